@@ -1,0 +1,44 @@
+#pragma once
+// One sample and the main window's ordered list of samples.
+
+#include <cstddef>
+#include <memory>
+
+#include "core/Real48.h"
+
+namespace galvo {
+
+struct TDataPoint {
+  Real48 time;       // seconds
+  Real48 potential;  // volts
+};
+
+// Capacity 16100, never grown: a run fills at most 16001. The storage is
+// taken once, so appending during a run allocates nothing.
+class TDataPointList {
+ public:
+  static constexpr std::size_t kCapacity = 16100;
+
+  TDataPointList() : points_(std::make_unique<TDataPoint[]>(kCapacity)) {}
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  bool full() const { return size_ == kCapacity; }
+  // False (and nothing stored) when the list is full.
+  bool Append(const TDataPoint& p) {
+    if (size_ == kCapacity) return false;
+    points_[size_++] = p;
+    return true;
+  }
+  void Clear() { size_ = 0; }
+  TDataPoint& operator[](std::size_t i) { return points_[i]; }
+  const TDataPoint& operator[](std::size_t i) const { return points_[i]; }
+  const TDataPoint* begin() const { return points_.get(); }
+  const TDataPoint* end() const { return points_.get() + size_; }
+
+ private:
+  std::unique_ptr<TDataPoint[]> points_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace galvo

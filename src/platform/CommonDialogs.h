@@ -1,0 +1,79 @@
+#pragma once
+// The common dialogs: open and save a file, choose a colour, a font, print.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Colour.h"
+#include "platform/Surface.h"
+
+namespace galvo {
+
+struct TFileFilter {
+  std::string description;  // "Data files (*.gvt)"
+  std::string pattern;      // "*.gvt"
+};
+
+struct TFileDialogRequest {
+  std::string title;
+  std::vector<TFileFilter> filters;
+  int filterIndex = 1;           // 1-based, as the classic dialog counts
+  std::string initialDirectory;  // empty: the current directory
+  std::string initialFile;
+  std::string defaultExtension;  // without the dot; added when the user types none
+};
+
+struct TFileDialogResult {
+  std::string path;     // full path (UTF-8 on the file system)
+  std::string title;    // file name without directory
+  int filterIndex = 1;  // the filter chosen
+};
+
+struct TColourRequest {
+  TColour initial;
+  std::array<TColour, 16> custom;  // the chooser may change them
+};
+
+// The font the user picked, in the terms of a Windows LOGFONT.
+struct TFontChoice {
+  int height = 12;  // negative: character height in points-based units as LOGFONT
+  int weight = 0;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+  std::string faceName;  // at most 31 characters
+  TColour colour;
+};
+
+// A print job: a page surface in printer pixels and the escapes that start a
+// document, end the page and end the document. Destroying it without EndDoc
+// abandons the job.
+class PrintJob {
+ public:
+  virtual ~PrintJob() = default;
+  virtual int PixelsPerInchX() const = 0;
+  virtual int PixelsPerInchY() const = 0;
+  virtual bool StartDoc(const std::string& documentName) = 0;
+  virtual Surface& Page() = 0;
+  // Selects a font for the page's text, from LOGFONT-like terms.
+  virtual void SelectFont(const TFontChoice& font) = 0;
+  virtual bool EndPage() = 0;
+  virtual bool EndDoc() = 0;
+};
+
+class CommonDialogs {
+ public:
+  virtual ~CommonDialogs() = default;
+  virtual std::optional<TFileDialogResult> OpenFile(const TFileDialogRequest& request) = 0;
+  virtual std::optional<TFileDialogResult> SaveFile(const TFileDialogRequest& request) = 0;
+  // On confirm: the chosen colour; request.custom may have changed either way.
+  virtual std::optional<TColour> ChooseColour(TColourRequest& request) = 0;
+  virtual std::optional<TFontChoice> ChooseFont(const TFontChoice& initial) = 0;
+  // The print dialog; nullptr when cancelled.
+  virtual std::unique_ptr<PrintJob> Print() = 0;
+};
+
+}  // namespace galvo

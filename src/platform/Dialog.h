@@ -1,0 +1,70 @@
+#pragma once
+// Modal dialogs on templates. A dialog object (DialogHandler) works on a
+// private copy of what it edits, sets and reads its controls by id through
+// the DialogHost, and ends with a result. The same dialog object runs in the
+// Qt host and in the headless host of the tests.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/CommonDialogs.h"
+#include "platform/Surface.h"
+
+namespace galvo {
+
+struct TDialogTemplate;
+
+class DialogHost {
+ public:
+  virtual ~DialogHost() = default;
+
+  virtual void SetText(int id, std::string_view text) = 0;   // Windows-1252 text
+  virtual std::string GetText(int id) const = 0;               // Windows-1252 text
+  virtual void SetCheck(int id, bool checked) = 0;
+  virtual bool IsChecked(int id) const = 0;
+  virtual void EnableControl(int id, bool enabled) = 0;
+  virtual void SetFocus(int id) = 0;
+  // Drop-down lists.
+  virtual void ListClear(int id) = 0;
+  virtual void ListAdd(int id, std::string_view text) = 0;
+  virtual void ListSelect(int id, int index) = 0;  // -1: none
+  virtual int ListSelection(int id) const = 0;
+  virtual void SetCaption(std::string_view caption) = 0;
+
+  // A message box owned by the dialog, captioned with the dialog's caption
+  // unless one is given; the dialog stays open.
+  virtual int MessageBox(std::string_view text, int style, std::string_view caption = {}) = 0;
+
+  // Timers owned by the dialog: DialogHandler::OnTimer(id) every `ms`.
+  virtual void SetTimer(int id, int milliseconds) = 0;
+  virtual void KillTimer(int id) = 0;
+
+  // A surface on the dialog's client area (pixels), for previews drawn at
+  // moments the dialog chooses; what is drawn shows at once.
+  virtual std::unique_ptr<Surface> ClientSurface() = 0;
+
+  // The common dialogs, owned by this dialog.
+  virtual CommonDialogs& Common() = 0;
+
+  // Closes the dialog; RunModal returns `result`.
+  virtual void End(int result) = 0;
+};
+
+class DialogHandler {
+ public:
+  virtual ~DialogHandler() = default;
+  virtual void OnInit(DialogHost& host) = 0;
+  // A button (or radio button, check box) was pressed. The default for OK (1)
+  // and Cancel (2, also Esc and the close box) is End(id); handlers that
+  // check their input override it and end only when the input is good.
+  virtual void OnCommand(DialogHost& host, int id) {
+    if (id == 1 || id == 2) host.End(id);
+  }
+  virtual void OnTimer(DialogHost& host, int id) {
+    (void)host;
+    (void)id;
+  }
+};
+
+}  // namespace galvo
