@@ -43,8 +43,10 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return 0;
 }
 
-IoStatus WriteInPlace(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-  FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+// Failures name the file as the caller gave it, not the device it leads to.
+IoStatus WriteInPlace(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                      const std::filesystem::path& file) {
+  FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
   if (fd.get() < 0) return IoStatus::Failure(errno, file);
   if (int e = WriteAll(fd.get(), bytes)) return IoStatus::Failure(e, file);
   if (int e = fd.Close()) return IoStatus::Failure(e, file);
@@ -94,7 +96,7 @@ IoStatus WriteFileSafely(const std::filesystem::path& file, std::span<const std:
   }
   struct stat st {};
   const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target, bytes);
+  if (exists && !S_ISREG(st.st_mode)) return WriteInPlace(target, bytes, file);
 
   std::string temp = target.string() + ".XXXXXX";
   FileDescriptor fd(::mkstemp(temp.data()));
