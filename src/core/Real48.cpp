@@ -1,39 +1,53 @@
 #include "core/Real48.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace galvo {
 namespace {
 
-constexpr Extended kTwo39 = 549755813888.0L;  // 2^39
-constexpr Extended kTwo40 = 1099511627776.0L;  // 2^40
+// Rounding works on the bits of the 80-bit extended format: a 64-bit
+// significand with its leading bit explicit, a 15-bit exponent biased by 16383.
+static_assert(std::numeric_limits<Extended>::digits == 64 && std::numeric_limits<Extended>::max_exponent == 16384,
+              "Extended must be the 80-bit extended format");
+// Every Real48 value is a double (40 significant bits, exponents -128..126),
+// so decoding builds the double's bits and widens it exactly.
+static_assert(std::numeric_limits<double>::is_iec559);
+
+constexpr int kExtendedBias = 16383;
+constexpr int kReal48Bias = 129;
+constexpr int kDroppedBits = 64 - 40;  // significand bits below the 40 a Real48 keeps
 
 }  // namespace
 
 std::optional<Real48> Real48::FromValue(Extended x) {
+  std::uint64_t significand = 0;
+  std::uint16_t signAndExponent = 0;
+  std::memcpy(&significand, &x, sizeof significand);
+  std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + sizeof significand,
+              sizeof signAndExponent);
+  const int biasedExponent = signAndExponent & 0x7FFF;
+  if (biasedExponent == 0x7FFF) return std::nullopt;  // infinity, NaN
+  int exponent = biasedExponent - kExtendedBias;
   Real48 r;
-  if (std::isnan(x)) return std::nullopt;
-  if (std::isinf(x)) return std::nullopt;
-  const bool negative = std::signbit(x);
-  const Extended a = std::fabs(x);
-  if (a < kReal48Smallest) return r;  // zero: all bytes 0
+  // Zero and the extended format's denormals lie far below 2^-128 too.
+  if (biasedExponent == 0 || (significand >> 63) == 0 || exponent < 1 - kReal48Bias) return r;
 
-  int k = 0;
-  const Extended m = std::frexp(a, &k);  // a = m * 2^k, m in [0.5, 1)
-  int exponent = k - 1;                   // a = (2m) * 2^exponent
-  // 40 significant bits: 1 hidden + 39 stored. roundl rounds ties away.
-  Extended q = std::round(std::ldexp(m, 40));
-  if (q >= kTwo40) {
-    q = kTwo39;
+  // Nearest, ties away from zero: add half of the last kept bit and cut.
+  std::uint64_t kept = significand >> kDroppedBits;
+  if ((significand >> (kDroppedBits - 1)) & 1) ++kept;
+  if (kept >> 40) {  // rounded up to the next power of two
+    kept >>= 1;
     ++exponent;
   }
-  const int biased = exponent + 129;
+  const int biased = exponent + kReal48Bias;
   if (biased > 255) return std::nullopt;
-  const auto fraction = static_cast<std::uint64_t>(q - kTwo39);
+  const std::uint64_t fraction = kept & ((std::uint64_t{1} << 39) - 1);
   r.bytes_[0] = static_cast<std::uint8_t>(biased);
   for (int i = 0; i < 5; ++i) r.bytes_[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
-  if (negative) r.bytes_[5] |= 0x80;
+  if (signAndExponent & 0x8000) r.bytes_[5] |= 0x80;
   return r;
 }
 
@@ -63,9 +77,10 @@ Extended Real48::Value() const {
   std::uint64_t fraction = 0;
   for (int i = 0; i < 5; ++i) fraction |= static_cast<std::uint64_t>(bytes_[1 + i]) << (8 * i);
   fraction &= (std::uint64_t{1} << 39) - 1;
-  const Extended mantissa = 1.0L + static_cast<Extended>(fraction) / kTwo39;
-  const Extended v = std::ldexp(mantissa, static_cast<int>(bytes_[0]) - 129);
-  return (bytes_[5] & 0x80) ? -v : v;
+  const std::uint64_t sign = (bytes_[5] & 0x80) ? 1 : 0;
+  const std::uint64_t exponent = std::uint64_t{bytes_[0]} - kReal48Bias + 1023;
+  const std::uint64_t bits = (sign << 63) | (exponent << 52) | (fraction << (52 - 39));
+  return static_cast<Extended>(std::bit_cast<double>(bits));
 }
 
 void Real48::WriteTo(std::uint8_t* out) const { std::memcpy(out, bytes_.data(), kSize); }

@@ -7,10 +7,11 @@
 namespace galvo {
 
 std::int64_t RoundHalfEven(Extended x) {
-  constexpr Extended kMax = 9223372036854775807.0L;
+  constexpr Extended kMax = 9223372036854775807.0L;   // 2^63 - 1, exact in Extended
+  constexpr Extended kMin = -9223372036854775808.0L;  // -2^63
   if (std::isnan(x)) return 0;
   if (x >= kMax) return std::numeric_limits<std::int64_t>::max();
-  if (x <= -kMax) return std::numeric_limits<std::int64_t>::min();
+  if (x <= kMin) return std::numeric_limits<std::int64_t>::min();
   Extended r = std::round(x);  // halves away from zero
   if (std::fabs(r - x) == 0.5L && std::fmod(r, 2.0L) != 0.0L) r -= std::copysign(1.0L, x);
   return static_cast<std::int64_t>(r);
@@ -31,13 +32,16 @@ bool IsDecimalTie(Extended x, int decimals) {
 std::string FormatFixed(Extended x, int decimals) {
   if (decimals < 0) decimals = 0;
   if (!std::isfinite(x)) return std::isnan(x) ? "nan" : (x < 0 ? "-inf" : "inf");
+  if (x == 0) x = 0;  // a zero that came out of arithmetic as -0 is no negative value
   // to_chars rounds the exact binary value, ties to even, and never looks at
   // the locale. A tie is moved one step away from zero to round away instead.
   if (IsDecimalTie(x, decimals)) x = std::nextafter(x, std::copysign(std::numeric_limits<Extended>::infinity(), x));
-  char buffer[5000];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
+  // The largest Extended has 4933 integer digits.
+  std::string text(4940 + static_cast<std::size_t>(decimals), '\0');
+  const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::fixed, decimals);
   if (ec != std::errc()) return {};
-  return std::string(buffer, end);
+  text.resize(static_cast<std::size_t>(end - text.data()));
+  return text;
 }
 
 }  // namespace galvo
