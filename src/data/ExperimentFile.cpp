@@ -1,0 +1,176 @@
+#include "data/ExperimentFile.h"
+
+#include <array>
+#include <string>
+
+#include "data/ObjectStream.h"
+
+namespace galvo {
+namespace {
+
+constexpr std::size_t kListHeadSize = 8;  // type, count, limit, delta
+
+std::string TypeText(std::uint16_t type) { return "type number " + std::to_string(type); }
+
+std::string Bytes(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+std::string Objects(std::size_t n) { return std::to_string(n) + (n == 1 ? " object" : " objects"); }
+
+ExperimentDecode Refuse(std::string problem) {
+  ExperimentDecode result;
+  result.problem = std::move(problem);
+  return result;
+}
+
+// The list head: checks everything that can be known before the objects.
+// Returns the number of objects in the list, or 0 with the problem set.
+std::size_t ReadListHead(ObjectStreamReader& in, std::size_t fileSize, std::string& problem) {
+  std::uint16_t type = 0;
+  if (fileSize == 0) {
+    problem = "the file is empty";
+    return 0;
+  }
+  if (!in.GetWord(type)) {
+    problem = "the file is cut short: 1 byte, not even a type number";
+    return 0;
+  }
+  if (type == static_cast<std::uint16_t>(StreamType::kNone)) {
+    problem = "the file holds no object (type number 0)";
+    return 0;
+  }
+  if (type != static_cast<std::uint16_t>(StreamType::kList)) {
+    problem = "the file does not start with a list of data points: " + TypeText(type) +
+              " where 50 was expected";
+    return 0;
+  }
+  std::int16_t count = 0, limit = 0, delta = 0;
+  if (!in.GetInt16(count) || !in.GetInt16(limit) || !in.GetInt16(delta)) {
+    problem = "the file is cut short: its " + Bytes(fileSize) + " end inside the head of the list, which takes 8";
+    return 0;
+  }
+  if (count == 0) {
+    problem = "the list is empty (count 0): it holds not even the header";
+    return 0;
+  }
+  if (count < 0) {
+    problem = "the list has a negative count (" + std::to_string(count) + ")";
+    return 0;
+  }
+  const auto objects = static_cast<std::size_t>(count);
+  if (objects - 1 > TDataPointList::kCapacity) {
+    problem = "the list holds " + std::to_string(objects - 1) + " data points, more than the " +
+              std::to_string(TDataPointList::kCapacity) + " the program keeps";
+    return 0;
+  }
+  const std::size_t expected = ExperimentFileSize(objects - 1);
+  if (fileSize < expected) {
+    problem = "the file is cut short: " + Bytes(fileSize) + " where a list of " + Objects(objects) +
+              " takes " + std::to_string(expected);
+    return 0;
+  }
+  if (fileSize > expected) {
+    problem = "the file is longer than its list: " + Bytes(fileSize) + " where a list of " + Objects(objects) +
+              " takes " + std::to_string(expected);
+    return 0;
+  }
+  return objects;
+}
+
+std::string ObjectText(std::size_t index, std::size_t objects, std::size_t offset) {
+  return "object " + std::to_string(index + 1) + " of " + std::to_string(objects) + " (at byte " +
+         std::to_string(offset) + ")";
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeExperiment(const TDataPointList& points, const TMeasurementRecord& record) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(ExperimentFileSize(points.size()));
+  ObjectStreamWriter out(bytes);
+  out.PutType(StreamType::kList);
+  // The list's capacity keeps the count within 16 bits.
+  out.PutInt16(static_cast<std::int16_t>(points.size() + 1));
+  out.PutInt16(kExperimentListLimit);
+  out.PutInt16(kExperimentListDelta);
+  for (const TDataPoint& p : points) {
+    out.PutType(StreamType::kDataPoint);
+    out.PutReal48(p.time);
+    out.PutReal48(p.potential);
+  }
+  out.PutType(StreamType::kMeasurementHeader);
+  std::array<std::uint8_t, TMeasurementRecord::kSize> header{};
+  record.WriteTo(header);
+  out.PutBytes(header);
+  return bytes;
+}
+
+ExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes) {
+  ObjectStreamReader in(bytes);
+  std::string problem;
+  const std::size_t objects = ReadListHead(in, bytes.size(), problem);
+  if (objects == 0) return Refuse(std::move(problem));
+
+  ExperimentDecode result;
+  result.points.reserve(objects - 1);
+  for (std::size_t i = 0; i + 1 < objects; ++i) {
+    const std::size_t offset = in.offset();
+    std::uint16_t type = 0;
+    TDataPoint p;
+    if (!in.GetWord(type)) return Refuse("the file is cut short at " + ObjectText(i, objects, offset));
+    if (type == static_cast<std::uint16_t>(StreamType::kMeasurementHeader))
+      return Refuse(ObjectText(i, objects, offset) + " is a header, but the header must be the last object");
+    if (type != static_cast<std::uint16_t>(StreamType::kDataPoint))
+      return Refuse(ObjectText(i, objects, offset) + " has " + TypeText(type) +
+                    " where a data point (630) was expected");
+    if (!in.GetReal48(p.time) || !in.GetReal48(p.potential))
+      return Refuse("the file is cut short in " + ObjectText(i, objects, offset));
+    result.points.push_back(p);
+  }
+
+  const std::size_t offset = in.offset();
+  std::uint16_t type = 0;
+  std::array<std::uint8_t, TMeasurementRecord::kSize> header{};
+  if (!in.GetWord(type)) return Refuse("the file is cut short at the header, " + ObjectText(objects - 1, objects, offset));
+  if (type != static_cast<std::uint16_t>(StreamType::kMeasurementHeader))
+    return Refuse("the last object, " + ObjectText(objects - 1, objects, offset) + ", has " + TypeText(type) +
+                  " where the header (631) was expected");
+  if (!in.GetBytes(header)) return Refuse("the file is cut short in the header, " + ObjectText(objects - 1, objects, offset));
+  if (in.remaining() != 0) return Refuse("the file is longer than its list");
+
+  result.record = TMeasurementRecord::ReadFrom(header);
+  result.ok = true;
+  return result;
+}
+
+IoStatus SaveExperiment(const std::filesystem::path& file, const TDataPointList& points,
+                        const TMeasurementRecord& record) {
+  return WriteFileSafely(file, EncodeExperiment(points, record));
+}
+
+ExperimentLoad LoadExperiment(const std::filesystem::path& file) {
+  ExperimentLoad result;
+  // One byte more than the largest readable file tells a too large file
+  // without reading all of it.
+  FileRead read = ReadFilePrefix(file, kExperimentMaxFileSize + 1);
+  result.status = std::move(read.status);
+  if (!result.status.ok()) {
+    result.message = result.status.text;
+    return result;
+  }
+  if (read.bytes.size() > kExperimentMaxFileSize) {
+    result.decode.problem = "the file is larger than any data file (more than " +
+                            std::to_string(kExperimentMaxFileSize) + " bytes)";
+  } else {
+    result.decode = DecodeExperiment(read.bytes);
+  }
+  if (!result.decode.ok) result.message = file.string() + ": " + result.decode.problem;
+  return result;
+}
+
+void FillPointList(const std::vector<TDataPoint>& points, TDataPointList& list) {
+  list.Clear();
+  for (const TDataPoint& p : points) {
+    if (!list.Append(p)) break;
+  }
+}
+
+}  // namespace galvo

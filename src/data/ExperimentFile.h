@@ -1,0 +1,71 @@
+#pragma once
+// The experiment data file ("*.gvt"): one list object holding the data
+// points in acquisition order and, as its last object, the measurement
+// record as header. Little-endian, no signature or version:
+//
+//   0        type 50 (the list), count = N + 1, limit 16100, delta 0 (int16 each)
+//   8 + 14i  type 630, time and potential of point i (Real48 each)
+//   8 + 14N  type 631, the 751-byte measurement record
+//
+// so a file is exactly 761 + 14 N bytes.
+//
+// Reading refuses every file whose contents cannot be trusted whole, with
+// the reason in words; nothing of a refused file is used. The limit and
+// delta words describe the collection of the program that wrote the file,
+// not the data: they are read and ignored, since the points always go into
+// the program's own list of 16100 entries.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/FileIo.h"
+#include "data/DataPoint.h"
+#include "data/MeasurementRecord.h"
+
+namespace galvo {
+
+inline constexpr std::int16_t kExperimentListLimit = 16100;  // the limit word written
+inline constexpr std::int16_t kExperimentListDelta = 0;      // the delta word written
+
+// The size of a data file holding pointCount points.
+constexpr std::size_t ExperimentFileSize(std::size_t pointCount) { return 761 + 14 * pointCount; }
+// No readable file is larger: more points than the list holds are refused.
+inline constexpr std::size_t kExperimentMaxFileSize = ExperimentFileSize(TDataPointList::kCapacity);
+// The free space the save command asks of the drive before it writes.
+inline constexpr std::uintmax_t kExperimentSaveFreeSpace = 755;
+
+std::vector<std::uint8_t> EncodeExperiment(const TDataPointList& points, const TMeasurementRecord& record);
+
+struct ExperimentDecode {
+  bool ok = false;
+  std::string problem;  // what is wrong with the bytes; empty when ok
+  TMeasurementRecord record;        // the header, all 751 bytes as stored; all zero when refused
+  std::vector<TDataPoint> points;   // in file order; empty when refused
+};
+
+ExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes);
+
+// Writes the file through WriteFileSafely: a failure is returned and never
+// leaves a half-written file in place of the previous one.
+IoStatus SaveExperiment(const std::filesystem::path& file, const TDataPointList& points,
+                        const TMeasurementRecord& record);
+
+struct ExperimentLoad {
+  IoStatus status;          // reading the file (opened for reading only)
+  ExperimentDecode decode;  // what its bytes hold
+  std::string message;      // empty when ok; otherwise the file named and what is wrong
+
+  bool ok() const { return status.ok() && decode.ok; }
+};
+
+ExperimentLoad LoadExperiment(const std::filesystem::path& file);
+
+// Puts decoded points into the main window's list, replacing what it held.
+// The decoder never accepts more than the list holds.
+void FillPointList(const std::vector<TDataPoint>& points, TDataPointList& list);
+
+}  // namespace galvo

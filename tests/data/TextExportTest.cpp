@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdint>
+#include <filesystem>
+#include <locale>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/DataFileScratch.h"
+#include "data/TextExport.h"
+#include "units/ValueParsing.h"
+
+namespace galvo {
+namespace {
+
+using galvo::testing::DataScratch;
+using galvo::testing::FileSizeLimit;
+using galvo::testing::ReadBytes;
+using galvo::testing::WriteBytes;
+
+Real48 R(Extended x) { return *Real48::FromValue(x); }
+
+// The parts of a scale the export reads, filled by hand.
+TAxisScale Scale(Extended multiplier, std::uint8_t decimals, std::string unit) {
+  TAxisScale s;
+  s.decimals = decimals;
+  s.unitMultiplier = R(multiplier);
+  s.unitName = std::move(unit);
+  return s;
+}
+
+const TAxisScale kSeconds = Scale(1, 1, "s");  // "0" / "100 s"
+const TAxisScale kVolts = Scale(1, 3, "V");    // "-1" / "1 V"
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "the text ends with CR LF";
+  for (const auto& l : lines) EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos) << "a bare CR or LF in: " << l;
+  return lines;
+}
+
+TDataPointList TwoPoints() {
+  TDataPointList list;
+  list.Append({R(0.01L), R(0.1234L)});
+  list.Append({R(0.02L), R(-0.5L)});
+  return list;
+}
+
+const std::vector<std::string> kTwoPointExport = {
+    "Galvotrace", "Date: ", "Time: ", "Name: ", "Operator: ", "", "", "", "", "", "",
+    "Current: 1 uA", "Period: 10.0 ms", "", "Time\tPotential", "[s]\t[V]",
+    "    0.0\t     0.123", "    0.0\t    -0.500",
+};
+
+TEST(TextExport, DefaultRecordWithTwoPoints) {
+  EXPECT_EQ(Lines(FormatTextExport(TMeasurementRecord::Default(), TwoPoints(), kSeconds, kVolts)), kTwoPointExport);
+}
+
+// The scales as the program derives them from the record's texts.
+TEST(TextExport, ScalesParsedFromTheAxisTexts) {
+  TMeasurementRecord record = TMeasurementRecord::Default();
+  const auto volts = ParsePotentialRange(record.potentialMin.Get(), record.potentialMax.Get());
+  const auto seconds = ParseTimeRange(record.timeMin.Get(), record.timeMax.Get());
+  const auto minutes = ParseTimeRange("0", "2 min");
+  ASSERT_TRUE(volts && seconds && minutes);
+  EXPECT_EQ(Lines(FormatTextExport(record, TwoPoints(), *seconds, *volts)), kTwoPointExport);
+
+  TDataPointList list;
+  list.Append({R(90), R(0.5L)});
+  const std::vector<std::string> lines = Lines(FormatTextExport(record, list, *minutes, *volts));
+  ASSERT_EQ(lines.size(), 17u);
+  EXPECT_EQ(lines[15], "[min]\t[V]");
+  EXPECT_EQ(lines[16], "  1.500\t     0.500");
+}
+
+TEST(TextExport, NoPointsGiveTheHeaderLinesAlone) {
+  const std::string text = FormatTextExport(TMeasurementRecord::Default(), TDataPointList{}, kSeconds, kVolts);
+  EXPECT_EQ(Lines(text), std::vector<std::string>(kTwoPointExport.begin(), kTwoPointExport.begin() + 16));
+}
+
+TEST(TextExport, HeaderShowsTheDescriptionAndPeriod) {
+  TMeasurementRecord record = TMeasurementRecord::Default();
+  const std::string long63(63, 'x');
+  record.description[0].Set("1996.05.07");
+  record.description[1].Set("9:05:03");
+  record.description[2].Set("Zn in ZnSO4");
+  record.description[3].Set("B. Operator");
+  record.description[4].Set(long63);
+  record.description[9].Set("end");
+  record.description[9].bytes[10] = 'J';  // after the NUL: no meaning
+  record.current.Set("-12.5 mA");
+  record.period = R(0.25L);
+  const std::vector<std::string> lines = Lines(FormatTextExport(record, TDataPointList{}, Scale(60, 2, "min"), Scale(1E-3L, 0, "mV")));
+  const std::vector<std::string> expected = {
+      "Galvotrace", "Date: 1996.05.07", "Time: 9:05:03", "Name: Zn in ZnSO4", "Operator: B. Operator",
+      long63, "", "", "", "", "end", "Current: -12.5 mA", "Period: 250.0 ms", "", "Time\tPotential",
+      "[min]\t[mV]"};
+  EXPECT_EQ(lines, expected);
+}
+
+struct FieldCase {
+  const char* name;
+  Real48 value;
+  Extended multiplier;
+  std::uint8_t decimals;
+  const char* timeField;       // at least 7 characters
+  const char* potentialField;  // at least 10 characters
+};
+
+Real48 NegativeZero() {
+  const std::uint8_t b[6] = {0, 0, 0, 0, 0, 0x80};
+  return Real48::FromBytes(b);
+}
+
+const FieldCase kFields[] = {
+    {"half away from zero", R(0.0625L), 1, 3, "  0.063", "     0.063"},
+    {"negative half away from zero", R(-0.0625L), 1, 3, " -0.063", "    -0.063"},
+    {"half at one decimal", R(0.25L), 1, 1, "    0.3", "       0.3"},
+    {"negative rounding to zero keeps its sign", R(-0.0001L), 1, 3, " -0.000", "    -0.000"},
+    {"zero with the sign bit is no negative", NegativeZero(), 1, 3, "  0.000", "     0.000"},
+    {"no decimal point at 0 decimals", R(1000), 1, 0, "   1000", "      1000"},
+    {"longer than the field is written in full", R(123456.25L), 1, 1, "123456.3", "  123456.3"},
+    {"longer than both fields", R(12345678901.5L), 1, 1, "12345678901.5", "12345678901.5"},
+    {"in millivolts", R(0.1234L), 1E-3L, 1, "  123.4", "     123.4"},
+    {"in minutes", R(90), 60, 3, "  1.500", "     1.500"},
+    {"the Real48 nearest 0.01 is just below it", R(0.01L), 1, 4, " 0.0100", "    0.0100"},
+};
+
+TEST(TextExport, PointFields) {
+  for (const FieldCase& c : kFields) {
+    TDataPointList list;
+    list.Append({c.value, c.value});
+    const TAxisScale scale = Scale(c.multiplier, c.decimals, "u");
+    const std::vector<std::string> lines = Lines(FormatTextExport(TMeasurementRecord::Default(), list, scale, scale));
+    ASSERT_EQ(lines.size(), 17u) << c.name;
+    EXPECT_EQ(lines[16], std::string(c.timeField) + "\t" + c.potentialField) << c.name;
+  }
+}
+
+TEST(TextExport, SizeEstimate) {
+  EXPECT_EQ(EstimateExportSize(0), 1000u);
+  EXPECT_EQ(EstimateExportSize(1700), 33300u);
+  EXPECT_EQ(EstimateExportSize(16000), 305000u);
+}
+
+// Restores the C and C++ locales the test found.
+class LocaleGuard {
+ public:
+  LocaleGuard() : c_(std::setlocale(LC_ALL, nullptr)), cpp_(std::locale()) {}
+  ~LocaleGuard() {
+    std::setlocale(LC_ALL, c_.c_str());
+    std::locale::global(cpp_);
+  }
+
+ private:
+  std::string c_;
+  std::locale cpp_;
+};
+
+TEST(TextExport, DecimalPointWhateverTheLocale) {
+  LocaleGuard guard;
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale installed";
+  std::locale::global(std::locale("de_DE.UTF-8"));
+  ASSERT_EQ(*std::localeconv()->decimal_point, ',');
+  EXPECT_EQ(Lines(FormatTextExport(TMeasurementRecord::Default(), TwoPoints(), kSeconds, kVolts)), kTwoPointExport);
+}
+
+TEST(TextExport, WritesTheFile) {
+  DataScratch dir;
+  const auto file = dir / "run.txt";
+  WriteBytes(file, std::vector<std::uint8_t>(5000, 'o'));  // an older, longer file is replaced whole
+  ASSERT_TRUE(ExportText(file, TMeasurementRecord::Default(), TwoPoints(), kSeconds, kVolts).ok());
+  const std::vector<std::uint8_t> bytes = ReadBytes(file);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+            FormatTextExport(TMeasurementRecord::Default(), TwoPoints(), kSeconds, kVolts));
+}
+
+TEST(TextExport, FailedWriteReportsAndKeepsThePreviousFile) {
+  DataScratch dir;
+  TDataPointList list;
+  for (int i = 0; i <= 16000; ++i) list.Append({R(i * 0.01L), R(-0.5L + i * 1E-4L)});
+  const TMeasurementRecord record = TMeasurementRecord::Default();
+  {
+    const IoStatus s = ExportText(dir / "no-such-dir" / "run.txt", record, list, kSeconds, kVolts);
+    EXPECT_EQ(s.code, ENOENT);
+    EXPECT_NE(s.text.find("no-such-dir"), std::string::npos) << s.text;
+  }
+  {
+    const auto link = dir / "full.txt";
+    std::filesystem::create_symlink("/dev/full", link);
+    const IoStatus s = ExportText(link, record, list, kSeconds, kVolts);
+    EXPECT_EQ(s.code, ENOSPC) << s.text;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
+  {
+    const auto file = dir / "kept.txt";
+    const std::vector<std::uint8_t> previous(300, 'p');
+    WriteBytes(file, previous);
+    IoStatus s;
+    {
+      FileSizeLimit limit(8192);
+      ASSERT_TRUE(limit.active());
+      s = ExportText(file, record, list, kSeconds, kVolts);
+    }
+    EXPECT_EQ(s.code, EFBIG) << s.text;
+    EXPECT_EQ(ReadBytes(file), previous);
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"full.txt", "kept.txt"})) << "no temporary file left";
+  }
+}
+
+}  // namespace
+}  // namespace galvo
