@@ -1,0 +1,252 @@
+#include "app/MainWindow.h"
+
+#include <array>
+
+#include "app/CommandTable.h"
+#include "app/UserMessages.h"
+#include "config/ConfigFile.h"
+#include "config/MethodMenu.h"
+#include "drivers/VornLibrary.h"
+#include "platform/MessageBox.h"
+#include "resources/Resources.h"
+#include "units/ValueParsing.h"
+
+namespace galvo {
+namespace {
+
+struct TChild {
+  ChildKind kind;
+  int id;
+  TRect rect;
+  std::string_view text;
+};
+
+constexpr TRect Box(int x, int y, int cx, int cy) { return {x, y, x + cx, y + cy}; }
+
+// The top rows: six black status frames, six status fields inside them, and
+// six tool-bar buttons each overlapping its left neighbour by one pixel.
+constexpr std::array<TChild, 18> kTopRows{{
+    {ChildKind::BlackFrame, -1, Box(-1, -1, 92, 24), ""},
+    {ChildKind::BlackFrame, -1, Box(90, -1, 81, 24), ""},
+    {ChildKind::BlackFrame, -1, Box(170, -1, 81, 24), ""},
+    {ChildKind::BlackFrame, -1, Box(250, -1, 81, 24), ""},
+    {ChildKind::BlackFrame, -1, Box(330, -1, 61, 24), ""},
+    {ChildKind::BlackFrame, -1, Box(390, -1, 910, 24), ""},
+    {ChildKind::StatusField, ids::kActivityField, Box(10, 3, 75, 18), ""},
+    {ChildKind::StatusField, ids::kCurrentField, Box(100, 3, 70, 18), ""},
+    {ChildKind::StatusField, ids::kTimeField, Box(180, 4, 70, 18), ""},
+    {ChildKind::StatusField, ids::kPotentialField, Box(260, 4, 70, 18), ""},
+    {ChildKind::StatusField, ids::kIndexField, Box(340, 4, 50, 18), ""},
+    {ChildKind::StatusField, ids::kRangeField, Box(400, 4, 230, 18), ""},
+    {ChildKind::PushButton, 201, Box(0, 22, 81, 25), "&Run"},
+    {ChildKind::PushButton, 202, Box(80, 22, 81, 25), "&Measur"},
+    {ChildKind::PushButton, 203, Box(160, 22, 81, 25), "&Descr"},
+    {ChildKind::PushButton, 102, Box(240, 22, 81, 25), "Open"},
+    {ChildKind::PushButton, 103, Box(320, 22, 81, 25), "Save"},
+    {ChildKind::PushButton, 106, Box(400, 22, 81, 25), "Print"},
+}};
+
+constexpr int kElectrodeItemBase = 399;  // item 399 + n for n electrodes
+constexpr int kSlopeAnalysisItem = 404;
+constexpr std::uint16_t kMainWindowHandle = 1;
+
+}  // namespace
+
+TMainWindow::TMainWindow(WindowHost& host, Instrument instrument) : host_(host), instrument_(instrument) {
+  host_.SetTitle(kProgramName);
+  host_.SetMenu(MainMenu());
+  host_.SetIcon("ICON_1");
+  // The point list exists from construction (a member with its full capacity).
+  CreateTopRows();
+  LoadConfiguration();
+  DeriveValues();
+  // The data file codec knows its three object types itself; there is no
+  // stream registry to fill.
+  std::error_code ec;
+  startDirectory = std::filesystem::current_path(ec);
+  host_.SetEvents(this);
+}
+
+TMainWindow::~TMainWindow() { host_.SetEvents(nullptr); }
+
+void TMainWindow::CreateTopRows() {
+  for (const auto& c : kTopRows) host_.CreateChild(c.kind, c.id, c.rect, c.text);
+}
+
+void TMainWindow::LoadConfiguration() {
+  std::error_code ec;
+  const auto here = std::filesystem::current_path(ec);
+  ConfigLoad loaded = LoadConfig(here);
+  config = loaded.image;
+  record = loaded.current;
+  settings = loaded.live;
+  startupProblems.config = loaded.problem;
+
+  CalibrationLoad cal = LoadCalibrationTable(here);
+  calibration = cal.table;
+  startupProblems.calibration = cal.problem;
+}
+
+void TMainWindow::SetupWindow() {
+  for (std::uint8_t n = 2; n <= 4; ++n)
+    if (!instrument_.vorn->VornSupportsElectrodes(n)) host_.EnableMenuItem(kElectrodeItemBase + n, false);
+  host_.CheckMenuItem(kElectrodeItemBase + settings.electrodes, true);
+  if (settings.slopeAnalysis.Get() == TSettingsRecord::kSlopeAnalysisOn) host_.CheckMenuItem(kSlopeAnalysisItem, true);
+
+  files.modified = false;
+  files.untitled = true;
+  files.saveAsFilterIndex = 1;
+  RebuildCurvePen();
+  printSetup = TPrintSetupRecord::ForOwner(kMainWindowHandle);
+  marks.ForgetMarks();
+  marks.zoomed = false;
+  BuildMethodMenu();
+  ApplyMethod();
+}
+
+void TMainWindow::ReportStartupProblems() {
+  for (const std::string* problem : {&startupProblems.config, &startupProblems.calibration})
+    if (!problem->empty()) host_.MessageBox(*problem, kProgramName, mb::kOkExclamation);
+  startupProblems = {};
+}
+
+// --- window events ---
+
+void TMainWindow::OnCommand(int id) {
+  if (const CommandHandler handler = FindCommand(id)) handler(*this);
+}
+
+void TMainWindow::OnPaint(Surface& surface) { PaintGraph(surface); }
+
+void TMainWindow::OnSize(int width, int height) { graph.Resize(width, height); }
+
+void TMainWindow::OnActivate(int code) {
+  if (code == kActivatedByClick) RepaintNow();
+}
+
+void TMainWindow::OnMouse(const MouseEvent& event) {
+  (void)event;  // the mouse work on the curve comes with the analysis commands
+}
+
+bool TMainWindow::OnClose() {
+  if (!ConfirmDiscard()) return false;
+  destroyed = true;
+  return true;
+}
+
+// --- shared helpers ---
+
+bool TMainWindow::ConfirmDiscard() {
+  if (!files.modified) return true;
+  switch (ShowUserMessage(msg::kDataNotSaved)) {
+    case mb::kIdYes:
+      OnCommand(103);
+      // The points may go only when they were saved: a cancelled Save-as
+      // dialog or a failed write keeps them, as Cancel would.
+      return !files.modified;
+    case mb::kIdNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TMainWindow::ClearMeasurement() {
+  points.Clear();
+  for (int id : {ids::kTimeField, ids::kPotentialField, ids::kIndexField}) SetStatus(id, "");
+  files.modified = false;
+  files.untitled = true;
+  files.fileTitle.clear();
+  SetWindowTitle();
+}
+
+void TMainWindow::New() {
+  if (!ConfirmDiscard()) return;
+  ClearMeasurement();
+  RepaintNow();
+}
+
+void TMainWindow::Exit() {
+  if (!ConfirmDiscard()) return;
+  destroyed = true;
+  host_.Destroy();
+}
+
+void TMainWindow::RepaintNow() { host_.RepaintNow(); }
+
+int TMainWindow::ShowUserMessage(int code) { return galvo::ShowUserMessage(host_, code); }
+
+void TMainWindow::StoreRecordInMethod() { galvo::StoreRecordInMethod(config, record); }
+
+void TMainWindow::BuildMethodMenu() {
+  for (int i = 1; i <= config.lastMethodIndex; ++i) host_.InsertMenuItem(MethodCommand(i - 1), MethodCommand(i), " ");
+}
+
+void TMainWindow::ApplyMethod() {
+  const int last = config.lastMethodIndex;
+  for (int i = 0; i <= last; ++i) {
+    host_.SetMenuItemText(MethodCommand(i), MethodLabel(last, i, config.methodNames[i].Get()));
+    host_.CheckMenuItem(MethodCommand(i), false);
+  }
+  host_.CheckMenuItem(MethodCommand(config.currentMethodIndex), true);
+  record = config.methods[config.currentMethodIndex];
+  DeriveValues();
+  SetStatus(ids::kCurrentField, record.current.Get());
+  RepaintNow();
+}
+
+void TMainWindow::DeriveValues() {
+  if (auto s = ParseTimeRange(record.timeMin.Get(), record.timeMax.Get())) timeScale = *s;
+  if (auto s = ParsePotentialRange(record.potentialMin.Get(), record.potentialMax.Get())) potentialScale = *s;
+  if (auto c = ParseCurrent(record.current.Get())) currentValue = *c;
+}
+
+TGraphInputs TMainWindow::GraphInputs() const {
+  TGraphStyle style;
+  style.markType = MarkTypePenStyle(settings.markType.Get());
+  style.axisPartition = settings.axisPartition.Get();
+  style.line = settings.lineColour;
+  style.mark = settings.markColour;
+  style.background = settings.backgroundColour;
+  return TGraphInputs{timeScale, potentialScale, record, style};
+}
+
+void TMainWindow::DrawGraphFrame() {
+  auto surface = host_.ClientSurface();
+  DrawGraphFrame(*surface);
+}
+
+void TMainWindow::DrawGraphFrame(Surface& surface) {
+  graph.DrawGraphFrame(surface, GraphInputs());
+  SetStatus(ids::kCurrentField, record.current.Get());
+  for (int id : {ids::kTimeField, ids::kPotentialField, ids::kIndexField}) SetStatus(id, "");
+  marks.ForgetMarks();
+}
+
+void TMainWindow::PaintGraph(Surface& surface) {
+  graph.SetPenUp();
+  DrawGraphFrame(surface);
+  const TRect r = graph.GraphRect();
+  surface.SetClip(r);
+  const TPen previous = surface.SelectPen(curvePen);
+  for (const TDataPoint& p : points) graph.PlotPoint(p.time.Value(), p.potential.Value(), surface);
+  surface.SelectPen(previous);
+  surface.ClearClip();
+}
+
+void TMainWindow::PlotPoint(Extended time, Extended potential, Surface& surface) {
+  graph.PlotPoint(time, potential, surface);
+}
+
+void TMainWindow::RebuildCurvePen() { curvePen = TPen{PenStyle::Solid, 1, settings.lineColour}; }
+
+void TMainWindow::SetWindowTitle() {
+  if (files.untitled || files.fileTitle.empty())
+    host_.SetTitle(kProgramName);
+  else
+    host_.SetTitle(std::string(kProgramName) + " - [" + files.fileTitle + "]");
+}
+
+void TMainWindow::SetStatus(int id, std::string_view text) { host_.SetChildText(id, text); }
+
+}  // namespace galvo

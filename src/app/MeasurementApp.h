@@ -1,0 +1,24 @@
+#pragma once
+// The application object: it builds the main window on a host, sets it up,
+// loads the accelerators last and tells the user what start-up could not read.
+
+#include <memory>
+
+#include "app/MainWindow.h"
+
+namespace galvo {
+
+class TMeasurementApp {
+ public:
+  // Builds the main window and sets it up.
+  TMeasurementApp(WindowHost& host, Instrument instrument);
+  // Once the window is shown: the accelerator table, then the start-up report.
+  void Start();
+  TMainWindow& mainWindow() { return *mainWindow_; }
+
+ private:
+  WindowHost& host_;
+  std::unique_ptr<TMainWindow> mainWindow_;
+};
+
+}  // namespace galvo

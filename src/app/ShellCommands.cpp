@@ -1,0 +1,36 @@
+#include "app/ShellCommands.h"
+
+#include "app/MainWindow.h"
+#include "platform/Dialog.h"
+#include "resources/Resources.h"
+
+namespace galvo {
+namespace {
+
+// The about box has nothing to fill; its one button ends it.
+class TAboutDialog final : public DialogHandler {
+ public:
+  void OnInit(DialogHost&) override {}
+};
+
+}  // namespace
+
+void NewCommand(TMainWindow& w) { w.New(); }
+
+void ExitCommand(TMainWindow& w) { w.Exit(); }
+
+void HelpIndexCommand(TMainWindow& w) {
+  // The viewer opens beside the main window and does not block it.
+  w.host().ShowHelp(kHelpFile);
+  w.RepaintNow();
+}
+
+void AboutCommand(TMainWindow& w) {
+  if (const TDialogTemplate* about = FindDialogTemplate("ABOUT")) {
+    TAboutDialog dialog;
+    w.host().RunModal(*about, dialog);
+  }
+  w.RepaintNow();
+}
+
+}  // namespace galvo

@@ -1,0 +1,40 @@
+#include "app/UserMessages.h"
+
+#include <array>
+
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
+
+namespace galvo {
+namespace {
+
+constexpr std::array<TUserMessage, 12> kMessages{{
+    {msg::kSystemNotReady, "System not ready", mb::kOkExclamation},
+    {msg::kSystemInUse, "System is used by other program", mb::kOkStop},
+    {msg::kDataNotSaved, "Data not saved. Save the file?", mb::kYesNoCancelExclamation},
+    {msg::kDiskFull, "Cannot write. Full disk.", mb::kOkExclamation},
+    {msg::kTimeAxisError, "Time axis error", mb::kOkExclamation},
+    {msg::kInvalidCurrent, "Invalid value of potential", mb::kOkExclamation},
+    {msg::kPeriodTooShort, "Measurement period to short", mb::kOkExclamation},
+    {msg::kTooManyPoints, "To many points (max 16000)", mb::kOkExclamation},
+    {msg::kPotentialAxisError, "Potential axis error", mb::kOkExclamation},
+    {msg::kInvalidPeriod, "Invalid value of period", mb::kOkExclamation},
+    {msg::kInvalidElectrodes, "Invalid number of electrodes", mb::kOkExclamation},
+    {msg::kTooManyMethods, "Cannot insert the method (max 10)", mb::kOkExclamation},
+}};
+
+}  // namespace
+
+const TUserMessage* FindUserMessage(int code) {
+  for (const auto& m : kMessages)
+    if (m.code == code) return &m;
+  return nullptr;
+}
+
+int ShowUserMessage(WindowHost& window, int code) {
+  const TUserMessage* m = FindUserMessage(code);
+  if (!m) return mb::kIdCancel;
+  return window.MessageBox(m->text, kProgramName, m->style);
+}
+
+}  // namespace galvo
