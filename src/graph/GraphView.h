@@ -1,0 +1,98 @@
+#pragma once
+// The graph view of the main window: the graph rectangle, the mapping between
+// (time, potential) and pixels, the full redraw (frame, zero lines, grid,
+// range labels, curve) and the live plotting of one vertex while a run lasts.
+//
+// The view draws on whatever surface it is given and keeps no surface; each
+// call restores the pen, brush, raster operation and background colour it
+// changed (the background mode is left opaque, a fresh surface's own). The status fields and the analysis marks that a frame resets
+// belong to the main window, which resets them after DrawGraphFrame.
+
+#include "core/Real48.h"
+#include "graph/GraphMapping.h"
+#include "graph/GraphStyle.h"
+#include "platform/Geometry.h"
+#include "platform/Surface.h"
+
+namespace galvo {
+
+struct TAxisScale;
+struct TMeasurementRecord;
+class TDataPointList;
+
+struct TGraphInputs {
+  const TAxisScale& time;
+  const TAxisScale& potential;
+  const TMeasurementRecord& record;  // the four axis texts become the labels
+  TGraphStyle style;
+};
+
+class TGraphView {
+ public:
+  static constexpr int kLeft = 70;
+  static constexpr int kTop = 70;
+  // The tool-bar row to the right of its six buttons is filled up to this
+  // column, whatever the window's width: the status frames above it end at
+  // the same column, so the two rows stay one block.
+  static constexpr TRect kToolBarStrip{480, 22, 1300, 47};
+
+  TGraphView();
+
+  // On every change of the client size: left = top = 70, right = width - 20,
+  // bottom = height - 25, but right at least 100 and bottom at least 80.
+  // The scale factors wait for the next frame.
+  void Resize(int width, int height);
+  const TRect& GraphRect() const { return rect_; }
+
+  // Everything but the curve, on a surface covering the whole client area;
+  // fixes the scale factors for the given axes first. Leaves the surface
+  // unclipped.
+  void DrawGraphFrame(Surface& surface, const TGraphInputs& inputs);
+  // The window's paint: pen up, the frame, then the whole curve with the
+  // curve pen, clipped to the graph rectangle.
+  void PaintGraph(Surface& surface, const TGraphInputs& inputs, const TDataPointList& points,
+                  const TPen& curvePen);
+  // One vertex of the curve: a move after pen up, else a line from the
+  // current position. The caller has selected the pen and set the clipping
+  // (see TCurveDrawing); nothing is selected here.
+  void PlotPoint(Extended t, Extended u, Surface& surface);
+
+  void SetPenUp() { penUp_ = true; }
+  bool PenUp() const { return penUp_; }
+
+  int X(Extended t) const { return mapping_.X(t); }
+  int Y(Extended u) const { return mapping_.Y(u); }
+  Extended T(int x) const { return mapping_.T(x); }
+  Extended U(int y) const { return mapping_.U(y); }
+  Real48 XScale() const { return mapping_.XScale(); }
+  Real48 YScale() const { return mapping_.YScale(); }
+  const TGraphMapping& Mapping() const { return mapping_; }
+
+ private:
+  void DrawGrid(Surface& surface, int x0, int y0, int partition) const;
+  void DrawLabels(Surface& surface, const TMeasurementRecord& record) const;
+
+  TRect rect_;
+  TGraphMapping mapping_;
+  bool penUp_ = true;
+};
+
+// The curve's drawing state on a surface for as long as the object lives:
+// clipped to the graph rectangle, the curve pen selected, copy mode. The run
+// holds one around its sampling loop; PaintGraph uses one for the whole curve.
+// On destruction the previous pen and raster operation come back and the
+// clipping is removed.
+class TCurveDrawing {
+ public:
+  TCurveDrawing(Surface& surface, const TRect& graphRect, const TPen& curvePen);
+  ~TCurveDrawing();
+  TCurveDrawing(const TCurveDrawing&) = delete;
+  TCurveDrawing& operator=(const TCurveDrawing&) = delete;
+
+ private:
+  Surface& surface_;
+  TPen previousPen_;
+  RasterOp previousOp_;
+};
+
+}  // namespace galvo
