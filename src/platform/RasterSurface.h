@@ -1,8 +1,11 @@
 #pragma once
 // The program's own rasteriser: a Surface drawing into a PixelBuffer exactly
 // by the GDI rules (see Surface.h). Text goes through a TextRenderer.
-// Pen patterns (in pixels, starting "on" at the first pixel of each line):
-// dash 18 on / 6 off, dot 1 on / 1 off... see RasterSurface.cpp.
+// Pen patterns, in pixels: dash 18 on / 6 off, dot 1 on / 1 off; a pattern
+// starts "on" after each MoveTo and runs on along a polyline (see
+// RasterSurface.cpp for why these lengths).
+
+#include <cstdint>
 
 #include "platform/PixelBuffer.h"
 #include "platform/Surface.h"
@@ -39,8 +42,10 @@ class RasterSurface final : public Surface {
   TPoint TextExtent(std::string_view text) const override;
 
  private:
-  void Plot(int x, int y, std::uint32_t argb, bool on);
+  TRect EffectiveClip() const;
   TRect Visible(const TRect& r) const;
+  void Fill(const TRect& visible, std::uint32_t argb, bool invert);
+  void StrokeSegment(TPoint from, TPoint to, std::int64_t& phase);
 
   PixelBuffer& buffer_;
   TextRenderer& text_;
@@ -50,9 +55,10 @@ class RasterSurface final : public Surface {
   TColour background_ = colours::kWhite;
   bool opaque_ = true;
   TColour textColour_ = colours::kBlack;
+  bool hasClip_ = false;  // false: the whole buffer, whatever its size now
   TRect clip_{};
   TPoint position_{};
-  int patternPhase_ = 0;
+  std::int64_t patternPhase_ = 0;  // pixels of the pattern used since the last MoveTo
 };
 
 }  // namespace galvo

@@ -1,0 +1,206 @@
+#include "platform/headless/HeadlessDialog.h"
+
+#include "core/Colour.h"
+#include "platform/RasterSurface.h"
+
+namespace galvo {
+namespace {
+
+// v * numerator / denominator, to the nearest integer (halves away from zero).
+int ScaleRounded(int v, int numerator, int denominator) {
+  const long long scaled = static_cast<long long>(v) * numerator;
+  const long long half = denominator / 2;
+  return static_cast<int>(scaled >= 0 ? (scaled + half) / denominator : (scaled - half) / denominator);
+}
+
+bool IsButton(ControlKind kind) {
+  return kind == ControlKind::PushButton || kind == ControlKind::DefaultButton ||
+         kind == ControlKind::RadioButton || kind == ControlKind::CheckBox;
+}
+
+}  // namespace
+
+TRect DialogUnitsToPixels(int x, int y, int cx, int cy) {
+  const int left = ScaleRounded(x, 3, 2);
+  const int top = ScaleRounded(y, 13, 8);
+  return {left, top, left + ScaleRounded(cx, 3, 2), top + ScaleRounded(cy, 13, 8)};
+}
+
+HeadlessDialog::HeadlessDialog(const TDialogTemplate& dialogTemplate, DialogHandler& handler,
+                               HeadlessMessageBoxes& boxes, HeadlessCommonDialogs& common, TextRenderer& text)
+    : handler_(handler),
+      boxes_(boxes),
+      ownedCommon_(common, std::string(dialogTemplate.name)),
+      text_(text),
+      name_(dialogTemplate.name),
+      caption_(dialogTemplate.caption) {
+  for (const TControlTemplate& c : dialogTemplate.controls) {
+    THeadlessControl control;
+    control.kind = c.kind;
+    control.id = c.id;
+    control.text = std::string(c.text);
+    control.rect = DialogUnitsToPixels(c.x, c.y, c.cx, c.cy);
+    control.limit = c.limit;
+    controls_.push_back(std::move(control));
+  }
+  TRect client = DialogUnitsToPixels(0, 0, dialogTemplate.cx, dialogTemplate.cy);
+  if (client.Width() <= 0 || client.Height() <= 0) client = {0, 0, 400, 300};
+  pixels_ = PixelBuffer(client.Width(), client.Height(), colours::kButtonFace.Argb());
+}
+
+const THeadlessControl* HeadlessDialog::Find(int id) const {
+  if (id == -1) return nullptr;
+  for (const THeadlessControl& c : controls_)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+THeadlessControl* HeadlessDialog::Find(int id) {
+  return const_cast<THeadlessControl*>(static_cast<const HeadlessDialog&>(*this).Find(id));
+}
+
+THeadlessControl* HeadlessDialog::FindForProgram(int id) {
+  THeadlessControl* c = Find(id);
+  if (!c) unknownIds_.push_back(id);
+  return c;
+}
+
+THeadlessControl* HeadlessDialog::FindForUser(int id) {
+  THeadlessControl* c = Find(id);
+  return c && c->enabled && !ended_ ? c : nullptr;
+}
+
+void HeadlessDialog::Open() { handler_.OnInit(*this); }
+
+// --- DialogHost
+
+void HeadlessDialog::SetText(int id, std::string_view text) {
+  // The program's own texts are not cut at the limit, as with a real field.
+  if (THeadlessControl* c = FindForProgram(id)) c->text = std::string(text);
+}
+
+std::string HeadlessDialog::GetText(int id) const {
+  const THeadlessControl* c = Find(id);
+  return c ? c->text : std::string();
+}
+
+void HeadlessDialog::SetCheck(int id, bool checked) {
+  if (THeadlessControl* c = FindForProgram(id)) c->checked = checked;
+}
+
+bool HeadlessDialog::IsChecked(int id) const {
+  const THeadlessControl* c = Find(id);
+  return c && c->checked;
+}
+
+void HeadlessDialog::EnableControl(int id, bool enabled) {
+  if (THeadlessControl* c = FindForProgram(id)) c->enabled = enabled;
+}
+
+void HeadlessDialog::SetFocus(int id) {
+  if (FindForProgram(id)) focus_ = id;
+}
+
+void HeadlessDialog::ListClear(int id) {
+  if (THeadlessControl* c = FindForProgram(id)) {
+    c->items.clear();
+    c->selection = -1;
+  }
+}
+
+void HeadlessDialog::ListAdd(int id, std::string_view text) {
+  if (THeadlessControl* c = FindForProgram(id)) c->items.emplace_back(text);
+}
+
+void HeadlessDialog::ListSelect(int id, int index) {
+  if (THeadlessControl* c = FindForProgram(id))
+    c->selection = index >= 0 && static_cast<std::size_t>(index) < c->items.size() ? index : -1;
+}
+
+int HeadlessDialog::ListSelection(int id) const {
+  const THeadlessControl* c = Find(id);
+  return c ? c->selection : -1;
+}
+
+void HeadlessDialog::SetCaption(std::string_view caption) { caption_ = std::string(caption); }
+
+int HeadlessDialog::MessageBox(std::string_view text, int style, std::string_view caption) {
+  const int answer = boxes_.Show(text, caption.empty() ? std::string_view(caption_) : caption, style, name_);
+  shown_.push_back(boxes_.Shown().back());
+  return answer;
+}
+
+void HeadlessDialog::SetTimer(int id, int milliseconds) { timers_[id] = milliseconds; }
+void HeadlessDialog::KillTimer(int id) { timers_.erase(id); }
+
+std::unique_ptr<Surface> HeadlessDialog::ClientSurface() { return std::make_unique<RasterSurface>(pixels_, text_); }
+
+void HeadlessDialog::End(int result) {
+  if (ended_) return;
+  ended_ = true;
+  result_ = result;
+  timers_.clear();  // a dialog's timers go with it
+}
+
+// --- The user's side
+
+bool HeadlessDialog::Type(int id, std::string_view text) {
+  THeadlessControl* c = FindForUser(id);
+  if (!c || c->kind != ControlKind::Edit) return false;
+  if (c->limit > 0 && text.size() > static_cast<std::size_t>(c->limit)) text = text.substr(0, static_cast<std::size_t>(c->limit));
+  c->text = std::string(text);
+  return true;
+}
+
+bool HeadlessDialog::Check(int id, bool checked) {
+  THeadlessControl* c = FindForUser(id);
+  if (!c || (c->kind != ControlKind::RadioButton && c->kind != ControlKind::CheckBox)) return false;
+  c->checked = checked;
+  return true;
+}
+
+bool HeadlessDialog::Select(int id, int index) {
+  THeadlessControl* c = FindForUser(id);
+  if (!c || c->kind != ControlKind::DropDownList) return false;
+  if (index < 0 || static_cast<std::size_t>(index) >= c->items.size()) return false;
+  c->selection = index;
+  handler_.OnCommand(*this, id);
+  return true;
+}
+
+bool HeadlessDialog::Press(int id) {
+  THeadlessControl* c = FindForUser(id);
+  if (!c || !IsButton(c->kind)) return false;
+  if (c->kind == ControlKind::CheckBox) c->checked = !c->checked;
+  handler_.OnCommand(*this, id);
+  return true;
+}
+
+bool HeadlessDialog::PressEscape() {
+  if (ended_) return false;
+  handler_.OnCommand(*this, 2);
+  return true;
+}
+
+bool HeadlessDialog::FireTimer(int id) {
+  if (ended_ || !TimerRunning(id)) return false;
+  handler_.OnTimer(*this, id);
+  return true;
+}
+
+bool HeadlessDialog::IsEnabled(int id) const {
+  const THeadlessControl* c = Find(id);
+  return c && c->enabled;
+}
+
+std::vector<std::string> HeadlessDialog::ListItems(int id) const {
+  const THeadlessControl* c = Find(id);
+  return c ? c->items : std::vector<std::string>();
+}
+
+int HeadlessDialog::TimerInterval(int id) const {
+  const auto it = timers_.find(id);
+  return it == timers_.end() ? 0 : it->second;
+}
+
+}  // namespace galvo

@@ -1,0 +1,124 @@
+#pragma once
+// A modal dialog in the headless host: controls built from the template,
+// driven by a test's script through the user's actions (type, check, select,
+// press, a timer firing) and read back by id.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Dialog.h"
+#include "platform/PixelBuffer.h"
+#include "platform/TextRenderer.h"
+#include "platform/headless/HeadlessCommonDialogs.h"
+#include "platform/headless/HeadlessMessageBoxes.h"
+#include "resources/DialogTemplate.h"
+
+namespace galvo {
+
+struct THeadlessControl {
+  ControlKind kind = ControlKind::Static;
+  int id = -1;
+  std::string text;
+  TRect rect;     // client pixels
+  int limit = 0;  // edit fields: characters a user can type, 0 = no limit
+  bool checked = false;
+  bool enabled = true;
+  std::vector<std::string> items;  // drop-down lists
+  int selection = -1;
+};
+
+// Dialog units to client pixels, for the headless font's 6 x 13 dialog
+// cell: 1.5 pixels across, 1.625 down. A template without a size gets a
+// 400 x 300 client area.
+TRect DialogUnitsToPixels(int x, int y, int cx, int cy);
+
+class HeadlessDialog final : public DialogHost {
+ public:
+  HeadlessDialog(const TDialogTemplate& dialogTemplate, DialogHandler& handler, HeadlessMessageBoxes& boxes,
+                 HeadlessCommonDialogs& common, TextRenderer& text);
+  HeadlessDialog(const HeadlessDialog&) = delete;
+  HeadlessDialog& operator=(const HeadlessDialog&) = delete;
+
+  // --- DialogHost, for the dialog object
+  void SetText(int id, std::string_view text) override;
+  std::string GetText(int id) const override;
+  void SetCheck(int id, bool checked) override;
+  bool IsChecked(int id) const override;
+  void EnableControl(int id, bool enabled) override;
+  void SetFocus(int id) override;
+  void ListClear(int id) override;
+  void ListAdd(int id, std::string_view text) override;
+  void ListSelect(int id, int index) override;
+  int ListSelection(int id) const override;
+  void SetCaption(std::string_view caption) override;
+  int MessageBox(std::string_view text, int style, std::string_view caption = {}) override;
+  void SetTimer(int id, int milliseconds) override;
+  void KillTimer(int id) override;
+  std::unique_ptr<Surface> ClientSurface() override;
+  CommonDialogs& Common() override { return ownedCommon_; }
+  void End(int result) override;
+
+  // --- The user's actions, for a test's script. Each does nothing and
+  // answers false when the control is missing, greyed, of the wrong kind, or
+  // the dialog has already ended.
+  // Replaces an edit field's text as typed: cut at the field's limit.
+  bool Type(int id, std::string_view text);
+  // Sets a radio button's or check box's mark without telling the dialog.
+  bool Check(int id, bool checked = true);
+  // Chooses an entry of a drop-down list; the dialog hears of it as OnCommand(id).
+  bool Select(int id, int index);
+  // A click: check boxes toggle first; the dialog gets OnCommand(id).
+  bool Press(int id);
+  // Esc or the close box: OnCommand(2), whatever buttons the template has.
+  bool PressEscape();
+  // A running timer fires once.
+  bool FireTimer(int id);
+  void AnswerNextMessageBox(int button) { boxes_.AnswerNext(button); }
+
+  // --- Readers.
+  const std::string& Name() const { return name_; }
+  const std::string& Caption() const { return caption_; }
+  bool HasControl(int id) const { return Find(id) != nullptr; }
+  const THeadlessControl* Control(int id) const { return Find(id); }
+  const std::vector<THeadlessControl>& Controls() const { return controls_; }
+  bool IsEnabled(int id) const;
+  std::vector<std::string> ListItems(int id) const;
+  int Focus() const { return focus_; }
+  bool TimerRunning(int id) const { return timers_.count(id) != 0; }
+  int TimerInterval(int id) const;  // 0 when not running
+  // The boxes this dialog showed, in order.
+  const std::vector<THeadlessMessageBox>& MessageBoxes() const { return shown_; }
+  // Ids the dialog object addressed that its template does not have.
+  const std::vector<int>& UnknownControlIds() const { return unknownIds_; }
+  bool Ended() const { return ended_; }
+  int Result() const { return result_; }
+  const PixelBuffer& Pixels() const { return pixels_; }
+
+  // --- For the host.
+  void Open();
+
+ private:
+  THeadlessControl* Find(int id);
+  const THeadlessControl* Find(int id) const;
+  THeadlessControl* FindForProgram(int id);
+  THeadlessControl* FindForUser(int id);
+
+  DialogHandler& handler_;
+  HeadlessMessageBoxes& boxes_;
+  HeadlessOwnedCommonDialogs ownedCommon_;
+  TextRenderer& text_;
+  std::string name_;
+  std::string caption_;
+  std::vector<THeadlessControl> controls_;
+  std::map<int, int> timers_;  // id -> milliseconds
+  std::vector<THeadlessMessageBox> shown_;
+  std::vector<int> unknownIds_;
+  PixelBuffer pixels_;
+  int focus_ = -1;
+  bool ended_ = false;
+  int result_ = 0;
+};
+
+}  // namespace galvo
