@@ -12,9 +12,10 @@ std::int64_t RoundHalfEven(Extended x) {
   if (std::isnan(x)) return 0;
   if (x >= kMax) return std::numeric_limits<std::int64_t>::max();
   if (x <= kMin) return std::numeric_limits<std::int64_t>::min();
-  Extended r = std::round(x);  // halves away from zero
-  if (std::fabs(r - x) == 0.5L && std::fmod(r, 2.0L) != 0.0L) r -= std::copysign(1.0L, x);
-  return static_cast<std::int64_t>(r);
+  // The program never changes the floating-point rounding mode, so the
+  // default one, to nearest with ties to even, is exactly the rule; rintl is
+  // one instruction, where round-and-fix-up costs a library call and fmod.
+  return static_cast<std::int64_t>(std::rint(x));
 }
 
 namespace {

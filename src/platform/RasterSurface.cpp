@@ -95,7 +95,10 @@ void RasterSurface::Fill(const TRect& visible, std::uint32_t argb, bool invert) 
   if (IsEmpty(visible)) return;
   for (int y = visible.top; y < visible.bottom; ++y) {
     std::uint32_t* row = buffer_.row(y);
-    for (int x = visible.left; x < visible.right; ++x) row[x] = invert ? row[x] ^ kInvertMask : argb;
+    if (invert)
+      for (int x = visible.left; x < visible.right; ++x) row[x] ^= kInvertMask;
+    else
+      std::fill(row + visible.left, row + visible.right, argb);
   }
 }
 
