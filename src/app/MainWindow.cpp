@@ -226,12 +226,8 @@ void TMainWindow::DrawGraphFrame(Surface& surface) {
 void TMainWindow::PaintGraph(Surface& surface) {
   graph.SetPenUp();
   DrawGraphFrame(surface);
-  const TRect r = graph.GraphRect();
-  surface.SetClip(r);
-  const TPen previous = surface.SelectPen(curvePen);
+  TCurveDrawing curve(surface, graph.GraphRect(), curvePen);
   for (const TDataPoint& p : points) graph.PlotPoint(p.time.Value(), p.potential.Value(), surface);
-  surface.SelectPen(previous);
-  surface.ClearClip();
 }
 
 void TMainWindow::PlotPoint(Extended time, Extended potential, Surface& surface) {
