@@ -2,7 +2,10 @@
 // The main window: it owns the whole state of the program for its whole
 // life, in groups, each specified by the subsystem that writes it.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "analysis/MarkState.h"
@@ -11,6 +14,7 @@
 #include "config/SettingsRecord.h"
 #include "core/Real48.h"
 #include "data/DataPoint.h"
+#include "data/DiskSpace.h"
 #include "data/MeasurementRecord.h"
 #include "drivers/Instrument.h"
 #include "graph/GraphView.h"
@@ -32,11 +36,22 @@ inline constexpr int kIndexField = 905;
 inline constexpr int kRangeField = 906;
 }  // namespace ids
 
+// The free space of the drive holding a directory; none when unknown.
+using FreeSpaceQuery = std::function<std::optional<std::uintmax_t>(const std::filesystem::path&)>;
+
 struct TFileState {
   bool modified = false;  // the points on screen are not saved
   bool untitled = true;   // no file name yet
   std::string fileTitle;  // at most 79 characters, Windows-1252
   int saveAsFilterIndex = 1;
+  // The file last chosen in a file dialog, in full: the file dialogs leave
+  // the current directory alone, so every file operation uses this path.
+  std::filesystem::path filePath;
+  // That file's directory in full, shown first by the next file dialog when
+  // the settings' dialog directory cannot hold it.
+  std::filesystem::path lastDirectory;
+  // Asked before a data file or an export is written (tests report a full disk).
+  FreeSpaceQuery freeSpace = FreeSpace;
 };
 
 // What start-up could not use, shown once the window is up.

@@ -1,0 +1,104 @@
+#include "graph/AxisDialogs.h"
+
+#include <optional>
+#include <string_view>
+
+#include "app/MainWindow.h"
+#include "app/UserMessages.h"
+#include "platform/Dialog.h"
+#include "platform/MessageBox.h"
+#include "resources/Resources.h"
+#include "units/ValueParsing.h"
+
+namespace galvo {
+namespace {
+
+using AxisParser = std::optional<TAxisScale> (*)(std::string_view, std::string_view);
+
+// The most periods a time axis may span before the run warns.
+constexpr Extended kMaxPeriods = 16000;
+
+struct TAxisRange {
+  FixedText<21> minimum;
+  FixedText<21> maximum;
+  TAxisScale scale;
+};
+
+class TAxisRangeDialog final : public DialogHandler {
+ public:
+  TAxisRangeDialog(const TAxisRange& range, AxisParser parse, std::string_view refusal)
+      : range_(range), parse_(parse), refusal_(refusal) {}
+
+  void OnInit(DialogHost& host) override {
+    host.SetText(101, range_.minimum.Get());
+    host.SetText(102, range_.maximum.Get());
+  }
+
+  void OnCommand(DialogHost& host, int id) override {
+    if (id != 1) {
+      DialogHandler::OnCommand(host, id);
+      return;
+    }
+    TAxisRange typed;
+    typed.minimum.Set(host.GetText(101));
+    typed.maximum.Set(host.GetText(102));
+    const std::optional<TAxisScale> scale = parse_(typed.minimum.Get(), typed.maximum.Get());
+    if (!scale) {
+      // The box takes the dialog's caption; the entries stay for correcting.
+      host.MessageBox(refusal_, mb::kOkExclamation);
+      return;
+    }
+    typed.scale = *scale;
+    range_ = typed;
+    host.End(1);
+  }
+
+  const TAxisRange& range() const { return range_; }
+
+ private:
+  TAxisRange range_;
+  AxisParser parse_;
+  std::string_view refusal_;
+};
+
+// The dialog on a private copy; the result only after a valid OK.
+std::optional<TAxisRange> RunAxisDialog(TMainWindow& w, std::string_view name, const TAxisRange& range,
+                                        AxisParser parse, std::string_view refusal) {
+  const TDialogTemplate* t = FindDialogTemplate(name);
+  if (!t) return std::nullopt;
+  TAxisRangeDialog dialog(range, parse, refusal);
+  if (w.host().RunModal(*t, dialog) != 1) return std::nullopt;
+  return dialog.range();
+}
+
+}  // namespace
+
+void EditTimeAxis(TMainWindow& w) {
+  const TAxisRange current{w.record.timeMin, w.record.timeMax, w.timeScale};
+  if (const auto result = RunAxisDialog(w, "TIME_AXIS", current, ParseTimeRange, "Invalid value of time")) {
+    w.record.timeMin = result->minimum;
+    w.record.timeMax = result->maximum;
+    w.timeScale = result->scale;
+  }
+  // A warning only: the range stays in force, and it is repeated after
+  // every use of the dialog while the range stays so. A period that is not
+  // positive (only a damaged file holds one) gives a run without points.
+  const Extended period = w.record.period.Value();
+  if (period > 0 && w.timeScale.maximum.Value() / period > kMaxPeriods) w.ShowUserMessage(msg::kTooManyPoints);
+  w.StoreRecordInMethod();
+  w.RepaintNow();
+}
+
+void EditPotentialAxis(TMainWindow& w) {
+  const TAxisRange current{w.record.potentialMin, w.record.potentialMax, w.potentialScale};
+  if (const auto result =
+          RunAxisDialog(w, "POTENTIAL_AXIS", current, ParsePotentialRange, "Invalid value of potential")) {
+    w.record.potentialMin = result->minimum;
+    w.record.potentialMax = result->maximum;
+    w.potentialScale = result->scale;
+  }
+  w.StoreRecordInMethod();
+  w.RepaintNow();
+}
+
+}  // namespace galvo

@@ -1,0 +1,484 @@
+// The file commands as the user meets them: "&Open" (102), "&Save" (103) and
+// "Sa&ve as..." (104) on the headless main window, checked by the bytes they
+// leave on disk and by what the window shows afterwards.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <csignal>
+#include <vector>
+
+#include "config/ConfigFile.h"
+#include "data/ExperimentFile.h"
+#include "data/TextExport.h"
+#include "platform/MessageBox.h"
+#include "support/AppFixture.h"
+
+namespace galvo::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::filesystem::path& file, const Bytes& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::uint16_t Word(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
+
+Bytes RecordBytes(const TMeasurementRecord& r) {
+  std::array<std::uint8_t, TMeasurementRecord::kSize> out{};
+  r.WriteTo(out);
+  return {out.begin(), out.end()};
+}
+
+// While it lives, no file of this process may grow beyond `bytes`: a write
+// past it fails (EFBIG), even for a test run with every permission.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    active_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  bool active() const { return active_; }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+  bool active_ = false;
+};
+
+class FileCommandsTest : public AppTest {
+ protected:
+  void SetUp() override { StartApp(); }
+
+  std::filesystem::path File(const std::string& name) const { return directory.path() / name; }
+
+  // Points on screen as a run leaves them: unsaved, no file name yet.
+  void PutRunPoints(int n) {
+    window().points.Clear();
+    for (int i = 0; i < n; ++i)
+      window().points.Append({*Real48::FromValue(0.01L * (i + 1)), *Real48::FromValue(0.125L * i - 0.5L)});
+    window().files.modified = true;
+  }
+
+  void SaveAs(const std::filesystem::path& file, int filterIndex) {
+    host->CommonDialogsScript().AnswerSaveFile(file.string(), filterIndex);
+    host->SendCommand(104);
+  }
+
+  void Open(const std::filesystem::path& file) {
+    host->CommonDialogsScript().AnswerOpenFile(file.string());
+    host->SendCommand(102);
+  }
+
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(directory.path())) names.insert(e.path().filename().string());
+    return names;
+  }
+
+  const THeadlessFileRequest& LastSaveRequest() { return host->CommonDialogsScript().SaveFileRequests().back(); }
+};
+
+TEST_F(FileCommandsTest, SaveAsWritesTheListAndTheRecordByteForByte) {
+  struct Case {
+    int points;
+    std::size_t size;
+    std::uint16_t count;
+  };
+  for (const Case c : {Case{0, 761, 1}, Case{3, 803, 4}}) {
+    PutRunPoints(c.points);
+    const auto file = File("run" + std::to_string(c.points) + ".gvt");
+    SaveAs(file, 1);
+
+    const Bytes bytes = ReadAll(file);
+    ASSERT_EQ(bytes.size(), c.size) << c.points;
+    EXPECT_EQ(Word(bytes, 0), 50);
+    EXPECT_EQ(Word(bytes, 2), c.count);
+    EXPECT_EQ(Word(bytes, 4), 16100);
+    EXPECT_EQ(Word(bytes, 6), 0);
+    const std::size_t header = 8 + 14 * static_cast<std::size_t>(c.points);
+    EXPECT_EQ(Word(bytes, header), 631);
+    EXPECT_EQ(Bytes(bytes.begin() + static_cast<long>(header) + 2, bytes.end()), RecordBytes(window().record));
+    EXPECT_FALSE(window().files.modified);
+    EXPECT_FALSE(window().files.untitled);
+    EXPECT_EQ(host->Title(), "Galvotrace - [" + file.filename().string() + "]");
+  }
+  // The first bytes of an empty list, as they lie in the file.
+  const Bytes empty = ReadAll(File("run0.gvt"));
+  EXPECT_EQ(Bytes(empty.begin(), empty.begin() + 10), (Bytes{0x32, 0x00, 0x01, 0x00, 0xE4, 0x3E, 0x00, 0x00, 0x77, 0x02}));
+
+  // What the dialog was asked.
+  const TFileDialogRequest& r = LastSaveRequest().request;
+  ASSERT_EQ(r.filters.size(), 2u);
+  EXPECT_EQ(r.filters[0].description, "Experiment data (*.gvt)");
+  EXPECT_EQ(r.filters[0].pattern, "*.gvt");
+  EXPECT_EQ(r.filters[1].description, "Text file data   (*.txt)");
+  EXPECT_EQ(r.filters[1].pattern, "*.txt");
+  EXPECT_EQ(r.filterIndex, 1);
+  EXPECT_EQ(r.defaultExtension, "gvt");
+  EXPECT_TRUE(host->MessageBoxes().empty());
+}
+
+TEST_F(FileCommandsTest, SaveThenOpenRestoresPointsRecordAndTitle) {
+  PutRunPoints(3);
+  TMeasurementRecord& r = window().record;
+  r.description[2].Set("Cell 7");
+  r.description[9].Set(std::string(63, 'z'));
+  r.description[4].bytes[40] = 'x';  // after the NUL: carried all the same
+  r.timeMax.Set("2 min");
+  const TMeasurementRecord saved = r;
+  SaveAs(File("cell.gvt"), 1);
+
+  // Another measurement on screen, saved elsewhere, then the first one opened.
+  PutRunPoints(5);
+  r = TMeasurementRecord::Default();
+  SaveAs(File("other.gvt"), 1);
+  Open(File("cell.gvt"));
+
+  ASSERT_EQ(window().points.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(window().points[i].time, *Real48::FromValue(0.01L * (i + 1)));
+    EXPECT_EQ(window().points[i].potential, *Real48::FromValue(0.125L * i - 0.5L));
+  }
+  EXPECT_EQ(RecordBytes(window().record), RecordBytes(saved));
+  EXPECT_EQ(host->Title(), "Galvotrace - [cell.gvt]");
+  EXPECT_EQ(window().timeScale.unitName, "min");
+  EXPECT_FALSE(window().files.modified);
+  EXPECT_FALSE(window().files.untitled);
+  EXPECT_EQ(window().config.methods[window().config.currentMethodIndex], saved);
+  EXPECT_EQ(host->ChildText(902), "1 uA");
+  EXPECT_EQ(host->ChildText(901), "");
+  EXPECT_EQ(host->CurrentCursor(), Cursor::Arrow);
+  EXPECT_TRUE(host->MessageBoxes().empty());
+
+  const TFileDialogRequest& open = host->CommonDialogsScript().OpenFileRequests().back().request;
+  ASSERT_EQ(open.filters.size(), 1u);
+  EXPECT_EQ(open.filters[0].description, "Experiment data (*.gvt)");
+  EXPECT_EQ(open.filters[0].pattern, "*.gvt");
+  EXPECT_EQ(open.defaultExtension, "gvt");
+}
+
+// A file is read into the method listed first in the Methods menu, which
+// becomes the current method, whichever was current before.
+TEST_F(AppTest, OpenMakesTheLastMethodCurrentAndFillsIt) {
+  TConfigRecord image = TConfigRecord::Default();
+  image.lastMethodIndex = 2;
+  image.currentMethodIndex = 0;
+  image.methodNames[1].Set("Slow");
+  image.methodNames[2].Set("Fast");
+  image.methods[2].timeMax.Set("10 s");
+  ASSERT_TRUE(WriteConfig(directory.path(), image, image.methods[0], image.settings).ok());
+  StartApp();
+
+  TMeasurementRecord fileRecord = TMeasurementRecord::Default();
+  fileRecord.description[3].Set("Operator A");
+  TDataPointList points;
+  points.Append({*Real48::FromValue(0.5L), *Real48::FromValue(0.25L)});
+  ASSERT_TRUE(SaveExperiment(directory.path() / "a.gvt", points, fileRecord).ok());
+
+  host->CommonDialogsScript().AnswerOpenFile((directory.path() / "a.gvt").string());
+  host->SendCommand(102);
+  EXPECT_EQ(window().config.currentMethodIndex, 2);
+  EXPECT_TRUE(host->IsChecked(517));
+  EXPECT_FALSE(host->IsChecked(519));
+  EXPECT_EQ(window().config.methods[2], fileRecord);
+  EXPECT_EQ(window().config.methods[0], image.methods[0]);
+  EXPECT_EQ(window().record, fileRecord);
+}
+
+struct DamagedCase {
+  const char* name;
+  Bytes bytes;           // empty with missing: no file at all
+  bool missing;
+  const char* reason;    // part of the box text
+};
+
+Bytes GoodFile() {
+  TDataPointList points;
+  for (int i = 0; i < 3; ++i) points.Append({*Real48::FromValue(0.01L * i), *Real48::FromValue(0.1L)});
+  return EncodeExperiment(points, TMeasurementRecord::Default());
+}
+
+Bytes With(Bytes b, std::size_t at, std::uint16_t word) {
+  b[at] = static_cast<std::uint8_t>(word & 0xFF);
+  b[at + 1] = static_cast<std::uint8_t>(word >> 8);
+  return b;
+}
+
+Bytes Cut(Bytes b, std::size_t size) {
+  b.resize(size);
+  return b;
+}
+
+// Nothing of a refused file is used: the points stay cleared, the record is
+// the method applied first, the title stays; the flags end as for a file
+// read, as the program always leaves them after an Open.
+TEST_F(FileCommandsTest, DamagedFilesAreRefusedWithTheFileAndTheReasonNamed) {
+  const DamagedCase cases[] = {
+      {"missing", {}, true, "No such file or directory"},
+      {"empty", {}, false, "the file is empty"},
+      {"cut in the header", Cut(GoodFile(), 802), false, "cut short"},
+      {"not a list", With(GoodFile(), 0, 630), false, "does not start with a list"},
+      {"empty list", With(GoodFile(), 2, 0), false, "the list is empty"},
+      {"header first", With(GoodFile(), 8, 631), false, "the header must be the last object"},
+      {"no header", With(GoodFile(), 50, 630), false, "where the header (631) was expected"},
+  };
+  const TMeasurementRecord applied = window().config.methods[window().config.lastMethodIndex];
+  for (const DamagedCase& c : cases) {
+    const auto file = File(std::string("bad ") + c.name + ".gvt");
+    if (!c.missing) WriteAll(file, c.bytes);
+    PutRunPoints(2);
+    window().files.modified = false;  // nothing to ask about
+    window().record.timeMax.Set("5 s");
+    const std::size_t boxes = host->MessageBoxes().size();
+
+    Open(file);
+
+    ASSERT_EQ(host->MessageBoxes().size(), boxes + 1) << c.name;
+    const THeadlessMessageBox& box = host->MessageBoxes().back();
+    EXPECT_EQ(box.caption, "Galvotrace");
+    EXPECT_EQ(box.style, 48);
+    EXPECT_NE(box.text.find(file.string()), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
+    EXPECT_TRUE(window().points.empty()) << c.name;
+    EXPECT_EQ(window().record, applied) << c.name;
+    EXPECT_EQ(host->Title(), "Galvotrace") << c.name;
+    EXPECT_FALSE(window().files.modified);
+    EXPECT_FALSE(window().files.untitled);
+    EXPECT_EQ(host->ChildText(901), "");
+    EXPECT_EQ(host->CurrentCursor(), Cursor::Arrow);
+  }
+}
+
+TEST_F(FileCommandsTest, FileWithARefusedCurrentIsReadAndTheCurrentWarned) {
+  TMeasurementRecord fileRecord = TMeasurementRecord::Default();
+  fileRecord.current.Set("lots");
+  TDataPointList points;
+  points.Append({*Real48::FromValue(1.0L), *Real48::FromValue(0.5L)});
+  ASSERT_TRUE(SaveExperiment(File("odd.gvt"), points, fileRecord).ok());
+  const Real48 before = window().currentValue;
+
+  Open(File("odd.gvt"));
+  ASSERT_EQ(host->MessageBoxes().size(), 1u);
+  EXPECT_EQ(host->MessageBoxes()[0].text, "Invalid value of potential");
+  EXPECT_EQ(window().points.size(), 1u);
+  EXPECT_EQ(window().record, fileRecord);
+  EXPECT_EQ(window().currentValue, before);
+  EXPECT_EQ(host->ChildText(902), "lots");
+}
+
+TEST_F(FileCommandsTest, SaveAsksForANameOnlyWhileThereIsNone) {
+  PutRunPoints(2);
+  host->CommonDialogsScript().AnswerSaveFile(File("first.gvt").string(), 1);
+  host->SendKey(VirtualKey::F3);
+  EXPECT_EQ(host->CommonDialogsScript().SaveFileRequests().size(), 1u);
+  EXPECT_EQ(ReadAll(File("first.gvt")).size(), 761u + 2 * 14);
+
+  PutRunPoints(4);
+  host->ClickButton(103);
+  EXPECT_EQ(host->CommonDialogsScript().SaveFileRequests().size(), 1u) << "no second dialog";
+  EXPECT_EQ(ReadAll(File("first.gvt")).size(), 761u + 4 * 14);
+  EXPECT_FALSE(window().files.modified);
+
+  // A cancelled dialog writes nothing and changes nothing.
+  window().files.untitled = true;
+  window().files.modified = true;
+  host->CommonDialogsScript().CancelNextSaveFile();
+  host->SendCommand(103);
+  EXPECT_TRUE(window().files.untitled);
+  EXPECT_TRUE(window().files.modified);
+  EXPECT_EQ(Names(), (std::set<std::string>{"first.gvt"}));
+}
+
+TEST_F(FileCommandsTest, TextTypeExportsAndKeepsTheFlags) {
+  PutRunPoints(3);
+  SaveAs(File("out.txt"), 2);
+  const Bytes text = ReadAll(File("out.txt"));
+  const std::string expected =
+      FormatTextExport(window().record, window().points, window().timeScale, window().potentialScale);
+  EXPECT_EQ(std::string(text.begin(), text.end()), expected);
+  EXPECT_TRUE(window().files.modified);
+  EXPECT_TRUE(window().files.untitled);
+  EXPECT_EQ(window().files.fileTitle, "out.txt");
+  EXPECT_EQ(host->Title(), "Galvotrace");
+  EXPECT_EQ(host->ChildText(901), "");
+
+  // The type chosen is offered first next time.
+  host->CommonDialogsScript().CancelNextSaveFile();
+  host->SendCommand(104);
+  EXPECT_EQ(LastSaveRequest().request.filterIndex, 2);
+
+  // Data that have a file name: after an export "&Save" writes the data file
+  // under the name last chosen, the text file's.
+  SaveAs(File("data.gvt"), 1);
+  SaveAs(File("out.txt"), 2);
+  window().files.modified = true;
+  host->SendCommand(103);
+  const Bytes data = ReadAll(File("out.txt"));
+  ASSERT_EQ(data.size(), 761u + 3 * 14);
+  EXPECT_EQ(Word(data, 0), 50);
+  EXPECT_EQ(host->Title(), "Galvotrace - [out.txt]");
+}
+
+TEST_F(FileCommandsTest, FailedSaveIsReportedAndKeepsTheOldFileAndTheModifiedFlag) {
+  PutRunPoints(3);
+  SaveAs(File("keep.gvt"), 1);
+  const Bytes good = ReadAll(File("keep.gvt"));
+  PutRunPoints(40);
+  {
+    FileSizeLimit limit(100);
+    ASSERT_TRUE(limit.active());
+    host->SendCommand(103);
+  }
+  ASSERT_EQ(host->MessageBoxes().size(), 1u);
+  const THeadlessMessageBox& box = host->MessageBoxes()[0];
+  EXPECT_EQ(box.caption, "Galvotrace");
+  EXPECT_EQ(box.style, 48);
+  EXPECT_NE(box.text.find("keep.gvt"), std::string::npos) << box.text;
+  EXPECT_TRUE(window().files.modified);
+  EXPECT_EQ(ReadAll(File("keep.gvt")), good);
+  EXPECT_EQ(Names(), (std::set<std::string>{"keep.gvt"})) << "no temporary file left";
+  EXPECT_EQ(host->ChildText(901), "");
+}
+
+TEST_F(FileCommandsTest, YesToTheQuestionWithAFailingSaveKeepsThePoints) {
+  PutRunPoints(3);
+  SaveAs(File("keep.gvt"), 1);
+  PutRunPoints(40);
+  host->AnswerNextMessageBox(mb::kIdYes);
+  {
+    FileSizeLimit limit(100);
+    ASSERT_TRUE(limit.active());
+    host->SendCommand(101);  // New
+  }
+  ASSERT_EQ(host->MessageBoxes().size(), 2u);
+  EXPECT_EQ(host->MessageBoxes()[0].text, "Data not saved. Save the file?");
+  EXPECT_EQ(window().points.size(), 40u);
+  EXPECT_TRUE(window().files.modified);
+  EXPECT_EQ(host->Title(), "Galvotrace - [keep.gvt]");
+}
+
+TEST_F(FileCommandsTest, FailedExportIsReportedAndTheProgramGoesOn) {
+  PutRunPoints(40);
+  {
+    FileSizeLimit limit(100);
+    ASSERT_TRUE(limit.active());
+    SaveAs(File("big.txt"), 2);
+  }
+  ASSERT_EQ(host->MessageBoxes().size(), 1u);
+  EXPECT_NE(host->MessageBoxes()[0].text.find("big.txt"), std::string::npos);
+  EXPECT_TRUE(Names().empty());
+  EXPECT_TRUE(window().files.modified);
+  EXPECT_FALSE(host->IsDestroyed());
+}
+
+// The check asks the drive of the chosen file; an answer it cannot get
+// counts as a full disk.
+TEST_F(FileCommandsTest, TooLittleFreeSpaceGivesMessage4AndWritesNothing) {
+  struct Case {
+    int filterIndex;
+    std::optional<std::uintmax_t> free;
+    bool written;
+  };
+  constexpr std::uintmax_t kExport = 19 * 5 + 1000;
+  const Case cases[] = {
+      {1, 755, true},        {1, 754, false},    {1, std::nullopt, false},
+      {2, kExport, true},    {2, kExport - 1, false}, {2, std::nullopt, false},
+  };
+  std::vector<std::filesystem::path> asked;
+  int n = 0;
+  for (const Case& c : cases) {
+    PutRunPoints(5);
+    window().files.untitled = true;
+    window().files.freeSpace = [&asked, free = c.free](const std::filesystem::path& dir) {
+      asked.push_back(dir);
+      return free;
+    };
+    const std::size_t boxes = host->MessageBoxes().size();
+    const auto file = File("f" + std::to_string(n++) + (c.filterIndex == 1 ? ".gvt" : ".txt"));
+    SaveAs(file, c.filterIndex);
+
+    EXPECT_EQ(std::filesystem::exists(file), c.written) << n;
+    if (c.written) {
+      EXPECT_EQ(host->MessageBoxes().size(), boxes) << n;
+    } else {
+      ASSERT_EQ(host->MessageBoxes().size(), boxes + 1) << n;
+      EXPECT_EQ(host->MessageBoxes().back().text, "Cannot write. Full disk.");
+      EXPECT_TRUE(window().files.modified) << n;
+      EXPECT_TRUE(window().files.untitled) << n;
+    }
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), directory.path());
+  }
+  window().files.freeSpace = FreeSpace;
+}
+
+TEST_F(FileCommandsTest, DialogsOpenWhereTheLastFileWasChosen) {
+  window().settings.dialogDirectory.Set("/nowhere/data");
+  host->CommonDialogsScript().CancelNextOpenFile();
+  host->SendCommand(102);
+  EXPECT_EQ(host->CommonDialogsScript().OpenFileRequests().back().request.initialDirectory, "/nowhere/data");
+  EXPECT_EQ(window().settings.dialogDirectory.Get(), "/nowhere/data") << "a cancelled dialog keeps it";
+
+  // A directory that fits is stored; a longer one is not stored cut, but the
+  // dialogs still open there while the program runs.
+  const auto shortDir = directory.path() / "d";
+  const auto longDir = directory.path() / std::string(70, 'l');
+  for (const auto& dir : {shortDir, longDir}) {
+    std::filesystem::create_directories(dir);
+    PutRunPoints(1);
+    SaveAs(dir / "x.gvt", 1);
+    host->CommonDialogsScript().CancelNextOpenFile();
+    host->SendCommand(102);
+    EXPECT_EQ(host->CommonDialogsScript().OpenFileRequests().back().request.initialDirectory, dir.string());
+  }
+  EXPECT_TRUE(window().settings.dialogDirectory.Get().empty());
+  PutRunPoints(1);
+  SaveAs(shortDir / "y.gvt", 1);
+  EXPECT_EQ(window().settings.dialogDirectory.Get(), shortDir.string());
+}
+
+// The title shows the name alone, in the code page of the window texts and
+// cut to the 79 characters of the title buffer; the file keeps its name.
+TEST_F(FileCommandsTest, FileTitleIsTheNameInWindows1252) {
+  PutRunPoints(1);
+  SaveAs(File("M\xC3\xBCller.gvt"), 1);
+  EXPECT_EQ(window().files.fileTitle, "M\xFCller.gvt");
+  EXPECT_EQ(host->Title(), "Galvotrace - [M\xFCller.gvt]");
+
+  const std::string longName = std::string(96, 'n') + ".gvt";
+  PutRunPoints(1);
+  SaveAs(File(longName), 1);
+  EXPECT_EQ(window().files.fileTitle, std::string(79, 'n'));
+  EXPECT_TRUE(std::filesystem::exists(File(longName)));
+  window().files.modified = true;
+  host->SendCommand(103);
+  EXPECT_FALSE(window().files.modified);
+  EXPECT_EQ(Names().size(), 2u) << "the second save went to the same file";
+}
+
+}  // namespace
+}  // namespace galvo::testing
