@@ -18,6 +18,7 @@
 #include "data/MeasurementRecord.h"
 #include "drivers/Instrument.h"
 #include "graph/GraphView.h"
+#include "measure/RunClock.h"
 #include "measure/RunValues.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
@@ -120,6 +121,7 @@ class TMainWindow final : public WindowEvents {
   TAxisScale potentialScale;
   Real48 currentValue;         // amperes
   TRunValues run;
+  WallClock wallClock = LocalNow;  // the moment a run stamps into the record
   TGraphView graph;
   TPen curvePen;
   TDataPointList points;

@@ -1,0 +1,119 @@
+#include "measure/Acquisition.h"
+
+#include <algorithm>
+
+#include "calib/CalibrationTable.h"
+#include "core/Rounding.h"
+#include "data/DataPoint.h"
+#include "drivers/AdcLibrary.h"
+#include "drivers/TimersLibrary.h"
+#include "measure/RunValues.h"
+
+namespace galvo {
+namespace {
+
+struct SlowRegime {
+  static constexpr bool kEscapeStops = true, kPlots = true, kReadouts = true, kRepaintsAtEnd = false;
+};
+struct MediumRegime {
+  static constexpr bool kEscapeStops = true, kPlots = true, kReadouts = false, kRepaintsAtEnd = false;
+};
+struct FastRegime {
+  static constexpr bool kEscapeStops = false, kPlots = false, kReadouts = false, kRepaintsAtEnd = true;
+};
+
+template <class R>
+TAcquisitionResult Run(const TAcquisition& a) {
+  AdcLibrary& adc = a.adc;
+  TimersLibrary& timers = a.timers;
+  const std::uint8_t timer = a.timer;
+  const int n = LastPointIndex(a.timeMax, a.period);
+  const Extended p = a.period.Value();
+  TAcquisitionResult result;
+
+  timers.TimersReset(timer);
+  timers.TimersStart(timer);
+
+  // Times are compared as doubles: a Real48 value is exact in a double, so
+  // the comparison is the extended one, without x87 work in the loop.
+  double now = 0.0;
+  double nextEvents = kKeepAliveSeconds;
+  bool escape = false;
+  for (int i = 0; i <= n; ++i) {
+    if constexpr (R::kEscapeStops) {
+      if (escape || a.display.EscapeDown()) {
+        result.stopped = true;
+        break;
+      }
+    }
+    // The scheduled time, computed afresh for every point (never summed up).
+    const Real48 t = Real48::FromValueSaturating(static_cast<Extended>(i) * p);
+    const double scheduled = static_cast<double>(t.Value());
+    std::uint64_t sum = 0;  // 64 bits: no period is long enough to overflow it
+    std::uint64_t count = 0;
+    for (;;) {
+      const double target = std::min(scheduled, nextEvents);
+      do {
+        adc.AdcStartConversion();
+        ++count;
+        sum += adc.AdcReadRaw();
+      } while ((now = timers.TimersElapsed(timer)) < target);
+      if (now >= nextEvents) {
+        escape = a.display.KeepAlive() || escape;
+        nextEvents = timers.TimersElapsed(timer) + kKeepAliveSeconds;
+      }
+      if (now >= scheduled) break;
+    }
+
+    // Everything else waits until the timer has reached t: it delays the
+    // next point's sampling, never its scheduled time.
+    const Extended mean = RoundToReal48Saturating(static_cast<Extended>(sum) / static_cast<Extended>(count));
+    const Real48 potential =
+        CalibratedPotential(a.calibration, adc.AdcRawToVolts(static_cast<double>(mean)), adc.AdcGetRange());
+    a.run.lastPotential = potential;
+    a.points.Append(TDataPoint{t, potential});
+    ++result.points;
+    result.conversions += count;
+    if constexpr (R::kPlots) a.display.PlotPoint(t.Value(), potential.Value());
+    if constexpr (R::kReadouts) a.display.ShowReadouts(t.Value(), potential.Value(), i);
+  }
+
+  // A run stopped with Esc records the reading at the stop, so the pace check
+  // always judges this run.
+  a.run.lastElapsedTime = Real48::FromValueSaturating(timers.TimersElapsed(timer));
+  if constexpr (R::kRepaintsAtEnd) a.display.RepaintNow();
+  return result;
+}
+
+}  // namespace
+
+int LastPointIndex(Extended timeMax, Real48 period) {
+  const Extended p = period.Value();
+  if (!(p > 0)) return -1;
+  const Extended quotient = timeMax / p;
+  if (quotient > kMaxPeriods) return kMaxPeriods;
+  const std::int64_t n = RoundHalfEven(quotient);
+  return n < 0 ? -1 : static_cast<int>(n);
+}
+
+Regime RegimeFor(Real48 period) {
+  const Extended p = period.Value();
+  if (p >= 0.1L) return Regime::Slow;
+  if (p >= 0.01L) return Regime::Medium;
+  return Regime::Fast;
+}
+
+TAcquisitionResult AcquireSlow(const TAcquisition& a) { return Run<SlowRegime>(a); }
+TAcquisitionResult AcquireMedium(const TAcquisition& a) { return Run<MediumRegime>(a); }
+TAcquisitionResult AcquireFast(const TAcquisition& a) { return Run<FastRegime>(a); }
+
+TAcquisitionResult Acquire(Regime regime, const TAcquisition& a) {
+  switch (regime) {
+    case Regime::Slow: return AcquireSlow(a);
+    case Regime::Medium: return AcquireMedium(a);
+    case Regime::Fast: break;
+  }
+  return AcquireFast(a);
+}
+
+}  // namespace galvo

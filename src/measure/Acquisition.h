@@ -1,0 +1,83 @@
+#pragma once
+// The three acquisition regimes of a run. All three share one sampling
+// scheme: point i belongs to the scheduled time i x period, and its
+// potential is the mean of as many conversions as fit between the end of the
+// previous point's work and the moment the timer reaches that time. They
+// differ in what else they do per point:
+//
+//   AcquireSlow    (p >= 0.1 s)         Esc stops, curve drawn, read-outs 903-905
+//   AcquireMedium  (0.01 s <= p < 0.1)  Esc stops, curve drawn
+//   AcquireFast    (p < 0.01 s)         nothing; the whole curve is painted at the end
+//
+// In every regime the window is kept alive: at most every kKeepAliveSeconds
+// of timer time, and never inside the sampling loop itself, the display
+// processes pending events while dropping the user's input. A long period is
+// waited for in slices of that length; the conversions of all slices count
+// into the same point.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/Real48.h"
+
+namespace galvo {
+
+class AdcLibrary;
+class TimersLibrary;
+class TDataPointList;
+struct TCalibrationTable;
+struct TRunValues;
+
+inline constexpr int kMaxPeriods = 16000;  // a run has at most 16001 points
+inline constexpr double kKeepAliveSeconds = 0.025;
+
+// What a regime does on the window between samples.
+class TRunDisplay {
+ public:
+  virtual ~TRunDisplay() = default;
+  // One more vertex of the curve.
+  virtual void PlotPoint(Extended time, Extended potential) = 0;
+  // The newest sample in the status fields (slow regime only).
+  virtual void ShowReadouts(Extended time, Extended potential, int index) = 0;
+  // Paints and handles system events, drops all user input; true when Esc
+  // went down since the last call.
+  virtual bool KeepAlive() = 0;
+  // The asynchronous state of the Esc key now.
+  virtual bool EscapeDown() = 0;
+  // Repaints the whole window at once.
+  virtual void RepaintNow() = 0;
+};
+
+struct TAcquisition {
+  AdcLibrary& adc;
+  TimersLibrary& timers;
+  std::uint8_t timer;
+  Extended timeMax;  // T, seconds: the time axis maximum
+  Real48 period;     // p, seconds
+  const TCalibrationTable& calibration;
+  TDataPointList& points;  // empty at the start; appended to, never grown
+  TRunValues& run;         // last potential and last elapsed time are written
+  TRunDisplay& display;
+};
+
+struct TAcquisitionResult {
+  std::size_t points = 0;
+  std::uint64_t conversions = 0;
+  bool stopped = false;  // Esc ended the run before its last point
+};
+
+// n: T / p rounded to the nearest integer (halves to even), at most 16000;
+// the run takes points 0 .. n. -1 (no points) when n < 0 or p <= 0.
+int LastPointIndex(Extended timeMax, Real48 period);
+
+enum class Regime { Slow, Medium, Fast };
+// By the period compared in extended precision with 0.1 and 0.01. The Real48
+// nearest to either lies slightly above it, so 100 ms is slow, 10 ms medium.
+Regime RegimeFor(Real48 period);
+
+TAcquisitionResult AcquireSlow(const TAcquisition& a);
+TAcquisitionResult AcquireMedium(const TAcquisition& a);
+TAcquisitionResult AcquireFast(const TAcquisition& a);
+TAcquisitionResult Acquire(Regime regime, const TAcquisition& a);
+
+}  // namespace galvo

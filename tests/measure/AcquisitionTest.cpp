@@ -1,0 +1,198 @@
+// The sampling scheme of the three regimes, on the simulated instrument's
+// virtual clock with a display that only records.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "calib/CalibrationTable.h"
+#include "data/DataPoint.h"
+#include "measure/Acquisition.h"
+#include "measure/RunValues.h"
+#include "drivers/SimTestSupport.h"
+
+namespace galvo {
+namespace {
+
+Real48 R(Extended x) { return *Real48::FromValue(x); }
+
+// Records what a regime asks of the window, with the conversions counted so
+// far at every point.
+class RecordingDisplay final : public TRunDisplay {
+ public:
+  RecordingDisplay(const long& conversions, TimersLibrary& timers) : conversions_(conversions), timers_(timers) {}
+  void PlotPoint(Extended, Extended) override { conversionsAtPoint.push_back(conversions_); }
+  void ShowReadouts(Extended, Extended, int index) override { readouts.push_back(index); }
+  bool KeepAlive() override {
+    keepAliveTimes.push_back(timers_.TimersElapsed(1));
+    return escapeAtKeepAlive >= 0 && static_cast<int>(keepAliveTimes.size()) > escapeAtKeepAlive;
+  }
+  bool EscapeDown() override { return false; }
+  void RepaintNow() override { ++repaints; }
+
+  std::vector<long> conversionsAtPoint;
+  std::vector<int> readouts;
+  std::vector<double> keepAliveTimes;  // the timer's readings
+  int escapeAtKeepAlive = -1;  // >= 0: KeepAlive reports Esc from that call on
+  int repaints = 0;
+
+ private:
+  const long& conversions_;
+  TimersLibrary& timers_;
+};
+
+// Conversions of each point after the first.
+std::vector<double> PerPoint(const std::vector<long>& atPoint) {
+  std::vector<double> counts;
+  for (std::size_t i = 1; i < atPoint.size(); ++i) counts.push_back(static_cast<double>(atPoint[i] - atPoint[i - 1]));
+  return counts;
+}
+
+class AcquisitionTest : public ::testing::Test {
+ protected:
+  AcquisitionTest() : bench(simtest::kIdeal), sim(bench.Make()), display(conversions, *sim) {
+    sim->clock().SetConversionSeconds(1e-3);
+    sim->clock().SetConversionHook([this](SimClock& clock) {
+      ++conversions;
+      if (hook) hook(clock);
+    });
+  }
+
+  TAcquisitionResult Run(Regime regime, Extended timeMax, Extended period) {
+    points.Clear();
+    const TAcquisition a{*sim, *sim, 1, timeMax, R(period), calibration, points, run, display};
+    return Acquire(regime, a);
+  }
+
+  simtest::SimBench bench;
+  std::unique_ptr<SimulatedInstrument> sim;
+  long conversions = 0;
+  std::function<void(SimClock&)> hook;
+  RecordingDisplay display;
+  TCalibrationTable calibration = TCalibrationTable::Neutral();
+  TDataPointList points;
+  TRunValues run;
+};
+
+TEST(PointCount, IsTheRoundedQuotientCappedAt16000) {
+  struct Case {
+    Extended timeMax;
+    Extended period;
+    int last;
+  };
+  const Case cases[] = {
+      {100, 0.01L, 10000}, {2.5L, 1, 2},  {3.5L, 1, 4},  {200, 0.01L, 16000}, {1e30L, 1e-30L, 16000},
+      {0.4L, 1, 0},        {-1, 1, -1},   {-0.4L, 1, 0}, {100, 0, -1},        {100, -0.01L, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LastPointIndex(c.timeMax, Real48::FromValueSaturating(c.period)), c.last)
+        << c.timeMax << " / " << c.period;
+}
+
+TEST(RegimeChoice, FollowsThePeriodAsStored) {
+  struct Case {
+    Extended periodMs;
+    Regime regime;
+  };
+  const Case cases[] = {
+      {1000, Regime::Slow},  {100, Regime::Slow},  {99.9L, Regime::Medium},
+      {10, Regime::Medium},  {9.9L, Regime::Fast}, {0, Regime::Fast},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RegimeFor(R(c.periodMs / 1000)), c.regime) << c.periodMs;
+}
+
+TEST_F(AcquisitionTest, TakesPointsAtTheRoundedScheduledTimes) {
+  struct Case {
+    Extended timeMax;
+    Extended period;
+    std::size_t points;
+  };
+  // 1/16 s is exact in binary, so the quotients are exactly 2.5 and 3.5.
+  const Case cases[] = {{0.15625L, 0.0625L, 3}, {0.21875L, 0.0625L, 5}, {200, 0.01L, 16001}, {1, 0, 0}, {1, -0.01L, 0}};
+  for (const auto& c : cases) {
+    const TAcquisitionResult result = Run(Regime::Medium, c.timeMax, c.period);
+    ASSERT_EQ(points.size(), c.points) << c.timeMax;
+    EXPECT_EQ(result.points, c.points);
+    for (std::size_t i = 0; i < points.size(); ++i)
+      ASSERT_EQ(points[i].time, Real48::FromValueSaturating(static_cast<Extended>(i) * R(c.period).Value())) << i;
+    EXPECT_TRUE(run.lastElapsedTime.has_value());
+  }
+  // 16001 points end at 16000 periods, short of the axis.
+  Run(Regime::Fast, 200, 0.01L);
+  EXPECT_EQ(points[16000].time, Real48::FromValueSaturating(16000 * R(0.01L).Value()));
+  EXPECT_LT(points[16000].time.Value(), 200);
+}
+
+TEST_F(AcquisitionTest, PointsMeanTheConversionsUpToTheirTimeAndOnlyTheFirstIsSingle) {
+  Run(Regime::Medium, 0.1L, 0.01L);
+  ASSERT_EQ(display.conversionsAtPoint.size(), 11u);
+  EXPECT_EQ(display.conversionsAtPoint[0], 1);
+  // Every further point gathers the conversions of its 10 ms.
+  for (double count : PerPoint(display.conversionsAtPoint)) EXPECT_NEAR(count, 10, 1);
+}
+
+TEST_F(AcquisitionTest, ATimerAlreadyPastTheScheduleGivesSingleConversionPoints) {
+  // Half-way the timer jumps 50 ms ahead, as if the machine had stalled.
+  bool jumped = false;
+  hook = [&](SimClock& clock) {
+    if (!jumped && conversions == 50) {
+      jumped = true;
+      clock.Advance(0.05);
+    }
+  };
+  Run(Regime::Medium, 0.2L, 0.01L);
+  ASSERT_EQ(display.conversionsAtPoint.size(), 21u);
+  const std::vector<double> perPoint = PerPoint(display.conversionsAtPoint);
+  const auto singles = std::count(perPoint.begin(), perPoint.end(), 1.0);
+  EXPECT_GE(singles, 4);  // the points the jump overtook
+  EXPECT_NEAR(perPoint.back(), 10, 1);  // and the schedule is kept afterwards
+}
+
+TEST_F(AcquisitionTest, LongPeriodsAreWaitedForInSlicesThatCountIntoOnePoint) {
+  const TAcquisitionResult result = Run(Regime::Slow, 3, 1);
+  ASSERT_EQ(points.size(), 4u);
+  for (double count : PerPoint(display.conversionsAtPoint)) EXPECT_NEAR(count, 1000, 1);
+  EXPECT_EQ(result.conversions, static_cast<std::uint64_t>(conversions));
+  // The window heard from at least every 25 ms (plus one conversion).
+  ASSERT_GE(display.keepAliveTimes.size(), 100u);
+  for (std::size_t i = 1; i < display.keepAliveTimes.size(); ++i)
+    EXPECT_LE(display.keepAliveTimes[i] - display.keepAliveTimes[i - 1], kKeepAliveSeconds + 1.5e-3) << i;
+  EXPECT_EQ(display.readouts, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(AcquisitionTest, EscStopsTheSlowerRegimesAtThePointBoundaryButNotTheFastOne) {
+  struct Case {
+    Regime regime;
+    Extended period;
+    bool stops;
+  };
+  const Case cases[] = {{Regime::Slow, 0.2L, true}, {Regime::Medium, 0.05L, true}, {Regime::Fast, 0.005L, false}};
+  for (const auto& c : cases) {
+    RecordingDisplay esc(conversions, *sim);
+    esc.escapeAtKeepAlive = 5;
+    points.Clear();
+    const TAcquisition a{*sim, *sim, 1, 2, R(c.period), calibration, points, run, esc};
+    const TAcquisitionResult result = Acquire(c.regime, a);
+    const std::size_t all = static_cast<std::size_t>(LastPointIndex(2, R(c.period))) + 1;
+    EXPECT_EQ(result.stopped, c.stops);
+    ASSERT_GT(esc.keepAliveTimes.size(), 5u);
+    if (c.stops) {
+      ASSERT_LT(points.size(), all);
+      // The point being sampled when Esc came is finished; no later one starts.
+      const Extended last = points[points.size() - 1].time.Value();
+      EXPECT_LT(std::fabs(last - esc.keepAliveTimes[5]), c.period);
+      // The stop records its own reading of the timer.
+      EXPECT_GE(run.lastElapsedTime->Value(), last);
+      EXPECT_LT(run.lastElapsedTime->Value(), last + 0.002L);
+    } else {
+      EXPECT_EQ(points.size(), all);
+    }
+    EXPECT_EQ(esc.repaints, c.regime == Regime::Fast ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace galvo

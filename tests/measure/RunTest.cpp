@@ -1,0 +1,198 @@
+// The Run command on the whole program: headless window, simulated
+// instrument on its virtual clock.
+
+#include <gtest/gtest.h>
+
+#include "measure/RunMeasurement.h"
+#include "platform/MessageBox.h"
+#include "SimAppFixture.h"
+
+namespace galvo::testing {
+namespace {
+
+class RunTest : public SimAppTest {
+ protected:
+  void SetUp() override {
+    StartApp();
+    window().wallClock = [] { return TCivilTime{1996, 5, 7, 9, 5, 3}; };
+  }
+};
+
+TEST_F(RunTest, TheDefaultRecordGives10001PointsAtTheRoundedScheduledTimes) {
+  ASSERT_TRUE(host->SendKey(VirtualKey::R));
+  const TDataPointList& points = window().points;
+  ASSERT_EQ(points.size(), 10001u);
+  const Extended p = window().record.period.Value();
+  for (std::size_t i = 0; i < points.size(); ++i)
+    ASSERT_EQ(points[i].time, *Real48::FromValue(static_cast<Extended>(i) * p)) << i;
+  EXPECT_EQ(points[10000].time.Value(), 100);
+  // An ideal instrument at rest on a 1 uA cell: a small positive potential.
+  EXPECT_GT(points[5000].potential.Value(), 0);
+  EXPECT_EQ(window().run.lastPotential, points[10000].potential);
+  EXPECT_TRUE(host->MessageBoxes().empty());
+  EXPECT_TRUE(InstrumentFree());
+  EXPECT_EQ(sim->FlowingCurrent(), 0.0);
+}
+
+TEST_F(RunTest, ARunStampsTheRecordAndLeavesTheWindowAsAfterAMeasurement) {
+  window().files.untitled = false;
+  window().files.fileTitle = "old.gvt";
+  window().SetWindowTitle();
+  SetAxisAndPeriod("1 s", 0.01L);
+  std::vector<std::string> during;
+  host->OnProcessEvents([&](int call) {
+    if (call == 0) during = {host->ChildText(901), host->Title(), sim->AdcGetOwner()};
+    return false;
+  });
+  host->SendCommand(201);
+
+  EXPECT_EQ(during, (std::vector<std::string>{"Measuring", "Galvotrace", "Galvotrace"}));
+  EXPECT_EQ(window().record.description[0].Get(), "1996.05.07");
+  EXPECT_EQ(window().record.description[1].Get(), "9:05:03");
+  // The stamp is not copied into the method.
+  EXPECT_EQ(window().config.methods[0].description[0].Get(), "");
+  EXPECT_TRUE(window().files.modified);
+  EXPECT_TRUE(window().files.untitled);
+  EXPECT_EQ(host->Title(), "Galvotrace");
+  for (int id : {901, 903, 904, 905}) EXPECT_EQ(host->ChildText(id), "") << id;
+  EXPECT_EQ(host->ChildText(902), "1 uA");
+  EXPECT_EQ(host->ChildText(906), "   " + std::to_string(sim->VornGetRange()));
+  EXPECT_EQ(host->CursorLog(), (std::vector<Cursor>{Cursor::Busy, Cursor::Arrow}));
+  EXPECT_TRUE(InstrumentFree());
+}
+
+TEST_F(RunTest, AnUnsavedRunIsAskedAboutAndCancelClaimsNothing) {
+  SetAxisAndPeriod("1 s", 0.01L);
+  host->SendCommand(201);
+  const std::size_t before = window().points.size();
+  host->AnswerNextMessageBox(mb::kIdCancel);
+  host->SendCommand(201);
+  EXPECT_EQ(MessageCodes(), std::vector<int>{msg::kDataNotSaved});
+  EXPECT_EQ(window().points.size(), before);
+  EXPECT_TRUE(InstrumentFree());
+}
+
+TEST_F(RunTest, ThePaceCheckJudgesHowLongTheRunTook) {
+  struct Case {
+    double delay;  // seconds the timer jumps during the last point
+    bool warned;
+  };
+  for (const Case c : {Case{6.0, true}, Case{4.9, false}}) {
+    window().files.modified = false;
+    bool jumped = false;
+    sim->clock().SetConversionHook([&](SimClock& clock) {
+      if (!jumped && sim->TimersElapsed(window().run.timerNumber) > 99.995) {
+        jumped = true;
+        clock.Advance(c.delay);
+      }
+    });
+    const std::size_t boxes = host->MessageBoxes().size();
+    host->SendCommand(201);
+    ASSERT_TRUE(jumped);
+    sim->clock().SetConversionHook(nullptr);
+    const Extended elapsed = window().run.lastElapsedTime->Value();
+    EXPECT_NEAR(static_cast<double>(elapsed), 100 + c.delay, 0.01);
+    EXPECT_EQ(host->MessageBoxes().size() - boxes, c.warned ? 1u : 0u) << c.delay;
+    if (c.warned) {
+      EXPECT_EQ(host->MessageBoxes().back().text, "Measurement period to short");
+    }
+  }
+}
+
+TEST(PaceCheck, WarnsBeyondFivePercentAndNeverOnAZeroAxis) {
+  struct Case {
+    Extended elapsed, timeMax;
+    bool slow;
+  };
+  const Case cases[] = {{106, 100, true}, {104.9L, 100, false}, {105, 100, false}, {105.01L, 100, true},
+                        {30, 100, false}, {1, 0, false},        {0, 0, false}};
+  for (const auto& c : cases) EXPECT_EQ(RunWasTooSlow(c.elapsed, c.timeMax), c.slow) << c.elapsed << " " << c.timeMax;
+}
+
+TEST_F(RunTest, EscStopsTheSlowerRegimesBeforeTheNextPointAndReleasesTheInstrument) {
+  struct Case {
+    Extended period;
+    bool byKeyState;  // Esc seen by the key state poll, not by the event processing
+    bool stops;
+  };
+  const Case cases[] = {{0.1L, false, true}, {0.1L, true, true}, {0.02L, false, true}, {0.005L, false, false}};
+  for (const auto& c : cases) {
+    window().files.modified = false;
+    host->SetKeyDown(AsyncKey::Escape, false);
+    SetAxisAndPeriod("10 s", c.period);
+    std::size_t pointsAtEsc = 0;
+    bool pressed = false;
+    host->OnProcessEvents([&](int call) {
+      if (call < 20 || pressed) return c.byKeyState ? false : !c.stops;  // the fast regime hears Esc all along
+      pressed = true;
+      pointsAtEsc = window().points.size();
+      if (c.byKeyState) host->SetKeyDown(AsyncKey::Escape, true);
+      return !c.byKeyState;
+    });
+    host->SendCommand(201);
+    host->OnProcessEvents(nullptr);
+    const std::size_t all = static_cast<std::size_t>(10 / c.period + 0.5) + 1;
+    if (c.stops) {
+      // The point being sampled is finished, no further one is taken.
+      EXPECT_EQ(window().points.size(), pointsAtEsc + 1) << c.period;
+      EXPECT_LT(window().points.size(), all);
+    } else {
+      EXPECT_EQ(window().points.size(), all) << c.period;
+    }
+    EXPECT_TRUE(InstrumentFree());
+    EXPECT_EQ(sim->FlowingCurrent(), 0.0);
+    EXPECT_TRUE(host->MessageBoxes().empty());
+  }
+}
+
+TEST_F(RunTest, TheWindowStaysAliveAndInputDuringTheRunIsDropped) {
+  SetAxisAndPeriod("10 s", 1);  // one point a second: the waits are sliced
+  std::vector<double> times;
+  bool releasedAtLastCall = false;
+  host->OnProcessEvents([&](int call) {
+    times.push_back(sim->clock().Seconds());
+    releasedAtLastCall = InstrumentFree();
+    if (call == 3) {
+      host->SendKey(VirtualKey::R);   // would start another run
+      host->SendCommand(202);         // would open the parameters
+      host->Close();
+    }
+    return false;
+  });
+  host->SendCommand(201);
+  EXPECT_EQ(window().points.size(), 11u);
+  ASSERT_GT(times.size(), 300u);
+  for (std::size_t i = 1; i + 1 < times.size(); ++i) ASSERT_LE(times[i] - times[i - 1], 0.0275) << i;
+  // Once more after the release, so nothing typed late acts afterwards.
+  EXPECT_TRUE(releasedAtLastCall);
+  EXPECT_EQ(host->DroppedInputs(), 3);
+  EXPECT_TRUE(host->DialogLog().empty());
+  EXPECT_TRUE(host->MessageBoxes().empty());
+  EXPECT_FALSE(host->IsDestroyed());
+}
+
+TEST_F(RunTest, TheSlowRegimeShowsTheNewestSampleAndOnlyIt) {
+  SetAxisAndPeriod("2 s", 0.5L);
+  std::vector<std::vector<std::string>> seen;
+  host->OnProcessEvents([&](int) {
+    seen.push_back({host->ChildText(903), host->ChildText(904), host->ChildText(905)});
+    return false;
+  });
+  host->SendCommand(201);
+  ASSERT_EQ(window().points.size(), 5u);
+  // Read during the wait for point 3, after point 2 (1 s) was taken.
+  const std::vector<std::string> during = seen[50];
+  EXPECT_EQ(during[0], "1.000 s");
+  EXPECT_EQ(during[1].substr(during[1].size() - 2), " V");
+  EXPECT_EQ(during[2], "2");
+
+  // The medium regime leaves them alone.
+  window().files.modified = false;
+  SetAxisAndPeriod("2 s", 0.05L);
+  seen.clear();
+  host->SendCommand(201);
+  for (const auto& fields : seen) EXPECT_EQ(fields[2], "");
+}
+
+}  // namespace
+}  // namespace galvo::testing

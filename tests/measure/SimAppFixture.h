@@ -1,0 +1,75 @@
+#pragma once
+// The program on the headless host with the simulated instrument on its
+// virtual clock: a 100 s run passes in the time its conversions take to
+// compute. The simulator's settings file and owner names live in the
+// scratch directory the program starts in.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/MeasurementApp.h"
+#include "app/UserMessages.h"
+#include "drivers/sim/SimulatedInstrument.h"
+#include "platform/headless/HeadlessWindowHost.h"
+#include "support/AppFixture.h"
+
+namespace galvo::testing {
+
+// Quiet and exact: no noise, no range errors.
+inline constexpr const char* kIdealSimulator = "noise = 0\nerrors = no\n";
+
+class SimAppTest : public ::testing::Test {
+ protected:
+  // One conversion takes 1 ms of virtual time: ten per point of the default
+  // 10 ms period, so a 100 s run is 100 000 conversions.
+  void StartApp(const std::string& simulatorSettings = kIdealSimulator, double conversionSeconds = 1e-3) {
+    std::ofstream(directory.path() / "simulator.conf") << simulatorSettings;
+    SimulatedInstrumentOptions options;
+    options.clock = ClockKind::Virtual;
+    options.conversionSeconds = conversionSeconds;
+    options.settingsFile = directory.path() / "simulator.conf";
+    options.ownerDirectory = directory.path() / "owners";
+    sim = MakeSimulatedInstrument(options);
+    host = std::make_unique<HeadlessWindowHost>(1000, 700);
+    app = std::make_unique<TMeasurementApp>(*host, sim->Parts());
+    host->Show();
+    app->Start();
+    host->PumpPaint();
+  }
+  TMainWindow& window() { return app->mainWindow(); }
+
+  void SetAxisAndPeriod(const char* timeMax, Extended period) {
+    window().record.timeMax.Set(timeMax);
+    window().record.period = *Real48::FromValue(period);
+    window().StoreRecordInMethod();
+    window().DeriveValues();
+  }
+
+  // The codes of the user messages shown so far, in order (0: another box).
+  std::vector<int> MessageCodes() const {
+    std::vector<int> codes;
+    for (const auto& box : host->MessageBoxes()) {
+      int code = 0;
+      for (int c = 1; c <= 13; ++c)
+        if (const TUserMessage* m = FindUserMessage(c); m && m->text == box.text && box.caption == kProgramName)
+          code = c;
+      codes.push_back(code);
+    }
+    return codes;
+  }
+
+  bool InstrumentFree() {
+    return sim->AdcGetOwner().empty() && sim->DacGetOwner().empty() && sim->VornGetOwner().empty() &&
+           sim->TimersFindFree() == 1;
+  }
+
+  ScratchCurrentDirectory directory;
+  std::unique_ptr<SimulatedInstrument> sim;
+  std::unique_ptr<HeadlessWindowHost> host;
+  std::unique_ptr<TMeasurementApp> app;
+};
+
+}  // namespace galvo::testing
