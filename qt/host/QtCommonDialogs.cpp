@@ -1,0 +1,167 @@
+#include "host/QtCommonDialogs.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+
+#include "host/QtPrintJob.h"
+#include "host/QtText.h"
+
+namespace galvo {
+namespace {
+
+QString FromFileSystem(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+std::string ToFileSystem(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// Qt reads a filter's patterns from the parentheses at the end of its text;
+// the pattern given rules, the description keeps its text as stored.
+QString QtFilter(const TFileFilter& filter) {
+  const QString patterns = ToQt(filter.pattern).replace(QLatin1Char(';'), QLatin1Char(' '));
+  const QString description = ToQt(filter.description);
+  const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+  if (description.endsWith(QLatin1Char(')')) && open > 0)
+    return description.left(open) + QLatin1Char('(') + patterns + QLatin1Char(')');
+  return description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+}
+
+QColor ToQColor(TColour c) { return QColor(c.red, c.green, c.blue); }
+TColour FromQColor(const QColor& c) {
+  return TColour::Rgb(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                      static_cast<std::uint8_t>(c.blue()));
+}
+
+// The font chooser's sizes are those of a 96-pixel-per-inch screen, where the
+// LOGFONT heights the settings keep were taken.
+constexpr double kScreenPixelsPerPoint = 96.0 / 72.0;
+
+QFont ScreenFont(const TFontChoice& choice) {
+  QFont font(choice.faceName.empty() ? QStringLiteral("DejaVu Sans") : ToQt(choice.faceName));
+  const int height = choice.height == 0 ? 13 : std::abs(choice.height);
+  font.setPointSizeF(height / kScreenPixelsPerPoint);
+  font.setWeight(static_cast<QFont::Weight>(choice.weight == 0 ? 400 : std::clamp(choice.weight, 1, 1000)));
+  font.setItalic(choice.italic);
+  font.setUnderline(choice.underline);
+  font.setStrikeOut(choice.strikeOut);
+  return font;
+}
+
+TFontChoice ChoiceFromFont(const QFont& font, TColour colour) {
+  TFontChoice choice;
+  const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() / kScreenPixelsPerPoint;
+  choice.height = -static_cast<int>(std::lround(points * kScreenPixelsPerPoint));
+  choice.weight = static_cast<int>(font.weight());
+  choice.italic = font.italic();
+  choice.underline = font.underline();
+  choice.strikeOut = font.strikeOut();
+  choice.faceName = FromQt(font.family()).substr(0, 31);
+  choice.colour = colour;
+  return choice;
+}
+
+void ShowSwatch(QPushButton& button, const QColor& colour) {
+  QPixmap swatch(24, 12);
+  swatch.fill(colour);
+  button.setIcon(QIcon(swatch));
+}
+
+}  // namespace
+
+QtCommonDialogs::QtCommonDialogs(QWidget* owner) : owner_(owner) {}
+QtCommonDialogs::~QtCommonDialogs() = default;
+
+std::optional<TFileDialogResult> QtCommonDialogs::OpenFile(const TFileDialogRequest& request) {
+  return RunFileDialog(request, false);
+}
+
+std::optional<TFileDialogResult> QtCommonDialogs::SaveFile(const TFileDialogRequest& request) {
+  return RunFileDialog(request, true);
+}
+
+std::optional<TFileDialogResult> QtCommonDialogs::RunFileDialog(const TFileDialogRequest& request, bool save) {
+  QFileDialog dialog(owner_, ToQt(request.title));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  QStringList filters;
+  for (const TFileFilter& filter : request.filters) filters << QtFilter(filter);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    filters = dialog.nameFilters();  // as Qt shows them: blanks run together
+    const int index = std::clamp(request.filterIndex, 1, static_cast<int>(filters.size()));
+    dialog.selectNameFilter(filters[index - 1]);
+  }
+  const QString directory = FromFileSystem(request.initialDirectory);
+  dialog.setDirectory(!directory.isEmpty() && QDir(directory).exists() ? directory : QDir::currentPath());
+  if (!request.initialFile.empty()) dialog.selectFile(FromFileSystem(request.initialFile));
+  if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(FromFileSystem(request.defaultExtension));
+
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QFileInfo chosen(dialog.selectedFiles().constFirst());
+  QDir::setCurrent(chosen.absolutePath());
+  TFileDialogResult result;
+  result.path = ToFileSystem(chosen.absoluteFilePath());
+  result.title = ToFileSystem(chosen.fileName());
+  const qsizetype chosenFilter = filters.indexOf(dialog.selectedNameFilter());
+  result.filterIndex = chosenFilter >= 0 ? static_cast<int>(chosenFilter) + 1 : request.filterIndex;
+  return result;
+}
+
+// Qt keeps the custom colours for the whole application: they are set from
+// the request before the chooser opens and read back after it closes, so the
+// request owns them.
+std::optional<TColour> QtCommonDialogs::ChooseColour(TColourRequest& request) {
+  for (int i = 0; i < static_cast<int>(request.custom.size()); ++i)
+    QColorDialog::setCustomColor(i, ToQColor(request.custom[static_cast<std::size_t>(i)]));
+  QColorDialog dialog(ToQColor(request.initial), owner_);
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  const bool confirmed = dialog.exec() == QDialog::Accepted;
+  for (int i = 0; i < static_cast<int>(request.custom.size()); ++i)
+    request.custom[static_cast<std::size_t>(i)] = FromQColor(QColorDialog::customColor(i));
+  if (!confirmed) return std::nullopt;
+  return FromQColor(dialog.selectedColor());
+}
+
+// Qt's font chooser has no colour among its effects; a colour button is added
+// below its own controls.
+std::optional<TFontChoice> QtCommonDialogs::ChooseFont(const TFontChoice& initial) {
+  QFontDialog dialog(ScreenFont(initial), owner_);
+  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  QColor colour = ToQColor(initial.colour);
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+    auto* button = new QPushButton(QStringLiteral("&Colour..."), &dialog);
+    button->setAutoDefault(false);
+    ShowSwatch(*button, colour);
+    QObject::connect(button, &QPushButton::clicked, button, [&dialog, button, &colour] {
+      QColorDialog chooser(colour, &dialog);
+      chooser.setOption(QColorDialog::DontUseNativeDialog);
+      if (chooser.exec() != QDialog::Accepted) return;
+      colour = chooser.selectedColor();
+      ShowSwatch(*button, colour);
+    });
+    grid->addWidget(button, grid->rowCount(), 0, Qt::AlignLeft);
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return ChoiceFromFont(dialog.selectedFont(), FromQColor(colour));
+}
+
+// Printing to a PDF file stays offered: on this desktop it is the printer of
+// last resort. Page ranges are not offered; the program prints one page.
+std::unique_ptr<PrintJob> QtCommonDialogs::Print() {
+  if (!printer_) printer_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
+  QPrintDialog dialog(printer_.get(), owner_);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  if (dialog.exec() != QDialog::Accepted) return nullptr;
+  return std::make_unique<QtPrintJob>(printer_);
+}
+
+}  // namespace galvo

@@ -1,0 +1,57 @@
+#include "host/QtHelpViewer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include "host/QtText.h"
+
+namespace galvo {
+
+QStringList HelpDirectories() {
+  return {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/galvotrace")),
+          QStringLiteral(GALVO_HELP_DIR), QStringLiteral(GALVO_SOURCE_HELP_DIR)};
+}
+
+QString FindHelpDocument(std::string_view helpFile, const QStringList& directories) {
+  const QString base = QFileInfo(ToQt(helpFile)).completeBaseName();
+  if (base.isEmpty()) return {};
+  QStringList names;
+  for (const QString& name : {base, base.toLower()})
+    for (const char* extension : {".html", ".htm"}) names << name + QLatin1String(extension);
+  for (const QString& directory : directories)
+    for (const QString& name : names) {
+      const QFileInfo candidate(QDir(directory).filePath(name));
+      if (candidate.isFile()) return candidate.absoluteFilePath();
+    }
+  return {};
+}
+
+QtHelpViewer::~QtHelpViewer() { delete browser_.data(); }
+
+void QtHelpViewer::Show(std::string_view helpFile, QWidget& owner) {
+  if (!browser_) {
+    browser_ = new QTextBrowser(&owner);
+    browser_->setWindowFlag(Qt::Window);
+    browser_->setOpenExternalLinks(true);
+    browser_->resize(640, 560);
+  } else if (browser_->parentWidget() != &owner) {
+    browser_->setParent(&owner, Qt::Window);
+  }
+  const QString document = FindHelpDocument(helpFile, HelpDirectories());
+  browser_->setWindowTitle(ToQt(helpFile));
+  if (document.isEmpty()) {
+    browser_->setPlainText(QStringLiteral("The help file %1 was not found.").arg(ToQt(helpFile)));
+  } else {
+    browser_->setSource(QUrl());
+    browser_->setSource(QUrl::fromLocalFile(document));
+    browser_->setWindowTitle(browser_->documentTitle().isEmpty() ? ToQt(helpFile) : browser_->documentTitle());
+  }
+  browser_->show();
+  browser_->raise();
+  browser_->activateWindow();
+}
+
+}  // namespace galvo

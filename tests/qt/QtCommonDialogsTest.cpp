@@ -1,0 +1,130 @@
+#include "host/QtCommonDialogs.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "QtTestSupport.h"
+
+namespace galvo {
+namespace {
+
+using testing::WhenModalShown;
+
+// Each test leaves the current directory as it found it: the dialogs move it.
+class QtCommonDialogsTest : public ::testing::Test {
+ protected:
+  void TearDown() override { QDir::setCurrent(start); }
+  QString start = QDir::currentPath();
+  QtCommonDialogs dialogs{nullptr};
+};
+
+TEST_F(QtCommonDialogsTest, SaveDialogFiltersIndexSuffixAndDirectory) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  TFileDialogRequest request;
+  request.filters = {{"Experiment data (*.gvt)", "*.gvt"}, {"Text file data   (*.txt)", "*.txt"}};
+  request.filterIndex = 2;
+  request.initialDirectory = folder.path().toStdString();
+  request.defaultExtension = "gvt";
+  QStringList offered;
+  QString preselected, shownDirectory;
+  WhenModalShown([&](QWidget& widget) {
+    auto& dialog = *qobject_cast<QFileDialog*>(&widget);
+    offered = dialog.nameFilters();
+    preselected = dialog.selectedNameFilter();
+    shownDirectory = dialog.directory().absolutePath();
+    dialog.selectNameFilter(offered.first());
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    QTest::keyClicks(name, QStringLiteral("run1"));  // typed without a suffix
+    static_cast<QDialog&>(dialog).accept();
+    fprintf(stderr, "DBG visible=%d\n", dialog.isVisible());  // as the Save button does
+  });
+  const auto result = dialogs.SaveFile(request);
+  ASSERT_TRUE(result.has_value());
+  // Qt runs the blanks of a filter's text together when it shows it.
+  EXPECT_EQ(offered, (QStringList{"Experiment data (*.gvt)", "Text file data (*.txt)"}));
+  EXPECT_EQ(preselected, QStringLiteral("Text file data (*.txt)"));
+  EXPECT_EQ(shownDirectory, QDir(folder.path()).absolutePath());
+  EXPECT_EQ(result->title, "run1.gvt");
+  EXPECT_EQ(result->path, QDir(folder.path()).absoluteFilePath("run1.gvt").toStdString());
+  EXPECT_EQ(result->filterIndex, 1);
+  EXPECT_EQ(QDir::currentPath(), QDir(folder.path()).absolutePath()) << "the file's folder becomes current";
+}
+
+TEST_F(QtCommonDialogsTest, OpenDialogCancelledChangesNothing) {
+  TFileDialogRequest request;
+  request.filters = {{"Experiment data", "*.gvt;*.GVT"}};
+  request.initialDirectory = "/no/such/folder";
+  QStringList offered;
+  QString shownDirectory;
+  WhenModalShown([&](QWidget& widget) {
+    auto& dialog = *qobject_cast<QFileDialog*>(&widget);
+    offered = dialog.nameFilters();
+    shownDirectory = dialog.directory().absolutePath();
+    dialog.reject();
+  });
+  EXPECT_FALSE(dialogs.OpenFile(request).has_value());
+  EXPECT_EQ(offered, QStringList{"Experiment data (*.gvt *.GVT)"});
+  EXPECT_EQ(shownDirectory, start) << "a folder that is not there gives the current one";
+  EXPECT_EQ(QDir::currentPath(), start);
+}
+
+TEST_F(QtCommonDialogsTest, ColourChooserKeepsTheRequestsCustomColours) {
+  TColourRequest request;
+  request.initial = TColour::Rgb(10, 20, 30);
+  request.custom.fill(colours::kWhite);
+  request.custom[15] = TColour::Rgb(1, 2, 3);
+  QColor shown, custom15;
+  WhenModalShown([&](QWidget& widget) {
+    auto& dialog = *qobject_cast<QColorDialog*>(&widget);
+    shown = dialog.currentColor();
+    custom15 = QColorDialog::customColor(15);
+    QColorDialog::setCustomColor(3, QColor(0, 0, 255));  // as the user adds one
+    dialog.setCurrentColor(QColor(200, 100, 50));
+    dialog.accept();
+  });
+  const auto chosen = dialogs.ChooseColour(request);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, TColour::Rgb(200, 100, 50));
+  EXPECT_EQ(shown, QColor(10, 20, 30));
+  EXPECT_EQ(custom15, QColor(1, 2, 3));
+  EXPECT_EQ(request.custom[3], TColour::Rgb(0, 0, 255));
+  EXPECT_EQ(request.custom[15], TColour::Rgb(1, 2, 3));
+  EXPECT_EQ(request.custom[0], colours::kWhite);
+}
+
+TEST_F(QtCommonDialogsTest, FontChooserSpeaksLogfontHeights) {
+  TFontChoice initial;
+  initial.height = -16;  // 12 points on the 96-pixel screen
+  initial.faceName = "DejaVu Sans";
+  initial.colour = TColour::Rgb(0, 0, 128);
+  double shownPoints = 0;
+  WhenModalShown([&](QWidget& widget) {
+    auto& dialog = *qobject_cast<QFontDialog*>(&widget);
+    shownPoints = dialog.currentFont().pointSizeF();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(9);
+    font.setBold(true);
+    font.setItalic(true);
+    dialog.setCurrentFont(font);
+    dialog.accept();
+  });
+  const auto chosen = dialogs.ChooseFont(initial);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_DOUBLE_EQ(shownPoints, 12.0);
+  EXPECT_EQ(chosen->height, -12);
+  EXPECT_EQ(chosen->weight, 700);
+  EXPECT_TRUE(chosen->italic);
+  EXPECT_EQ(chosen->faceName, "DejaVu Sans");
+  EXPECT_EQ(chosen->colour, initial.colour) << "kept when the user chose no other colour";
+}
+
+}  // namespace
+}  // namespace galvo
