@@ -8,6 +8,7 @@
 #include "core/Cp1252.h"
 #include "data/ExperimentFile.h"
 #include "data/TextExport.h"
+#include "measure/QuickSettings.h"
 #include "platform/MessageBox.h"
 #include "units/ValueParsing.h"
 
@@ -81,20 +82,6 @@ bool EnoughFreeSpace(TMainWindow& w, std::uintmax_t needed) {
 void ReportFullDisk(TMainWindow& w) {
   w.host().SetCursor(Cursor::Arrow);
   w.ShowUserMessage(msg::kDiskFull);
-}
-
-// The current text of a file read: parsed, shown and kept, or refused with
-// user message 7 leaving the current value as it was.
-void ApplyCurrentText(TMainWindow& w, std::string_view text) {
-  const std::optional<Real48> current = ParseCurrent(text);
-  if (!current) {
-    w.ShowUserMessage(msg::kInvalidCurrent);
-    return;
-  }
-  w.currentValue = *current;
-  w.record.current.Set(text);
-  w.StoreRecordInMethod();
-  w.SetStatus(ids::kCurrentField, w.record.current.Get());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/MainWindow.h"
-#include "app/UserMessages.h"
+#include "measure/QuickSettings.h"
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
 #include "resources/Resources.h"
@@ -14,9 +14,6 @@ namespace galvo {
 namespace {
 
 using AxisParser = std::optional<TAxisScale> (*)(std::string_view, std::string_view);
-
-// The most periods a time axis may span before the run warns.
-constexpr Extended kMaxPeriods = 16000;
 
 struct TAxisRange {
   FixedText<21> minimum;
@@ -81,10 +78,8 @@ void EditTimeAxis(TMainWindow& w) {
     w.timeScale = result->scale;
   }
   // A warning only: the range stays in force, and it is repeated after
-  // every use of the dialog while the range stays so. A period that is not
-  // positive (only a damaged file holds one) gives a run without points.
-  const Extended period = w.record.period.Value();
-  if (period > 0 && w.timeScale.maximum.Value() / period > kMaxPeriods) w.ShowUserMessage(msg::kTooManyPoints);
+  // every use of the dialog while the range stays so.
+  CheckPointCount(w);
   w.StoreRecordInMethod();
   w.RepaintNow();
 }
