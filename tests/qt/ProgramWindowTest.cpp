@@ -1,0 +1,119 @@
+// The program itself on the Qt host: its menu, keys and buttons reach the
+// command numbers of the command map, and the real window shows the graph
+// exactly where the headless host draws it.
+
+#include <QAction>
+#include <QMainWindow>
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/MeasurementApp.h"
+#include "host/QtCanvas.h"
+#include "host/QtWindowHost.h"
+#include "platform/headless/HeadlessWindowHost.h"
+#include "support/AppFixture.h"
+#include "support/FakeInstrument.h"
+
+namespace galvo::testing {
+namespace {
+
+// Takes the commands for itself and passes everything else to the program.
+struct CommandTap final : WindowEvents {
+  explicit CommandTap(WindowEvents& events) : program(events) {}
+  WindowEvents& program;
+  std::vector<int> commands;
+  void OnCommand(int id) override { commands.push_back(id); }
+  void OnPaint(Surface& s) override { program.OnPaint(s); }
+  void OnSize(int w, int h) override { program.OnSize(w, h); }
+  void OnActivate(int code) override { program.OnActivate(code); }
+  void OnMouse(const MouseEvent& e) override { program.OnMouse(e); }
+  bool OnClose() override { return program.OnClose(); }
+};
+
+class ProgramWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app = std::make_unique<TMeasurementApp>(host, instrument.Parts());
+    host.Show();
+    app->Start();
+    host.Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.Window()));
+    QCoreApplication::processEvents();
+  }
+
+  ScratchCurrentDirectory directory;
+  FakeInstrument instrument;
+  QtWindowHost host;
+  std::unique_ptr<TMeasurementApp> app;
+};
+
+TEST_F(ProgramWindowTest, KeysAndButtonsReachTheirCommands) {
+  CommandTap tap(app->mainWindow());
+  host.SetEvents(&tap);
+  QTest::keyClick(&host.Window(), Qt::Key_R);
+  qobject_cast<QPushButton*>(host.Child(201))->click();
+  QTest::keyClick(&host.Window(), Qt::Key_F2);
+  qobject_cast<QPushButton*>(host.Child(102))->click();
+  QTest::keyClick(&host.Window(), Qt::Key_F3);
+  QTest::keyClick(&host.Window(), Qt::Key_F5);
+  host.MenuAction(203)->trigger();
+  EXPECT_EQ(tap.commands, (std::vector<int>{201, 201, 102, 102, 103, 106, 203}));
+  host.SetEvents(&app->mainWindow());
+}
+
+TEST_F(ProgramWindowTest, StartsAsTheProgram) {
+  EXPECT_EQ(host.Window().windowTitle(), "Galvotrace");
+  ASSERT_NE(host.MenuAction(102), nullptr);
+  EXPECT_EQ(host.MenuAction(102)->text(), "&Open              F2");
+  EXPECT_EQ(host.MenuAction(519)->text(), "&0 - Standard");
+  EXPECT_TRUE(host.MenuAction(519)->isChecked());
+  EXPECT_TRUE(host.MenuAction(401)->isChecked());
+  EXPECT_EQ(host.ChildText(902), "1 uA");
+}
+
+// Frame, zero line, grid and tool-bar strip are the program's own pixels:
+// the real window must show them exactly as the headless host draws them.
+TEST_F(ProgramWindowTest, ScreenShowsTheGraphWhereTheHeadlessHostDrawsIt) {
+  app->mainWindow().RepaintNow();
+  QCoreApplication::processEvents();
+  const QImage shown = host.Canvas().grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const int width = shown.width();
+  const int height = shown.height();
+  ASSERT_GT(width, 300);
+  ASSERT_GT(height, 200);
+
+  FakeInstrument otherInstrument;
+  HeadlessWindowHost headless(width, height);
+  TMeasurementApp reference(headless, otherInstrument.Parts());
+  headless.Show();
+  reference.Start();
+  headless.PumpPaint();
+
+  const TRect graph = app->mainWindow().graph.GraphRect();
+  EXPECT_EQ(graph, reference.mainWindow().graph.GraphRect());
+  int compared = 0;
+  int differing = 0;
+  auto compare = [&](const TRect& r) {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        ++compared;
+        if ((shown.pixel(x, y) & 0xFFFFFFu) != (headless.Pixels().at(x, y) & 0xFFFFFFu)) ++differing;
+      }
+  };
+  compare(graph);
+  compare({480, 22 + 26, std::min(1300, width), 47});  // the strip below the buttons' row
+  EXPECT_GT(compared, 10000);
+  EXPECT_EQ(differing, 0);
+  // And it is a graph: black outline, grey grid dots, white inside.
+  EXPECT_EQ(shown.pixel(graph.left, graph.top + 5) & 0xFFFFFFu, 0x000000u);
+  const int gridX = graph.left + static_cast<int>(std::lround((graph.right - graph.left) / 10.0));
+  int grey = 0;
+  for (int y = graph.top + 1; y < graph.bottom - 1; ++y) grey += (shown.pixel(gridX, y) & 0xFFFFFFu) == 0x808080u;
+  EXPECT_GT(grey, (graph.bottom - graph.top) / 3);
+}
+
+}  // namespace
+}  // namespace galvo::testing
