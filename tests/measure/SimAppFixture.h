@@ -14,6 +14,7 @@
 #include "app/UserMessages.h"
 #include "drivers/sim/SimulatedInstrument.h"
 #include "platform/headless/HeadlessWindowHost.h"
+#include "MessageCodes.h"
 #include "support/AppFixture.h"
 
 namespace galvo::testing {
@@ -48,18 +49,7 @@ class SimAppTest : public ::testing::Test {
     window().DeriveValues();
   }
 
-  // The codes of the user messages shown so far, in order (0: another box).
-  std::vector<int> MessageCodes() const {
-    std::vector<int> codes;
-    for (const auto& box : host->MessageBoxes()) {
-      int code = 0;
-      for (int c = 1; c <= 13; ++c)
-        if (const TUserMessage* m = FindUserMessage(c); m && m->text == box.text && box.caption == kProgramName)
-          code = c;
-      codes.push_back(code);
-    }
-    return codes;
-  }
+  std::vector<int> MessageCodes() const { return UserMessageCodes(*host); }
 
   bool InstrumentFree() {
     return sim->AdcGetOwner().empty() && sim->DacGetOwner().empty() && sim->VornGetOwner().empty() &&

@@ -27,6 +27,7 @@ class FakeInstrument final : public AdcLibrary, public DacLibrary, public VornLi
   double elapsed = 0.0;
   std::uint8_t adcRange = 3, vornRange = 5;
   double vornFullScale = 1e-5;
+  std::string vornRangeName = "10 uA";  // what VornRangeNameFor answers
 
   // --- what was asked, in order
   std::vector<std::string> calls;
@@ -81,7 +82,7 @@ class FakeInstrument final : public AdcLibrary, public DacLibrary, public VornLi
   void VornSetRange(std::uint8_t r) override { Log("VornSetRange"), vornRange = r; }
   std::uint8_t VornGetRange() override { return vornRange; }
   double VornGetRangeFullScale() override { return vornFullScale; }
-  std::string VornRangeNameFor(double) override { return "10 uA"; }
+  std::string VornRangeNameFor(double) override { return vornRangeName; }
   std::uint8_t VornFirstRange() override { return 0; }
   std::uint8_t VornLastRange() override { return 7; }
   std::string VornRangeName(std::uint8_t r) override { return "Range " + std::to_string(r); }
