@@ -141,7 +141,9 @@ void LoadExperiment(TMainWindow& w) {
   if (!load.ok()) ReportFileProblem(w, "Cannot read the data file", load.message);
 
   w.files.modified = false;
-  w.files.untitled = false;
+  // A refused file gives the points no name: a later Save must ask for one
+  // rather than write the empty list over the file that could not be read.
+  w.files.untitled = !load.ok();
   w.StoreRecordInMethod();
   w.RepaintNow();
 }

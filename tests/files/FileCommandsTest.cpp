@@ -267,9 +267,17 @@ TEST_F(FileCommandsTest, DamagedFilesAreRefusedWithTheFileAndTheReasonNamed) {
     EXPECT_EQ(window().record, applied) << c.name;
     EXPECT_EQ(host->Title(), "Galvotrace") << c.name;
     EXPECT_FALSE(window().files.modified);
-    EXPECT_FALSE(window().files.untitled);
+    EXPECT_TRUE(window().files.untitled) << "a refused file names nothing to save to";
     EXPECT_EQ(host->ChildText(901), "");
     EXPECT_EQ(host->CurrentCursor(), Cursor::Arrow);
+
+    // Save now asks for a name (cancelled here) and leaves the refused file as it was.
+    const std::size_t saveRequests = host->CommonDialogsScript().SaveFileRequests().size();
+    host->SendKey(VirtualKey::F3);
+    EXPECT_EQ(host->CommonDialogsScript().SaveFileRequests().size(), saveRequests + 1) << c.name;
+    if (!c.missing) {
+      EXPECT_EQ(ReadAll(file), c.bytes) << c.name;
+    }
   }
 }
 
