@@ -43,6 +43,7 @@ class AppTest : public ::testing::Test {
  protected:
   // Starts the program as the entry does: main window, set-up, shown, started.
   void StartApp(int width = 1000, int height = 700) {
+    app.reset();  // an earlier window goes before the host it lives on
     host = std::make_unique<HeadlessWindowHost>(width, height);
     app = std::make_unique<TMeasurementApp>(*host, instrument.Parts());
     host->Show();
