@@ -26,6 +26,7 @@ constexpr std::array kCommands{
     TCommandEntry{102, OpenCommand},
     TCommandEntry{103, SaveCommand},
     TCommandEntry{104, SaveAsCommand},
+    TCommandEntry{107, ConfigWriteCommand},
     TCommandEntry{108, ExitCommand},
     TCommandEntry{201, RunMeasurement},
     TCommandEntry{202, EditParameters},

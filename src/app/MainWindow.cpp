@@ -6,6 +6,7 @@
 #include "app/UserMessages.h"
 #include "config/ConfigFile.h"
 #include "config/MethodMenu.h"
+#include "core/Cp1252.h"
 #include "drivers/VornLibrary.h"
 #include "platform/MessageBox.h"
 #include "resources/Resources.h"
@@ -106,7 +107,8 @@ void TMainWindow::SetupWindow() {
 
 void TMainWindow::ReportStartupProblems() {
   for (const std::string* problem : {&startupProblems.config, &startupProblems.calibration})
-    if (!problem->empty()) host_.MessageBox(*problem, kProgramName, mb::kOkExclamation);
+    // The texts name files by their (UTF-8) paths; boxes show Windows-1252.
+    if (!problem->empty()) host_.MessageBox(Utf8ToCp1252(*problem), kProgramName, mb::kOkExclamation);
   startupProblems = {};
 }
 

@@ -1,7 +1,11 @@
 #include "app/ShellCommands.h"
 
 #include "app/MainWindow.h"
+#include "app/UserMessages.h"
+#include "config/ConfigFile.h"
+#include "core/Cp1252.h"
 #include "platform/Dialog.h"
+#include "platform/MessageBox.h"
 #include "resources/Resources.h"
 
 namespace galvo {
@@ -18,6 +22,14 @@ class TAboutDialog final : public DialogHandler {
 void NewCommand(TMainWindow& w) { w.New(); }
 
 void ExitCommand(TMainWindow& w) { w.Exit(); }
+
+void ConfigWriteCommand(TMainWindow& w) {
+  const IoStatus status = WriteConfig(w.startDirectory, w.config, w.record, w.settings);
+  if (!status.ok())
+    w.host().MessageBox(Utf8ToCp1252("The configuration could not be written.\n" + status.text), kProgramName,
+                        mb::kOkExclamation);
+  w.RepaintNow();
+}
 
 void HelpIndexCommand(TMainWindow& w) {
   // The viewer opens beside the main window and does not block it.
