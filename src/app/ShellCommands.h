@@ -16,6 +16,8 @@ void ConfigWriteCommand(TMainWindow& w);
 void HelpIndexCommand(TMainWindow& w);
 void AboutCommand(TMainWindow& w);
 
-inline constexpr const char* kHelpFile = "galvtrac.html";
+// The help engine is asked by the name the program has always used; the host
+// finds the document that stands for it.
+inline constexpr const char* kHelpFile = "galvtrac.hlp";
 
 }  // namespace galvo

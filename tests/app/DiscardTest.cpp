@@ -103,7 +103,7 @@ TEST_F(AppTest, HelpAndAboutDoNotBlockAndRepaint) {
   const int paints = host->PaintCount();
   host->SendKey(VirtualKey::F1);
   ASSERT_EQ(host->HelpRequests().size(), 1u);
-  EXPECT_EQ(host->HelpRequests()[0], "galvtrac.html");
+  EXPECT_EQ(host->HelpRequests()[0], "galvtrac.hlp");
   EXPECT_EQ(host->PaintCount(), paints + 1);
 
   host->ScriptDialog("ABOUT", [](HeadlessDialog& d) { d.Press(1); });
