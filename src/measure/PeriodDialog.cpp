@@ -11,6 +11,9 @@ namespace galvo {
 namespace {
 
 constexpr int kPeriodEdit = 101;
+// The edit field holds 20 characters; a longer text the box was given (a
+// period only a damaged file holds) is read, like the field gives it, cut.
+constexpr std::size_t kPeriodTextLength = 20;
 constexpr std::string_view kCaption = "Measurement period";
 constexpr std::string_view kInvalidPeriod = "Invalid value of period";
 
@@ -37,7 +40,7 @@ void TPeriodDialog::OnCommand(DialogHost& host, int id) {
   if (id == 1) {
     // A negative period is refused like 0: it could only give runs without
     // points.
-    const std::optional<Real48> typed = PeriodFromMilliseconds(host.GetText(kPeriodEdit));
+    const std::optional<Real48> typed = PeriodFromMilliseconds(host.GetText(kPeriodEdit).substr(0, kPeriodTextLength));
     if (!typed) {
       host.MessageBox(kInvalidPeriod, mb::kOkExclamation, kCaption);
       return;

@@ -129,7 +129,7 @@ const FieldCase kFields[] = {
     {"longer than both fields", R(12345678901.5L), 1, 1, "12345678901.5", "12345678901.5"},
     {"in millivolts", R(0.1234L), 1E-3L, 1, "  123.4", "     123.4"},
     {"in minutes", R(90), 60, 3, "  1.500", "     1.500"},
-    {"the Real48 nearest 0.01 is just below it", R(0.01L), 1, 4, " 0.0100", "    0.0100"},
+    {"the Real48 nearest 0.01 is just above it", R(0.01L), 1, 4, " 0.0100", "    0.0100"},
 };
 
 TEST(TextExport, PointFields) {

@@ -86,6 +86,15 @@ TEST_F(PeriodDialogTest, OkWithoutEditingRoundsToWholeMillisecondsFromTenUp) {
   EXPECT_EQ(window().record.period, Seconds(5));
 }
 
+// The box holds at most 20 characters: a period only a damaged file can give
+// shows more, and OK reads the first 20 of them, as the field gives them.
+TEST_F(PeriodDialogTest, OkReadsAtMostTwentyCharactersOfTheBox) {
+  window().record.period = *Real48::FromValue(1e20L);
+  const std::string shown = RunPeriod({}, End::Ok);
+  ASSERT_GT(shown.size(), 20u);
+  EXPECT_EQ(window().record.period, *PeriodFromMilliseconds(shown.substr(0, 20)));
+}
+
 TEST_F(PeriodDialogTest, EvenCancelStoresTheRecordChecksThePointsAndRepaints) {
   // An earlier edit not yet in the method, and a period giving too many points.
   window().record.period = Seconds(5);
