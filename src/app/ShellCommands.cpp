@@ -1,5 +1,7 @@
 #include "app/ShellCommands.h"
 
+#include <string>
+
 #include "app/MainWindow.h"
 #include "app/UserMessages.h"
 #include "config/ConfigFile.h"
@@ -26,7 +28,8 @@ void ExitCommand(TMainWindow& w) { w.Exit(); }
 void ConfigWriteCommand(TMainWindow& w) {
   const IoStatus status = WriteConfig(w.startDirectory, w.config, w.record, w.settings);
   if (!status.ok())
-    w.host().MessageBox(Utf8ToCp1252("The configuration could not be written.\n" + status.text), kProgramName,
+    w.host().MessageBox(Utf8ToCp1252("The configuration could not be written (I/O error " +
+                                     std::to_string(status.code) + ").\n" + status.text), kProgramName,
                         mb::kOkExclamation);
   w.RepaintNow();
 }

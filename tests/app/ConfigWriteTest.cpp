@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,7 +56,9 @@ TEST_F(AppTest, ConfigWriteFailureIsReportedAndTheProgramGoesOn) {
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
   EXPECT_EQ(host->MessageBoxes()[0].caption, "Galvotrace");
   EXPECT_EQ(host->MessageBoxes()[0].style, 48);
-  EXPECT_NE(host->MessageBoxes()[0].text.find("galvtrac.ini"), std::string::npos) << host->MessageBoxes()[0].text;
+  const std::string& text = host->MessageBoxes()[0].text;
+  EXPECT_NE(text.find("galvtrac.ini"), std::string::npos) << text;
+  EXPECT_NE(text.find("I/O error " + std::to_string(EISDIR)), std::string::npos) << text;
   EXPECT_FALSE(host->IsDestroyed());
   EXPECT_TRUE(std::filesystem::is_directory(ConfigFilePath(directory.path())));
   EXPECT_EQ(host->PaintCount(), paints + 1);
