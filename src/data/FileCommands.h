@@ -3,10 +3,12 @@
 // "Sa&ve as..." (104), and the window-level reading and writing of a data
 // file and of the text export behind them.
 //
-// The file dialogs leave the process's current directory alone, so the
-// full path of the file last chosen is kept (TFileState::filePath) and every
-// file operation uses it; the file title is that file's name alone, the way
-// the window title shows it.
+// Whether a file dialog moves the process's current directory is the
+// host's affair (the desktop's dialog moves it to the chosen file's
+// directory, the scripted one of the tests does not), so the full path of
+// the file last chosen is kept (TFileState::filePath) and every file
+// operation uses it; the file title is that file's name alone, the way the
+// window title shows it.
 //
 // Failures are told, never swallowed: a data file that cannot be read or
 // cannot be trusted is refused with a box naming the file and what is wrong,
