@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <cmath>
+#include <vector>
 
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
@@ -99,7 +100,57 @@ void BM_FrameOnly(benchmark::State& state) {
     benchmark::DoNotOptimize(buffer.data());
   }
 }
+
+// The parts of the curve on their own: the mapping of every point to its
+// pixel, and the program's rasteriser drawing the polyline of those pixels
+// (the same polyline the bare QPainter case draws).
+void BM_MapPointsOnly(benchmark::State& state) {
+  Scene& scene = TheScene();
+  TGraphView view;
+  view.Resize(kWidth, kHeight);
+  PixelBuffer scratch(kWidth, kHeight);
+  QtTextRenderer text(WindowFont());
+  {
+    RasterSurface surface(scratch, text);
+    view.DrawGraphFrame(surface, TGraphInputs{scene.time, scene.potential, scene.record, TGraphStyle{}});
+  }
+  for (auto _ : state) {
+    int sum = 0;
+    for (const auto& p : scene.points) {
+      sum += view.X(p.time.Value());
+      sum += view.Y(p.potential.Value());
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+void BM_RasterPolylineOnly(benchmark::State& state) {
+  Scene& scene = TheScene();
+  TGraphView view;
+  view.Resize(kWidth, kHeight);
+  PixelBuffer buffer(kWidth, kHeight);
+  QtTextRenderer text(WindowFont());
+  {
+    RasterSurface surface(buffer, text);
+    view.DrawGraphFrame(surface, TGraphInputs{scene.time, scene.potential, scene.record, TGraphStyle{}});
+  }
+  std::vector<TPoint> pixels;
+  for (const auto& p : scene.points) pixels.push_back({view.X(p.time.Value()), view.Y(p.potential.Value())});
+  for (auto _ : state) {
+    RasterSurface surface(buffer, text);
+    surface.SelectPen(TPen{PenStyle::Solid, 1, colours::kRed});
+    surface.SetClip(view.GraphRect());
+    surface.MoveTo(pixels.front().x, pixels.front().y);
+    for (const TPoint& p : pixels) surface.LineTo(p.x, p.y);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
 BENCHMARK(BM_FrameOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapPointsOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterPolylineOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintGraphOnWindowSurface)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareQPainterPolyline)->Unit(benchmark::kMicrosecond);
 

@@ -15,6 +15,8 @@ static_assert(std::numeric_limits<Extended>::digits == 64 && std::numeric_limits
 // Every Real48 value is a double (40 significant bits, exponents -128..126),
 // so decoding builds the double's bits and widens it exactly.
 static_assert(std::numeric_limits<double>::is_iec559);
+// The bytes are little-endian, and so is the only host with that extended format.
+static_assert(std::endian::native == std::endian::little);
 
 constexpr int kExtendedBias = 16383;
 constexpr int kReal48Bias = 129;
@@ -72,13 +74,21 @@ Real48 Real48::FromBytes(const std::uint8_t* bytes) {
   return r;
 }
 
+// Called for every point of every redraw, so the six bytes are read as one
+// little-endian word and rearranged without a loop.
 Extended Real48::Value() const {
-  if (bytes_[0] == 0) return 0.0L;
-  std::uint64_t fraction = 0;
-  for (int i = 0; i < 5; ++i) fraction |= static_cast<std::uint64_t>(bytes_[1 + i]) << (8 * i);
-  fraction &= (std::uint64_t{1} << 39) - 1;
-  const std::uint64_t sign = (bytes_[5] & 0x80) ? 1 : 0;
-  const std::uint64_t exponent = std::uint64_t{bytes_[0]} - kReal48Bias + 1023;
+  // Two loads that fill one register: copying six bytes into a zeroed word
+  // would go through memory and stall the wider read that follows.
+  std::uint32_t low = 0;
+  std::uint16_t high = 0;
+  std::memcpy(&low, bytes_.data(), sizeof low);
+  std::memcpy(&high, bytes_.data() + sizeof low, sizeof high);
+  const std::uint64_t raw = low | (std::uint64_t{high} << 32);
+  const std::uint64_t biasedExponent = raw & 0xFF;
+  if (biasedExponent == 0) return 0.0L;
+  const std::uint64_t fraction = (raw >> 8) & ((std::uint64_t{1} << 39) - 1);
+  const std::uint64_t sign = (raw >> 47) & 1;
+  const std::uint64_t exponent = biasedExponent - kReal48Bias + 1023;
   const std::uint64_t bits = (sign << 63) | (exponent << 52) | (fraction << (52 - 39));
   return static_cast<Extended>(std::bit_cast<double>(bits));
 }

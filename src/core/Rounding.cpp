@@ -1,20 +1,40 @@
 #include "core/Rounding.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace galvo {
+namespace {
+
+static_assert(std::numeric_limits<Extended>::digits == 64, "Extended must be the 80-bit extended format");
+
+constexpr Extended kTwoTo62 = 4611686018427387904.0L;
+constexpr Extended kTwoTo53 = 9007199254740992.0L;
+constexpr Extended kRoundingShift = 13835058055282163712.0L;  // 1.5 * 2^63, an even integer
+
+}  // namespace
 
 std::int64_t RoundHalfEven(Extended x) {
+  // For |x| < 2^62, x + 1.5 * 2^63 lies in [2^63, 2^64), where the extended
+  // format's step is exactly 1: the addition itself rounds x to an integer,
+  // halves to even (the default rounding, which the program never changes),
+  // and taking 1.5 * 2^63 off again is exact. This avoids the library's
+  // rounding and the switching of the x87 control word that converting an
+  // extended value to an integer needs; an integer below 2^53 goes through a
+  // double exactly. NaN fails the first test.
+  if (x > -kTwoTo62 && x < kTwoTo62) {
+    const Extended rounded = (x + kRoundingShift) - kRoundingShift;
+    if (rounded > -kTwoTo53 && rounded < kTwoTo53) return static_cast<std::int64_t>(static_cast<double>(rounded));
+    return static_cast<std::int64_t>(rounded);
+  }
   constexpr Extended kMax = 9223372036854775807.0L;   // 2^63 - 1, exact in Extended
   constexpr Extended kMin = -9223372036854775808.0L;  // -2^63
   if (std::isnan(x)) return 0;
   if (x >= kMax) return std::numeric_limits<std::int64_t>::max();
   if (x <= kMin) return std::numeric_limits<std::int64_t>::min();
-  // The program never changes the floating-point rounding mode, so the
-  // default one, to nearest with ties to even, is exactly the rule; rintl is
-  // one instruction, where round-and-fix-up costs a library call and fmod.
+  // 2^62 <= |x| < 2^63, where halves still exist.
   return static_cast<std::int64_t>(std::rint(x));
 }
 
@@ -22,11 +42,18 @@ namespace {
 
 // x lies exactly halfway between two neighbours at `decimals` decimals:
 // x * 10^d * 2 is an odd integer. Since 5^d is odd, that holds exactly when
-// x * 2^(d+1) is an odd integer, which is exact to test in binary.
+// z = x * 2^(d+1) is an odd integer, which is exact to test in binary. From
+// 2^64 on every extended value is an even integer (its step is 2 or more).
 bool IsDecimalTie(Extended x, int decimals) {
-  const Extended z = std::ldexp(x, decimals + 1);
-  return std::trunc(z) == z && std::fabs(std::fmod(z, 2.0L)) == 1.0L;
+  const Extended z = std::fabs(std::ldexp(x, decimals + 1));
+  constexpr Extended kTwoTo64 = 18446744073709551616.0L;
+  if (!(z < kTwoTo64) || std::trunc(z) != z) return false;
+  return (static_cast<std::uint64_t>(z) & 1) != 0;
 }
+
+// Enough for every value a file or a label holds; the whole range of
+// Extended needs the large buffer below.
+constexpr std::size_t kShortText = 96;
 
 }  // namespace
 
@@ -37,6 +64,12 @@ std::string FormatFixed(Extended x, int decimals) {
   // to_chars rounds the exact binary value, ties to even, and never looks at
   // the locale. A tie is moved one step away from zero to round away instead.
   if (IsDecimalTie(x, decimals)) x = std::nextafter(x, std::copysign(std::numeric_limits<Extended>::infinity(), x));
+  // Most texts fit a small buffer on the stack, so a text export does not
+  // allocate the buffer the largest value needs for each number it writes.
+  std::array<char, kShortText> shortText;
+  const auto [shortEnd, shortEc] =
+      std::to_chars(shortText.data(), shortText.data() + shortText.size(), x, std::chars_format::fixed, decimals);
+  if (shortEc == std::errc()) return std::string(shortText.data(), shortEnd);
   // The largest Extended has 4933 integer digits.
   std::string text(4940 + static_cast<std::size_t>(decimals), '\0');
   const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::fixed, decimals);

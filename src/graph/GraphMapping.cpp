@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Rounding.h"
 #include "units/AxisScale.h"
 
 namespace galvo {
 
 int LimitedPixel(std::int64_t origin, Extended offset) {
-  if (std::isnan(offset)) return kPixelLimit;
-  // RoundHalfEven saturates at the int64 range; cutting the offset down to a
-  // few times the pixel range first keeps the sum free of overflow without
-  // changing the limited result.
-  constexpr std::int64_t kReach = 4 * std::int64_t{kPixelLimit};
-  const std::int64_t step = std::clamp<std::int64_t>(RoundHalfEven(offset), -kReach, kReach);
-  const std::int64_t clampedOrigin = std::clamp<std::int64_t>(origin, -kReach, kReach);
-  return static_cast<int>(std::clamp<std::int64_t>(clampedOrigin + step, -kPixelLimit, kPixelLimit));
+  const std::int64_t clampedOrigin = std::clamp<std::int64_t>(origin, -mapping_detail::kReach, mapping_detail::kReach);
+  return mapping_detail::PixelAt(static_cast<int>(clampedOrigin), offset);
 }
 
 TGraphMapping::TGraphMapping(const TRect& rect, const TAxisScale& time, const TAxisScale& potential)
@@ -29,15 +22,11 @@ TGraphMapping::TGraphMapping(const TRect& rect, const TAxisScale& time, const TA
   const Extended height = static_cast<Extended>(rect.bottom) - rect.top;
   xScale_ = Real48::FromValueSaturating(width / (timeMax_.Value() - timeMin_.Value()));
   yScale_ = Real48::FromValueSaturating(height / (potentialMax_.Value() - potentialMin_.Value()));
-}
-
-int TGraphMapping::X(Extended t) const {
-  return LimitedPixel(rect_.left, (t - timeMin_.Value()) * xScale_.Value());
-}
-
-int TGraphMapping::Y(Extended u) const {
-  // bottom - R(p) equals bottom + R(-p): rounding halves to even is symmetric.
-  return LimitedPixel(rect_.bottom, -((u - potentialMin_.Value()) * yScale_.Value()));
+  timeMinValue_ = static_cast<double>(timeMin_.Value());
+  potentialMinValue_ = static_cast<double>(potentialMin_.Value());
+  xScaleValue_ = static_cast<double>(xScale_.Value());
+  yScaleValue_ = static_cast<double>(yScale_.Value());
+  SetOrigins();
 }
 
 Extended TGraphMapping::T(int x) const {

@@ -5,6 +5,8 @@
 // the axis bounds of that frame, so a mouse position reads back the values
 // the picture on screen shows.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "core/Real48.h"
@@ -24,6 +26,32 @@ inline constexpr int kPixelLimit = 32767;
 // the graph's clipping removes.
 int LimitedPixel(std::int64_t origin, Extended offset);
 
+namespace mapping_detail {
+
+// Offsets are cut to this many pixels before rounding: beyond it every
+// result is limited anyway, and the bound is an integer, so cutting and
+// rounding commute.
+inline constexpr int kReach = 4 * kPixelLimit;
+
+// LimitedPixel for an origin already within +-kReach, inline: the forward
+// mapping runs for every point of every redraw. Extended values stay in
+// registers (passing one by value goes through memory, which the x87 unit
+// is slow at), and the rounding is the addition of 1.5 * 2^63, where the
+// extended format's step is exactly 1, so the default rounding (to nearest,
+// halves to even) makes an integer of the offset; taking 1.5 * 2^63 off
+// again is exact, and so is the small integer's way through a double.
+inline int PixelAt(int origin, Extended offset) {
+  constexpr Extended kShift = 13835058055282163712.0L;  // 1.5 * 2^63
+  constexpr Extended kReachValue = kReach;
+  if (std::isnan(offset)) return kPixelLimit;
+  const Extended cut = offset < -kReachValue ? -kReachValue : (offset > kReachValue ? kReachValue : offset);
+  const Extended rounded = (cut + kShift) - kShift;
+  const int step = static_cast<int>(static_cast<double>(rounded));
+  return std::clamp(origin + step, -kPixelLimit, kPixelLimit);
+}
+
+}  // namespace mapping_detail
+
 class TGraphMapping {
  public:
   TGraphMapping() = default;
@@ -35,13 +63,17 @@ class TGraphMapping {
   const TRect& Rect() const { return rect_; }
   // A new rectangle keeps the scale factors until the next frame recomputes
   // them, as a resize is always followed by a repaint.
-  void SetRect(const TRect& rect) { rect_ = rect; }
+  void SetRect(const TRect& rect) {
+    rect_ = rect;
+    SetOrigins();
+  }
   Real48 XScale() const { return xScale_; }
   Real48 YScale() const { return yScale_; }
 
   // X(t) = left + R((t - time min) * x scale); Y(u) = bottom - R((u - potential min) * y scale).
-  int X(Extended t) const;
-  int Y(Extended u) const;
+  int X(Extended t) const { return mapping_detail::PixelAt(xOrigin_, (t - timeMinValue_) * xScaleValue_); }
+  // bottom - R(p) equals bottom + R(-p): rounding halves to even is symmetric.
+  int Y(Extended u) const { return mapping_detail::PixelAt(yOrigin_, -((u - potentialMinValue_) * yScaleValue_)); }
   // T(x) = time min + (x - left) / (right - left) * (time max - time min), and
   // likewise U(y) from the bottom edge upward.
   Extended T(int x) const;
@@ -55,6 +87,22 @@ class TGraphMapping {
   Real48 timeMax_{};
   Real48 potentialMin_{};
   Real48 potentialMax_{};
+  // The same values decoded once per frame for the forward mapping. Every
+  // Real48 is exactly a double, and a double loads into the x87 unit much
+  // faster than an extended value does.
+  double timeMinValue_ = 0;
+  double potentialMinValue_ = 0;
+  double xScaleValue_ = 0;
+  double yScaleValue_ = 0;
+  // The left and bottom edges limited to +-kReach, which leaves every
+  // limited result as it is.
+  int xOrigin_ = 0;
+  int yOrigin_ = 0;
+
+  void SetOrigins() {
+    xOrigin_ = std::clamp(rect_.left, -mapping_detail::kReach, mapping_detail::kReach);
+    yOrigin_ = std::clamp(rect_.bottom, -mapping_detail::kReach, mapping_detail::kReach);
+  }
 };
 
 }  // namespace galvo

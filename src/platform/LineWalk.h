@@ -13,7 +13,9 @@
 //
 // Clipping works on the step index: the visible steps are found from the
 // clip rectangle by arithmetic and a bisection on the (monotonic) minor
-// offset, so a line to (1000000, 5) costs what its visible part costs.
+// offset, so a line to (1000000, 5) costs what its visible part costs. A
+// line wholly inside the clip, the common case of a curve's short segments,
+// needs none of that and no division at all.
 
 #include <algorithm>
 #include <cstdint>
@@ -28,39 +30,85 @@ struct TLineSteps {
   std::int64_t count = 0;  // pixels of the whole line (the pattern advances by this)
 };
 
-// Calls plot(x, y, step, xMajor) for each visible step, in drawing order.
+// The visible steps of one line and the stepping state at the first of
+// them. Step first + k lies at (x, y) moved k times by the major step, and
+// by the minor step wherever the remainder, increased by `rise` at each
+// step, reaches `run` (and is reduced by it).
+struct TLineRun {
+  std::int64_t count = 0;    // pixels of the whole line
+  std::int64_t first = 0;    // index of the first visible step
+  std::int64_t visible = 0;  // visible steps from `first` on; 0: none
+  std::int64_t x = 0;        // pixel of step `first`
+  std::int64_t y = 0;
+  bool xMajor = true;
+  int majorSign = 1;
+  int minorSign = 1;
+  std::int64_t rise = 0;       // 2 * minor distance
+  std::int64_t run = 0;        // 2 * steps
+  std::int64_t remainder = 0;  // at step `first`, 0 <= remainder < run
+};
+
+// Up to this many steps every product of the stepping fits 64 bits
+// (2 * i * a + n < 2^62); longer lines, which only coordinates far off the
+// screen give, use 128-bit arithmetic.
+inline constexpr std::int64_t kLineNarrowSteps = std::int64_t{1} << 30;
+
 // `spanBefore` / `spanAfter` widen the clip along the minor axis, for pens
-// that paint a short run of pixels across the line at every step (plot then
-// clips the run itself); 0 for one-pixel lines.
-template <class Plot>
-TLineSteps WalkLine(TPoint from, TPoint to, const TRect& clip, int spanBefore, int spanAfter,
-                    Plot&& plot) {
+// that paint a short run of pixels across the line at every step (the
+// caller then clips the run itself); 0 for one-pixel lines.
+inline TLineRun PlanLine(TPoint from, TPoint to, const TRect& clip, int spanBefore, int spanAfter) {
+  TLineRun plan;
   const std::int64_t dx = std::int64_t{to.x} - from.x;
   const std::int64_t dy = std::int64_t{to.y} - from.y;
   const std::int64_t adx = dx < 0 ? -dx : dx;
   const std::int64_t ady = dy < 0 ? -dy : dy;
   const bool xMajor = adx >= ady;
   const std::int64_t n = xMajor ? adx : ady;  // steps, end pixel excluded
-  if (n == 0) return {0};
+  plan.count = n;
+  if (n == 0) return plan;
   const std::int64_t a = xMajor ? ady : adx;  // minor distance
   const std::int64_t majorStart = xMajor ? from.x : from.y;
   const std::int64_t minorStart = xMajor ? from.y : from.x;
-  const std::int64_t majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
-  const std::int64_t minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
   // Ties go to the smaller coordinate: moving towards larger coordinates the
   // offset rounds half down, moving towards smaller ones it rounds half up.
   const std::int64_t tieAdjust = minorSign > 0 ? 1 : 0;
   const std::int64_t twiceN = 2 * n;
-  auto offsetAt = [&](std::int64_t i) {
-    const LineWide numerator = LineWide{2} * i * a + n - tieAdjust;
-    return static_cast<std::int64_t>(numerator / twiceN);
-  };
 
   const std::int64_t majorLo = xMajor ? clip.left : clip.top;
   const std::int64_t majorHi = (xMajor ? clip.right : clip.bottom) - std::int64_t{1};
   const std::int64_t minorLo = (xMajor ? clip.top : clip.left) - std::int64_t{spanAfter};
   const std::int64_t minorHi = (xMajor ? clip.bottom : clip.right) - std::int64_t{1} + spanBefore;
-  if (majorLo > majorHi || minorLo > minorHi) return {n};
+  if (majorLo > majorHi || minorLo > minorHi) return plan;
+
+  plan.xMajor = xMajor;
+  plan.majorSign = majorSign;
+  plan.minorSign = minorSign;
+  plan.rise = 2 * a;
+  plan.run = twiceN;
+
+  // Wholly inside: the steps' major coordinates run from the start to one
+  // short of the end, their minor ones stay between the ends' (the offset
+  // never exceeds a).
+  const std::int64_t majorLast = majorStart + majorSign * (n - 1);
+  const std::int64_t minorEnd = minorStart + minorSign * a;
+  if (majorStart >= majorLo && majorStart <= majorHi && majorLast >= majorLo && majorLast <= majorHi &&
+      minorStart >= minorLo && minorStart <= minorHi && minorEnd >= minorLo && minorEnd <= minorHi) {
+    plan.first = 0;
+    plan.visible = n;
+    plan.x = from.x;
+    plan.y = from.y;
+    plan.remainder = n - tieAdjust;  // the offset at step 0 is 0
+    return plan;
+  }
+
+  const bool narrow = n <= kLineNarrowSteps;
+  auto numeratorAt = [&](std::int64_t i) { return LineWide{2} * i * a + n - tieAdjust; };
+  auto offsetAt = [&](std::int64_t i) {
+    if (narrow) return (2 * i * a + n - tieAdjust) / twiceN;
+    return static_cast<std::int64_t>(numeratorAt(i) / twiceN);
+  };
 
   // Steps whose major coordinate lies in the clip.
   std::int64_t first = 0;
@@ -72,12 +120,12 @@ TLineSteps WalkLine(TPoint from, TPoint to, const TRect& clip, int spanBefore, i
     first = std::max(first, majorStart - majorHi);
     last = std::min(last, majorStart - majorLo);
   }
-  if (first > last) return {n};
+  if (first > last) return plan;
 
   // Offsets whose minor coordinate lies in the (widened) clip.
   const std::int64_t offsetLo = minorSign > 0 ? minorLo - minorStart : minorStart - minorHi;
   const std::int64_t offsetHi = minorSign > 0 ? minorHi - minorStart : minorStart - minorLo;
-  if (offsetHi < 0 || offsetLo > a) return {n};
+  if (offsetHi < 0 || offsetLo > a) return plan;
   if (offsetAt(first) < offsetLo) {
     std::int64_t lo = first, hi = last + 1;  // first step with offset >= offsetLo
     while (lo < hi) {
@@ -86,7 +134,7 @@ TLineSteps WalkLine(TPoint from, TPoint to, const TRect& clip, int spanBefore, i
     }
     first = lo;
   }
-  if (first > last) return {n};
+  if (first > last) return plan;
   if (offsetAt(last) > offsetHi) {
     std::int64_t lo = first - 1, hi = last;  // last step with offset <= offsetHi
     while (lo < hi) {
@@ -95,23 +143,45 @@ TLineSteps WalkLine(TPoint from, TPoint to, const TRect& clip, int spanBefore, i
     }
     last = lo;
   }
-  if (first > last) return {n};
+  if (first > last) return plan;
 
-  // Incremental stepping from the first visible step.
-  const LineWide startNumerator = LineWide{2} * first * a + n - tieAdjust;
-  std::int64_t offset = static_cast<std::int64_t>(startNumerator / twiceN);
-  std::int64_t remainder = static_cast<std::int64_t>(startNumerator % twiceN);
-  for (std::int64_t i = first; i <= last; ++i) {
-    const std::int64_t major = majorStart + majorSign * i;
-    const std::int64_t minor = minorStart + minorSign * offset;
-    if (xMajor) plot(major, minor, i, true); else plot(minor, major, i, false);
-    remainder += 2 * a;
-    if (remainder >= twiceN) {
-      remainder -= twiceN;
-      ++offset;
+  std::int64_t offset = 0;
+  if (narrow) {
+    const std::int64_t startNumerator = 2 * first * a + n - tieAdjust;
+    offset = startNumerator / twiceN;
+    plan.remainder = startNumerator % twiceN;
+  } else {
+    const LineWide startNumerator = numeratorAt(first);
+    offset = static_cast<std::int64_t>(startNumerator / twiceN);
+    plan.remainder = static_cast<std::int64_t>(startNumerator % twiceN);
+  }
+  const std::int64_t major = majorStart + majorSign * first;
+  const std::int64_t minor = minorStart + minorSign * offset;
+  plan.first = first;
+  plan.visible = last - first + 1;
+  plan.x = xMajor ? major : minor;
+  plan.y = xMajor ? minor : major;
+  return plan;
+}
+
+// Calls plot(x, y, step, xMajor) for each visible step, in drawing order.
+template <class Plot>
+TLineSteps WalkLine(TPoint from, TPoint to, const TRect& clip, int spanBefore, int spanAfter,
+                    Plot&& plot) {
+  const TLineRun plan = PlanLine(from, to, clip, spanBefore, spanAfter);
+  std::int64_t major = plan.xMajor ? plan.x : plan.y;
+  std::int64_t minor = plan.xMajor ? plan.y : plan.x;
+  std::int64_t remainder = plan.remainder;
+  for (std::int64_t k = 0; k < plan.visible; ++k) {
+    if (plan.xMajor) plot(major, minor, plan.first + k, true); else plot(minor, major, plan.first + k, false);
+    major += plan.majorSign;
+    remainder += plan.rise;
+    if (remainder >= plan.run) {
+      remainder -= plan.run;
+      minor += plan.minorSign;
     }
   }
-  return {n};
+  return {plan.count};
 }
 
 }  // namespace galvo

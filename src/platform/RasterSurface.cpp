@@ -1,6 +1,8 @@
 #include "platform/RasterSurface.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -91,15 +93,30 @@ TRect RasterSurface::EffectiveClip() const {
 
 TRect RasterSurface::Visible(const TRect& r) const { return Intersect(r, EffectiveClip()); }
 
+// A full redraw fills most of the window, so fills run at the speed of the
+// C library's block operations: a colour whose four bytes are equal (white)
+// is a byte fill; any other is written once into the first row and that row
+// copied to the rest.
 void RasterSurface::Fill(const TRect& visible, std::uint32_t argb, bool invert) {
   if (IsEmpty(visible)) return;
-  for (int y = visible.top; y < visible.bottom; ++y) {
-    std::uint32_t* row = buffer_.row(y);
-    if (invert)
-      for (int x = visible.left; x < visible.right; ++x) row[x] ^= kInvertMask;
-    else
-      std::fill(row + visible.left, row + visible.right, argb);
+  const std::size_t count = static_cast<std::size_t>(visible.right - visible.left);
+  if (invert) {
+    for (int y = visible.top; y < visible.bottom; ++y) {
+      std::uint32_t* const row = buffer_.row(y) + visible.left;
+      for (std::size_t x = 0; x < count; ++x) row[x] ^= kInvertMask;
+    }
+    return;
   }
+  const std::uint32_t* const firstRow = buffer_.row(visible.top) + visible.left;
+  const auto byte = static_cast<unsigned char>(argb & 0xFFu);
+  if (argb == 0x01010101u * byte) {
+    for (int y = visible.top; y < visible.bottom; ++y)
+      std::memset(buffer_.row(y) + visible.left, byte, count * sizeof(std::uint32_t));
+    return;
+  }
+  std::fill_n(buffer_.row(visible.top) + visible.left, count, argb);
+  for (int y = visible.top + 1; y < visible.bottom; ++y)
+    std::memcpy(buffer_.row(y) + visible.left, firstRow, count * sizeof(std::uint32_t));
 }
 
 void RasterSurface::MoveTo(int x, int y) {
@@ -141,13 +158,50 @@ void RasterSurface::StrokeSegment(TPoint from, TPoint to, std::int64_t& phase) {
 
   const TPattern pattern = PatternOf(pen_.style);
   const std::int64_t start = phase;
-  const TLineSteps steps = WalkLine(from, to, clip, 0, 0, [&](std::int64_t px, std::int64_t py, std::int64_t i, bool) {
-    const bool on = (start + i) % pattern.period < pattern.on;
-    if (!on && !opaque_) return;
-    std::uint32_t& pixel = buffer_.row(static_cast<int>(py))[static_cast<int>(px)];
-    pixel = invert ? pixel ^ kInvertMask : (on ? penArgb : gapArgb);
-  });
-  phase = (start + steps.count) % pattern.period;
+  const TLineRun plan = PlanLine(from, to, clip, 0, 0);
+  phase = (start + plan.count) % pattern.period;
+  if (plan.visible == 0) return;
+
+  // The visible steps as offsets into the buffer: no row lookup, no
+  // per-pixel branch on the pattern, the raster operation or the clip.
+  std::uint32_t* const pixels = buffer_.data();
+  const std::ptrdiff_t stride = buffer_.width();
+  const std::ptrdiff_t majorStep = plan.xMajor ? plan.majorSign : plan.majorSign * stride;
+  const std::ptrdiff_t minorStep = plan.xMajor ? plan.minorSign * stride : plan.minorSign;
+  const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(plan.y) * stride + static_cast<std::ptrdiff_t>(plan.x);
+  auto walk = [&](auto paint) {
+    std::ptrdiff_t at = origin;
+    std::int64_t remainder = plan.remainder;
+    for (std::int64_t k = 0; k < plan.visible; ++k) {
+      paint(pixels[at]);
+      at += majorStep;
+      remainder += plan.rise;
+      if (remainder >= plan.run) {
+        remainder -= plan.run;
+        at += minorStep;
+      }
+    }
+  };
+
+  if (pattern.on == pattern.period) {
+    if (invert) walk([](std::uint32_t& pixel) { pixel ^= kInvertMask; });
+    else walk([penArgb](std::uint32_t& pixel) { pixel = penArgb; });
+    return;
+  }
+  // Position in the pattern of the first visible step, then counted on.
+  int place = static_cast<int>((start + plan.first) % pattern.period);
+  auto next = [&place, &pattern] {
+    const bool on = place < pattern.on;
+    if (++place == pattern.period) place = 0;
+    return on;
+  };
+  if (invert) {
+    if (opaque_) walk([](std::uint32_t& pixel) { pixel ^= kInvertMask; });
+    else walk([&next](std::uint32_t& pixel) { if (next()) pixel ^= kInvertMask; });
+  } else {
+    if (opaque_) walk([&next, penArgb, gapArgb](std::uint32_t& pixel) { pixel = next() ? penArgb : gapArgb; });
+    else walk([&next, penArgb](std::uint32_t& pixel) { if (next()) pixel = penArgb; });
+  }
 }
 
 void RasterSurface::Rectangle(const TRect& rect) {
