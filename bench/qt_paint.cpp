@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "data/DataPoint.h"
@@ -148,7 +149,23 @@ void BM_RasterPolylineOnly(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
+// The four range labels as the frame draws them: opaque boxes, text through
+// Qt's font engine.
+void BM_LabelsOnly(benchmark::State& state) {
+  PixelBuffer buffer(kWidth, kHeight);
+  QtTextRenderer text(WindowFont());
+  const TRect boxes[] = {{70, 775, 130, 795}, {1200, 775, 1260, 795}, {0, 765, 68, 785}, {0, 60, 68, 80}};
+  const std::string labels[] = {"0 s" + std::string(14, ' '), std::string(13, ' ') + "160 s",
+                                std::string(13, ' ') + "-1 V", std::string(13, ' ') + "1 V"};
+  for (auto _ : state) {
+    RasterSurface surface(buffer, text);
+    for (int i = 0; i < 4; ++i) surface.DrawTextInBox(boxes[i], labels[i], i == 0 ? TextAlign::Left : TextAlign::Right);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+}
+
 BENCHMARK(BM_FrameOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LabelsOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapPointsOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RasterPolylineOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintGraphOnWindowSurface)->Unit(benchmark::kMicrosecond);

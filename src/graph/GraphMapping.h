@@ -33,20 +33,38 @@ namespace mapping_detail {
 // rounding commute.
 inline constexpr int kReach = 4 * kPixelLimit;
 
+// The nearest integer to v, halves to even, for |v| <= kReach.
+inline int RoundWithinReach(Extended v) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  // One x87 integer store, which rounds by the unit's rounding mode: the
+  // default, to nearest with halves to even, which the program never
+  // changes. The compiler's own conversion would switch the mode to
+  // truncation and back, and rintl is a library call.
+  int rounded;
+  asm("fistpl %0" : "=m"(rounded) : "t"(v) : "st");
+  return rounded;
+#else
+  // Adding 1.5 * 2^63 lands in [2^63, 2^64), where the extended format's
+  // step is exactly 1, so the addition itself rounds to an integer (halves
+  // to even, 1.5 * 2^63 being even); taking it off again is exact, and so is
+  // the small integer's way through a double.
+  constexpr Extended kShift = 13835058055282163712.0L;
+  return static_cast<int>(static_cast<double>((v + kShift) - kShift));
+#endif
+}
+
 // LimitedPixel for an origin already within +-kReach, inline: the forward
-// mapping runs for every point of every redraw. Extended values stay in
-// registers (passing one by value goes through memory, which the x87 unit
-// is slow at), and the rounding is the addition of 1.5 * 2^63, where the
-// extended format's step is exactly 1, so the default rounding (to nearest,
-// halves to even) makes an integer of the offset; taking 1.5 * 2^63 off
-// again is exact, and so is the small integer's way through a double.
+// mapping runs for every point of every redraw, and passing an extended
+// value to a function goes through memory, which the x87 unit is slow at.
 inline int PixelAt(int origin, Extended offset) {
-  constexpr Extended kShift = 13835058055282163712.0L;  // 1.5 * 2^63
   constexpr Extended kReachValue = kReach;
-  if (std::isnan(offset)) return kPixelLimit;
-  const Extended cut = offset < -kReachValue ? -kReachValue : (offset > kReachValue ? kReachValue : offset);
-  const Extended rounded = (cut + kShift) - kShift;
-  const int step = static_cast<int>(static_cast<double>(rounded));
+  int step = 0;
+  if (std::fabs(offset) <= kReachValue) {
+    step = RoundWithinReach(offset);
+  } else {
+    if (std::isnan(offset)) return kPixelLimit;
+    step = offset > 0 ? kReach : -kReach;
+  }
   return std::clamp(origin + step, -kPixelLimit, kPixelLimit);
 }
 

@@ -53,56 +53,34 @@ struct TLineRun {
 // screen give, use 128-bit arithmetic.
 inline constexpr std::int64_t kLineNarrowSteps = std::int64_t{1} << 30;
 
-// `spanBefore` / `spanAfter` widen the clip along the minor axis, for pens
-// that paint a short run of pixels across the line at every step (the
-// caller then clips the run itself); 0 for one-pixel lines.
-inline TLineRun PlanLine(TPoint from, TPoint to, const TRect& clip, int spanBefore, int spanAfter) {
-  TLineRun plan;
-  const std::int64_t dx = std::int64_t{to.x} - from.x;
-  const std::int64_t dy = std::int64_t{to.y} - from.y;
-  const std::int64_t adx = dx < 0 ? -dx : dx;
-  const std::int64_t ady = dy < 0 ? -dy : dy;
-  const bool xMajor = adx >= ady;
-  const std::int64_t n = xMajor ? adx : ady;  // steps, end pixel excluded
-  plan.count = n;
-  if (n == 0) return plan;
-  const std::int64_t a = xMajor ? ady : adx;  // minor distance
-  const std::int64_t majorStart = xMajor ? from.x : from.y;
-  const std::int64_t minorStart = xMajor ? from.y : from.x;
-  const int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
-  const int minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
-  // Ties go to the smaller coordinate: moving towards larger coordinates the
-  // offset rounds half down, moving towards smaller ones it rounds half up.
-  const std::int64_t tieAdjust = minorSign > 0 ? 1 : 0;
+// The line's own numbers, as the planning needs them.
+struct TLineShape {
+  std::int64_t n = 0;  // steps, end pixel excluded
+  std::int64_t a = 0;  // minor distance
+  std::int64_t majorStart = 0;
+  std::int64_t minorStart = 0;
+  std::int64_t tieAdjust = 0;
+  bool xMajor = true;
+  int majorSign = 1;
+  int minorSign = 1;
+};
+
+// The clip's bounds along the line's axes, the minor ones widened.
+struct TLineBounds {
+  std::int64_t majorLo = 0;
+  std::int64_t majorHi = 0;
+  std::int64_t minorLo = 0;
+  std::int64_t minorHi = 0;
+};
+
+// A line not wholly inside the clip: the visible steps by arithmetic and
+// bisection, and the stepping state at the first of them by division. Kept
+// out of line so that PlanLine's common path stays small enough to inline.
+[[gnu::noinline]] inline void PlanClippedLine(const TLineShape& line, const TLineBounds& clip, TLineRun& plan) {
+  const std::int64_t n = line.n;
+  const std::int64_t a = line.a;
   const std::int64_t twiceN = 2 * n;
-
-  const std::int64_t majorLo = xMajor ? clip.left : clip.top;
-  const std::int64_t majorHi = (xMajor ? clip.right : clip.bottom) - std::int64_t{1};
-  const std::int64_t minorLo = (xMajor ? clip.top : clip.left) - std::int64_t{spanAfter};
-  const std::int64_t minorHi = (xMajor ? clip.bottom : clip.right) - std::int64_t{1} + spanBefore;
-  if (majorLo > majorHi || minorLo > minorHi) return plan;
-
-  plan.xMajor = xMajor;
-  plan.majorSign = majorSign;
-  plan.minorSign = minorSign;
-  plan.rise = 2 * a;
-  plan.run = twiceN;
-
-  // Wholly inside: the steps' major coordinates run from the start to one
-  // short of the end, their minor ones stay between the ends' (the offset
-  // never exceeds a).
-  const std::int64_t majorLast = majorStart + majorSign * (n - 1);
-  const std::int64_t minorEnd = minorStart + minorSign * a;
-  if (majorStart >= majorLo && majorStart <= majorHi && majorLast >= majorLo && majorLast <= majorHi &&
-      minorStart >= minorLo && minorStart <= minorHi && minorEnd >= minorLo && minorEnd <= minorHi) {
-    plan.first = 0;
-    plan.visible = n;
-    plan.x = from.x;
-    plan.y = from.y;
-    plan.remainder = n - tieAdjust;  // the offset at step 0 is 0
-    return plan;
-  }
-
+  const std::int64_t tieAdjust = line.tieAdjust;
   const bool narrow = n <= kLineNarrowSteps;
   auto numeratorAt = [&](std::int64_t i) { return LineWide{2} * i * a + n - tieAdjust; };
   auto offsetAt = [&](std::int64_t i) {
@@ -113,19 +91,19 @@ inline TLineRun PlanLine(TPoint from, TPoint to, const TRect& clip, int spanBefo
   // Steps whose major coordinate lies in the clip.
   std::int64_t first = 0;
   std::int64_t last = n - 1;
-  if (majorSign > 0) {
-    first = std::max(first, majorLo - majorStart);
-    last = std::min(last, majorHi - majorStart);
+  if (line.majorSign > 0) {
+    first = std::max(first, clip.majorLo - line.majorStart);
+    last = std::min(last, clip.majorHi - line.majorStart);
   } else {
-    first = std::max(first, majorStart - majorHi);
-    last = std::min(last, majorStart - majorLo);
+    first = std::max(first, line.majorStart - clip.majorHi);
+    last = std::min(last, line.majorStart - clip.majorLo);
   }
-  if (first > last) return plan;
+  if (first > last) return;
 
   // Offsets whose minor coordinate lies in the (widened) clip.
-  const std::int64_t offsetLo = minorSign > 0 ? minorLo - minorStart : minorStart - minorHi;
-  const std::int64_t offsetHi = minorSign > 0 ? minorHi - minorStart : minorStart - minorLo;
-  if (offsetHi < 0 || offsetLo > a) return plan;
+  const std::int64_t offsetLo = line.minorSign > 0 ? clip.minorLo - line.minorStart : line.minorStart - clip.minorHi;
+  const std::int64_t offsetHi = line.minorSign > 0 ? clip.minorHi - line.minorStart : line.minorStart - clip.minorLo;
+  if (offsetHi < 0 || offsetLo > a) return;
   if (offsetAt(first) < offsetLo) {
     std::int64_t lo = first, hi = last + 1;  // first step with offset >= offsetLo
     while (lo < hi) {
@@ -134,7 +112,7 @@ inline TLineRun PlanLine(TPoint from, TPoint to, const TRect& clip, int spanBefo
     }
     first = lo;
   }
-  if (first > last) return plan;
+  if (first > last) return;
   if (offsetAt(last) > offsetHi) {
     std::int64_t lo = first - 1, hi = last;  // last step with offset <= offsetHi
     while (lo < hi) {
@@ -143,7 +121,7 @@ inline TLineRun PlanLine(TPoint from, TPoint to, const TRect& clip, int spanBefo
     }
     last = lo;
   }
-  if (first > last) return plan;
+  if (first > last) return;
 
   std::int64_t offset = 0;
   if (narrow) {
@@ -155,12 +133,65 @@ inline TLineRun PlanLine(TPoint from, TPoint to, const TRect& clip, int spanBefo
     offset = static_cast<std::int64_t>(startNumerator / twiceN);
     plan.remainder = static_cast<std::int64_t>(startNumerator % twiceN);
   }
-  const std::int64_t major = majorStart + majorSign * first;
-  const std::int64_t minor = minorStart + minorSign * offset;
+  const std::int64_t major = line.majorStart + line.majorSign * first;
+  const std::int64_t minor = line.minorStart + line.minorSign * offset;
   plan.first = first;
   plan.visible = last - first + 1;
-  plan.x = xMajor ? major : minor;
-  plan.y = xMajor ? minor : major;
+  plan.x = line.xMajor ? major : minor;
+  plan.y = line.xMajor ? minor : major;
+}
+
+// `spanBefore` / `spanAfter` widen the clip along the minor axis, for pens
+// that paint a short run of pixels across the line at every step (the
+// caller then clips the run itself); 0 for one-pixel lines.
+[[gnu::always_inline]] inline TLineRun PlanLine(TPoint from, TPoint to, const TRect& clip, int spanBefore, int spanAfter) {
+  TLineRun plan;
+  const std::int64_t dx = std::int64_t{to.x} - from.x;
+  const std::int64_t dy = std::int64_t{to.y} - from.y;
+  const std::int64_t adx = dx < 0 ? -dx : dx;
+  const std::int64_t ady = dy < 0 ? -dy : dy;
+  TLineShape line;
+  line.xMajor = adx >= ady;
+  line.n = line.xMajor ? adx : ady;
+  plan.count = line.n;
+  if (line.n == 0) return plan;
+  line.a = line.xMajor ? ady : adx;
+  line.majorStart = line.xMajor ? from.x : from.y;
+  line.minorStart = line.xMajor ? from.y : from.x;
+  line.majorSign = (line.xMajor ? dx : dy) < 0 ? -1 : 1;
+  line.minorSign = (line.xMajor ? dy : dx) < 0 ? -1 : 1;
+  // Ties go to the smaller coordinate: moving towards larger coordinates the
+  // offset rounds half down, moving towards smaller ones it rounds half up.
+  line.tieAdjust = line.minorSign > 0 ? 1 : 0;
+
+  TLineBounds bounds;
+  bounds.majorLo = line.xMajor ? clip.left : clip.top;
+  bounds.majorHi = (line.xMajor ? clip.right : clip.bottom) - std::int64_t{1};
+  bounds.minorLo = (line.xMajor ? clip.top : clip.left) - std::int64_t{spanAfter};
+  bounds.minorHi = (line.xMajor ? clip.bottom : clip.right) - std::int64_t{1} + spanBefore;
+  if (bounds.majorLo > bounds.majorHi || bounds.minorLo > bounds.minorHi) return plan;
+
+  plan.xMajor = line.xMajor;
+  plan.majorSign = line.majorSign;
+  plan.minorSign = line.minorSign;
+  plan.rise = 2 * line.a;
+  plan.run = 2 * line.n;
+
+  // Wholly inside: the steps' major coordinates run from the start to one
+  // short of the end, their minor ones stay between the ends' (the offset
+  // never exceeds a).
+  const std::int64_t majorLast = line.majorStart + line.majorSign * (line.n - 1);
+  const std::int64_t minorEnd = line.minorStart + line.minorSign * line.a;
+  auto inMajor = [&](std::int64_t v) { return v >= bounds.majorLo && v <= bounds.majorHi; };
+  auto inMinor = [&](std::int64_t v) { return v >= bounds.minorLo && v <= bounds.minorHi; };
+  if (inMajor(line.majorStart) && inMajor(majorLast) && inMinor(line.minorStart) && inMinor(minorEnd)) {
+    plan.visible = line.n;
+    plan.x = from.x;
+    plan.y = from.y;
+    plan.remainder = line.n - line.tieAdjust;  // the offset at step 0 is 0
+    return plan;
+  }
+  PlanClippedLine(line, bounds, plan);
   return plan;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/RasterSurface.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -55,12 +56,90 @@ TRect Intersect(const TRect& a, const TRect& b) {
           std::min(a.bottom, b.bottom)};
 }
 
+// Where in the pattern a pixel count leaves it. A curve's segments are
+// mostly a pixel or two long, and a division would cost more than drawing them.
+std::int64_t PhaseAfter(std::int64_t pixels, const TPattern& pattern) {
+  if (pattern.period == 1) return 0;
+  if (pattern.period == 2) return pixels & 1;
+  return pixels % pattern.period;
+}
+
+// The current position is written as one 8-byte word: the next LineTo reads
+// it back whole, and a read that spans two narrower writes still on their
+// way to the cache has to wait for both.
+void StorePoint(TPoint& at, int x, int y) {
+  static_assert(sizeof(TPoint) == 8 && offsetof(TPoint, y) == 4 && std::endian::native == std::endian::little);
+  const std::uint64_t packed =
+      std::uint64_t{static_cast<std::uint32_t>(x)} | (std::uint64_t{static_cast<std::uint32_t>(y)} << 32);
+  at = std::bit_cast<TPoint>(packed);
+}
+
 bool IsEmpty(const TRect& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 TRect Normalised(TRect r) {
   if (r.left > r.right) std::swap(r.left, r.right);
   if (r.top > r.bottom) std::swap(r.top, r.bottom);
   return r;
+}
+
+// The visible steps of a one-pixel line as offsets into the buffer: no row
+// lookup, no per-pixel branch on the pattern, the raster operation or the
+// clip.
+template <class Paint>
+[[gnu::always_inline]] inline void WalkPixels(PixelBuffer& buffer, const TLineRun& plan, Paint paint) {
+  std::uint32_t* const pixels = buffer.data();
+  const std::ptrdiff_t stride = buffer.width();
+  const std::ptrdiff_t majorStep = plan.xMajor ? plan.majorSign : plan.majorSign * stride;
+  const std::ptrdiff_t minorStep = plan.xMajor ? plan.minorSign * stride : plan.minorSign;
+  std::ptrdiff_t at = static_cast<std::ptrdiff_t>(plan.y) * stride + static_cast<std::ptrdiff_t>(plan.x);
+  std::int64_t remainder = plan.remainder;
+  for (std::int64_t k = 0; k < plan.visible; ++k) {
+    paint(pixels[at]);
+    at += majorStep;
+    remainder += plan.rise;
+    if (remainder >= plan.run) {
+      remainder -= plan.run;
+      at += minorStep;
+    }
+  }
+}
+
+// A dotted or dashed one-pixel line; `place` is the pattern position of the
+// first visible step.
+void StrokePatterned(PixelBuffer& buffer, const TLineRun& plan, const TPattern& pattern, std::int64_t place,
+                     bool invert, bool opaque, std::uint32_t penArgb, std::uint32_t gapArgb) {
+  int at = static_cast<int>(place);
+  auto next = [&at, &pattern] {
+    const bool on = at < pattern.on;
+    if (++at == pattern.period) at = 0;
+    return on;
+  };
+  if (invert) {
+    if (opaque) WalkPixels(buffer, plan, [](std::uint32_t& pixel) { pixel ^= kInvertMask; });
+    else WalkPixels(buffer, plan, [&next](std::uint32_t& pixel) { if (next()) pixel ^= kInvertMask; });
+  } else {
+    if (opaque) WalkPixels(buffer, plan, [&next, penArgb, gapArgb](std::uint32_t& pixel) { pixel = next() ? penArgb : gapArgb; });
+    else WalkPixels(buffer, plan, [&next, penArgb](std::uint32_t& pixel) { if (next()) pixel = penArgb; });
+  }
+}
+
+// A pen wider than one pixel: a solid run of `width` pixels across the line
+// at every step, centred on it, clipped.
+void StrokeWide(PixelBuffer& buffer, const TRect& clip, TPoint from, TPoint to, int width, bool invert,
+                std::uint32_t penArgb) {
+  const int before = (width - 1) / 2;
+  const int after = width / 2;
+  WalkLine(from, to, clip, before, after, [&](std::int64_t px, std::int64_t py, std::int64_t, bool xMajor) {
+    const std::int64_t minor = xMajor ? py : px;
+    const std::int64_t lo = std::max<std::int64_t>(minor - before, xMajor ? clip.top : clip.left);
+    const std::int64_t hi = std::min<std::int64_t>(minor + after, (xMajor ? clip.bottom : clip.right) - 1);
+    for (std::int64_t m = lo; m <= hi; ++m) {
+      const int cx = static_cast<int>(xMajor ? px : m);
+      const int cy = static_cast<int>(xMajor ? m : py);
+      std::uint32_t& pixel = buffer.row(cy)[cx];
+      pixel = invert ? pixel ^ kInvertMask : penArgb;
+    }
+  });
 }
 
 }  // namespace
@@ -86,7 +165,7 @@ void RasterSurface::ClearClip() { hasClip_ = false; }
 
 // The buffer may change size while a surface lives (the window is resized
 // during a run), so the clip is limited to the buffer at every use.
-TRect RasterSurface::EffectiveClip() const {
+inline TRect RasterSurface::EffectiveClip() const {
   const TRect whole{0, 0, buffer_.width(), buffer_.height()};
   return hasClip_ ? Intersect(clip_, whole) : whole;
 }
@@ -120,88 +199,41 @@ void RasterSurface::Fill(const TRect& visible, std::uint32_t argb, bool invert) 
 }
 
 void RasterSurface::MoveTo(int x, int y) {
-  position_ = {x, y};
+  StorePoint(position_, x, y);
   patternPhase_ = 0;
 }
 
 TPoint RasterSurface::CurrentPosition() const { return position_; }
 
 void RasterSurface::LineTo(int x, int y) {
-  const TPoint to{x, y};
-  if (pen_.style != PenStyle::Null) StrokeSegment(position_, to, patternPhase_);
-  position_ = to;
+  if (pen_.style != PenStyle::Null) StrokeSegment(position_, {x, y}, patternPhase_);
+  StorePoint(position_, x, y);
 }
 
-void RasterSurface::StrokeSegment(TPoint from, TPoint to, std::int64_t& phase) {
+// Inline in LineTo: a curve is thousands of segments a pixel or two long,
+// where the call and the set-up would outweigh the drawing.
+[[gnu::always_inline]] inline void RasterSurface::StrokeSegment(TPoint from, TPoint to, std::int64_t& phase) {
   const TRect clip = EffectiveClip();
   const bool invert = op_ == RasterOp::Invert;
   const std::uint32_t penArgb = pen_.colour.Argb();
-  const std::uint32_t gapArgb = background_.Argb();
-  const int width = std::max(pen_.width, 1);
-
-  if (width > 1) {
-    const int before = (width - 1) / 2;
-    const int after = width / 2;
-    WalkLine(from, to, clip, before, after, [&](std::int64_t px, std::int64_t py, std::int64_t, bool xMajor) {
-      const std::int64_t minor = xMajor ? py : px;
-      const std::int64_t lo = std::max<std::int64_t>(minor - before, xMajor ? clip.top : clip.left);
-      const std::int64_t hi = std::min<std::int64_t>(minor + after, (xMajor ? clip.bottom : clip.right) - 1);
-      for (std::int64_t m = lo; m <= hi; ++m) {
-        const int cx = static_cast<int>(xMajor ? px : m);
-        const int cy = static_cast<int>(xMajor ? m : py);
-        std::uint32_t& pixel = buffer_.row(cy)[cx];
-        pixel = invert ? pixel ^ kInvertMask : penArgb;
-      }
-    });
+  if (pen_.width > 1) {
+    StrokeWide(buffer_, clip, from, to, pen_.width, invert, penArgb);
     return;  // wide pens are solid: no pattern to carry on
   }
 
   const TPattern pattern = PatternOf(pen_.style);
   const std::int64_t start = phase;
   const TLineRun plan = PlanLine(from, to, clip, 0, 0);
-  phase = (start + plan.count) % pattern.period;
+  phase = PhaseAfter(start + plan.count, pattern);
   if (plan.visible == 0) return;
 
-  // The visible steps as offsets into the buffer: no row lookup, no
-  // per-pixel branch on the pattern, the raster operation or the clip.
-  std::uint32_t* const pixels = buffer_.data();
-  const std::ptrdiff_t stride = buffer_.width();
-  const std::ptrdiff_t majorStep = plan.xMajor ? plan.majorSign : plan.majorSign * stride;
-  const std::ptrdiff_t minorStep = plan.xMajor ? plan.minorSign * stride : plan.minorSign;
-  const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(plan.y) * stride + static_cast<std::ptrdiff_t>(plan.x);
-  auto walk = [&](auto paint) {
-    std::ptrdiff_t at = origin;
-    std::int64_t remainder = plan.remainder;
-    for (std::int64_t k = 0; k < plan.visible; ++k) {
-      paint(pixels[at]);
-      at += majorStep;
-      remainder += plan.rise;
-      if (remainder >= plan.run) {
-        remainder -= plan.run;
-        at += minorStep;
-      }
-    }
-  };
-
   if (pattern.on == pattern.period) {
-    if (invert) walk([](std::uint32_t& pixel) { pixel ^= kInvertMask; });
-    else walk([penArgb](std::uint32_t& pixel) { pixel = penArgb; });
+    if (invert) WalkPixels(buffer_, plan, [](std::uint32_t& pixel) { pixel ^= kInvertMask; });
+    else WalkPixels(buffer_, plan, [penArgb](std::uint32_t& pixel) { pixel = penArgb; });
     return;
   }
-  // Position in the pattern of the first visible step, then counted on.
-  int place = static_cast<int>((start + plan.first) % pattern.period);
-  auto next = [&place, &pattern] {
-    const bool on = place < pattern.on;
-    if (++place == pattern.period) place = 0;
-    return on;
-  };
-  if (invert) {
-    if (opaque_) walk([](std::uint32_t& pixel) { pixel ^= kInvertMask; });
-    else walk([&next](std::uint32_t& pixel) { if (next()) pixel ^= kInvertMask; });
-  } else {
-    if (opaque_) walk([&next, penArgb, gapArgb](std::uint32_t& pixel) { pixel = next() ? penArgb : gapArgb; });
-    else walk([&next, penArgb](std::uint32_t& pixel) { if (next()) pixel = penArgb; });
-  }
+  StrokePatterned(buffer_, plan, pattern, PhaseAfter(start + plan.first, pattern), invert, opaque_, penArgb,
+                  background_.Argb());
 }
 
 void RasterSurface::Rectangle(const TRect& rect) {
@@ -257,8 +289,9 @@ void RasterSurface::DrawTextInBox(const TRect& box, std::string_view text, TextA
   const TRect region = Visible(box);
   if (IsEmpty(region)) return;
   if (opaque_) Fill(region, background_.Argb(), false);
-  const TPoint extent = text_.Extent(text);
-  const int x = align == TextAlign::Left ? box.left : ClampToInt(std::int64_t{box.right} - extent.x);
+  // Only right alignment needs the text's width, and measuring is as dear
+  // as drawing with a real font engine.
+  const int x = align == TextAlign::Left ? box.left : ClampToInt(std::int64_t{box.right} - text_.Extent(text).x);
   text_.Draw(buffer_, region, {x, box.top}, text, textColour_);
 }
 
