@@ -3,7 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace galvo {
 namespace {
@@ -55,12 +58,62 @@ bool IsDecimalTie(Extended x, int decimals) {
 // Extended needs the large buffer below.
 constexpr std::size_t kShortText = 96;
 
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr int kMostIntegerDecimals = 19;  // 10^19 < 2^64
+
+// The text of |x| below 2^64 with up to 19 decimals, rounded half away from
+// zero, by integer arithmetic on the exact binary value: |x| = m / 2^shift
+// with the 64-bit significand m, so |x| * 10^d = m * 10^d / 2^shift, whose
+// numerator fits 128 bits. The library's conversion of an extended value
+// goes through printf and is the whole cost of a text export otherwise.
+// No text when x is out of that range.
+std::optional<std::string> FormatByIntegers(Extended x, int decimals) {
+  if (decimals > kMostIntegerDecimals) return std::nullopt;
+  std::uint64_t significand = 0;
+  std::uint16_t signAndExponent = 0;
+  std::memcpy(&significand, &x, sizeof significand);
+  std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + sizeof significand,
+              sizeof signAndExponent);
+  const int biasedExponent = signAndExponent & 0x7FFF;
+  // Denormals share the smallest normal exponent.
+  const int shift = 16383 + 63 - (biasedExponent == 0 ? 1 : biasedExponent);
+  if (shift < 0) return std::nullopt;  // 2^64 or more
+  Wide scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const Wide scaled = Wide{significand} * scale;
+  Wide units = 0;  // |x| * 10^d, rounded half away from zero
+  if (shift == 0) {
+    units = scaled;
+  } else if (shift < 128) {
+    units = scaled >> shift;
+    if (((scaled >> (shift - 1)) & 1) != 0) ++units;  // the remainder is half or more
+  } else if (shift == 128) {
+    units = scaled >> 127;
+  }  // beyond: less than half of the last decimal
+  if (units >> 64) return std::nullopt;
+
+  char digits[24];
+  int count = 0;
+  for (std::uint64_t v = static_cast<std::uint64_t>(units); v != 0 || count <= decimals; v /= 10)
+    digits[count++] = static_cast<char>('0' + v % 10);
+  std::string text;
+  text.reserve(static_cast<std::size_t>(count) + 2);
+  if (signAndExponent & 0x8000) text += '-';
+  for (int i = count - 1; i >= 0; --i) {
+    text += digits[i];
+    if (i == decimals && decimals > 0) text += '.';
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string FormatFixed(Extended x, int decimals) {
   if (decimals < 0) decimals = 0;
   if (!std::isfinite(x)) return std::isnan(x) ? "nan" : (x < 0 ? "-inf" : "inf");
   if (x == 0) x = 0;  // a zero that came out of arithmetic as -0 is no negative value
+  if (auto text = FormatByIntegers(x, decimals)) return *std::move(text);
   // to_chars rounds the exact binary value, ties to even, and never looks at
   // the locale. A tie is moved one step away from zero to round away instead.
   if (IsDecimalTie(x, decimals)) x = std::nextafter(x, std::copysign(std::numeric_limits<Extended>::infinity(), x));
