@@ -1,7 +1,9 @@
 // A full redraw of the graph with a run's worth of points on the window's own
 // surface (the program's rasteriser with Qt's font engine for the labels),
 // against a bare QPainter polyline of the same points on an image of the same
-// size. Reports both and their ratio; asserts nothing.
+// size. Reports both (their ratio is the figure to watch) and the redraw's
+// parts on their own: the frame, the labels, the mapping of the points and
+// the rasterised polyline. Asserts nothing.
 
 #include <benchmark/benchmark.h>
 
