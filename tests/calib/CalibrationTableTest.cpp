@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calib/CalibrationTable.h"
-#include "config/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 
 namespace galvo {
 namespace {

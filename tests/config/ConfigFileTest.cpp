@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "config/ConfigFile.h"
-#include "config/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 
 namespace galvo {
 namespace {

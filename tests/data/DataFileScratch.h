@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScratchDirectory.h"
+
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -19,43 +21,10 @@
 
 namespace galvo::testing {
 
-class DataScratch {
- public:
-  DataScratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "galvo-data-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no scratch directory";
-    path_ = pattern;
-  }
-  DataScratch(const DataScratch&) = delete;
-  DataScratch& operator=(const DataScratch&) = delete;
-  ~DataScratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-  // The names in the directory, to see that no temporary file was left.
-  std::set<std::string> Names() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.insert(entry.path().filename().string());
-    return names;
-  }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << file;
-}
-
-inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// The shared scratch directory with its byte helpers.
+using DataScratch = galvo::test::ScratchDirectory;
+using galvo::test::ReadBytes;
+using galvo::test::WriteBytes;
 
 // While it lives, no file of this process may grow beyond `bytes`: a write
 // past it fails with EFBIG (the signal it would also raise is ignored).

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "config/ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "drivers/sim/SimulatedInstrument.h"
 
 namespace galvo::simtest {
