@@ -20,6 +20,7 @@
 #include "data/TextExport.h"
 #include "platform/MessageBox.h"
 #include "support/AppFixture.h"
+#include "support/FileSizeLimit.h"
 
 namespace galvo::testing {
 namespace {
@@ -43,31 +44,6 @@ Bytes RecordBytes(const TMeasurementRecord& r) {
   r.WriteTo(out);
   return {out.begin(), out.end()};
 }
-
-// While it lives, no file of this process may grow beyond `bytes`: a write
-// past it fails (EFBIG), even for a test run with every permission.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    active_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-  bool active() const { return active_; }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-  bool active_ = false;
-};
 
 class FileCommandsTest : public AppTest {
  protected:
