@@ -13,7 +13,7 @@
 #include "app/MeasurementApp.h"
 #include "drivers/sim/SimulatedInstrument.h"
 #include "host/QtWindowHost.h"
-#include "measure/RunMeasurement.h"
+#include "resources/CommandIds.h"
 
 namespace galvo {
 namespace {
@@ -35,14 +35,14 @@ void RunAndReportOverrun(benchmark::State& state, const char* timeMax, long doub
     app.Start();
     QCoreApplication::processEvents();
     TMainWindow& w = app.mainWindow();
-    w.record.timeMax.Set(timeMax);
-    w.record.period = *Real48::FromValue(period);
-    w.DeriveValues();
+    w.current.record.timeMax.Set(timeMax);
+    w.current.record.period = *Real48::FromValue(period);
+    w.current.DeriveValues();
 
     double overrun = 0;
     for (auto _ : state) {
-      RunMeasurement(w);
-      const Extended T = w.timeScale.maximum.Value();
+      w.OnCommand(cmd::kRun);
+      const Extended T = w.current.timeScale.maximum.Value();
       const Extended E = w.run.lastElapsedTime ? w.run.lastElapsedTime->Value() : 0;
       overrun = static_cast<double>((E - T) / T * 100);
     }

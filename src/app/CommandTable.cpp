@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/MainWindow.h"
 #include "app/ShellCommands.h"
 #include "config/MethodCommands.h"
 #include "data/DescriptionDialog.h"
@@ -12,6 +13,7 @@
 #include "measure/PeriodDialog.h"
 #include "measure/QuickSettings.h"
 #include "measure/RunMeasurement.h"
+#include "resources/CommandIds.h"
 
 namespace galvo {
 namespace {
@@ -21,26 +23,37 @@ struct TCommandEntry {
   CommandHandler handler;
 };
 
+template <std::uint8_t N>
+void SetElectrodesCommand(TMainWindow& w) {
+  SetElectrodes(w.Host(), w.settings, N);
+}
+
+template <int Slot>
+void SelectMethodCommand(TMainWindow& w) {
+  SelectMethod(w.MethodContext(), Slot);
+}
+
+// Each handler hands its subsystem the groups it works on.
 constexpr std::array kCommands{
-    TCommandEntry{101, NewCommand},
-    TCommandEntry{102, OpenCommand},
-    TCommandEntry{103, SaveCommand},
-    TCommandEntry{104, SaveAsCommand},
-    TCommandEntry{107, ConfigWriteCommand},
-    TCommandEntry{108, ExitCommand},
-    TCommandEntry{201, RunMeasurement},
-    TCommandEntry{202, EditParameters},
-    TCommandEntry{203, EditDescription},
-    TCommandEntry{301, EditTimeAxis},
-    TCommandEntry{302, EditPotentialAxis},
-    TCommandEntry{303, EditCurrent},
-    TCommandEntry{304, EditPeriod},
-    TCommandEntry{401, SetElectrodesCommand<2>},
-    TCommandEntry{402, SetElectrodesCommand<3>},
-    TCommandEntry{403, SetElectrodesCommand<4>},
-    TCommandEntry{404, ToggleSlopeAnalysis},
-    TCommandEntry{501, InsertMethod},
-    TCommandEntry{502, DeleteMethod},
+    TCommandEntry{cmd::kNew, NewCommand},
+    TCommandEntry{cmd::kOpen, [](TMainWindow& w) { OpenCommand(w.FileContext()); }},
+    TCommandEntry{cmd::kSave, [](TMainWindow& w) { SaveCommand(w.FileContext()); }},
+    TCommandEntry{cmd::kSaveAs, [](TMainWindow& w) { SaveAsCommand(w.FileContext()); }},
+    TCommandEntry{cmd::kConfigWrite, ConfigWriteCommand},
+    TCommandEntry{cmd::kExit, ExitCommand},
+    TCommandEntry{cmd::kRun, [](TMainWindow& w) { RunMeasurement(w.RunContext()); }},
+    TCommandEntry{cmd::kParameters, [](TMainWindow& w) { EditParameters(w.ParameterContext()); }},
+    TCommandEntry{cmd::kDescription, [](TMainWindow& w) { EditDescription(w, w.current.record); }},
+    TCommandEntry{cmd::kTimeAxis, [](TMainWindow& w) { EditTimeAxis(w, w.current); }},
+    TCommandEntry{cmd::kPotentialAxis, [](TMainWindow& w) { EditPotentialAxis(w, w.current); }},
+    TCommandEntry{cmd::kCurrent, [](TMainWindow& w) { EditCurrent(w, w.current); }},
+    TCommandEntry{cmd::kPeriod, [](TMainWindow& w) { EditPeriod(w, w.current); }},
+    TCommandEntry{cmd::kTwoElectrodes, SetElectrodesCommand<2>},
+    TCommandEntry{cmd::kThreeElectrodes, SetElectrodesCommand<3>},
+    TCommandEntry{cmd::kFourElectrodes, SetElectrodesCommand<4>},
+    TCommandEntry{cmd::kSlopeAnalysis, [](TMainWindow& w) { ToggleSlopeAnalysis(w.Host(), w.settings); }},
+    TCommandEntry{cmd::kInsertMethod, [](TMainWindow& w) { InsertMethod(w.MethodContext()); }},
+    TCommandEntry{cmd::kDeleteMethod, [](TMainWindow& w) { DeleteMethod(w.MethodContext()); }},
     TCommandEntry{MethodCommand(9), SelectMethodCommand<9>},
     TCommandEntry{MethodCommand(8), SelectMethodCommand<8>},
     TCommandEntry{MethodCommand(7), SelectMethodCommand<7>},
@@ -51,9 +64,9 @@ constexpr std::array kCommands{
     TCommandEntry{MethodCommand(2), SelectMethodCommand<2>},
     TCommandEntry{MethodCommand(1), SelectMethodCommand<1>},
     TCommandEntry{MethodCommand(0), SelectMethodCommand<0>},
-    TCommandEntry{604, EditGraphSetup},
-    TCommandEntry{701, HelpIndexCommand},
-    TCommandEntry{703, AboutCommand},
+    TCommandEntry{cmd::kGraphSetup, [](TMainWindow& w) { EditGraphSetup(w, w.settings, w.curvePen); }},
+    TCommandEntry{cmd::kHelpIndex, HelpIndexCommand},
+    TCommandEntry{cmd::kAbout, AboutCommand},
 };
 
 }  // namespace

@@ -3,14 +3,14 @@
 #include <array>
 
 #include "app/CommandTable.h"
-#include "app/UserMessages.h"
 #include "config/ConfigFile.h"
 #include "config/MethodMenu.h"
 #include "core/Cp1252.h"
 #include "drivers/VornLibrary.h"
+#include "graph/GraphStyle.h"
 #include "platform/MessageBox.h"
 #include "resources/Resources.h"
-#include "units/ValueParsing.h"
+#include "shell/UserMessages.h"
 
 namespace galvo {
 namespace {
@@ -39,28 +39,26 @@ constexpr std::array<TChild, 18> kTopRows{{
     {ChildKind::StatusField, ids::kPotentialField, Box(260, 4, 70, 18), ""},
     {ChildKind::StatusField, ids::kIndexField, Box(340, 4, 50, 18), ""},
     {ChildKind::StatusField, ids::kRangeField, Box(400, 4, 230, 18), ""},
-    {ChildKind::PushButton, 201, Box(0, 22, 81, 25), "&Run"},
-    {ChildKind::PushButton, 202, Box(80, 22, 81, 25), "&Measur"},
-    {ChildKind::PushButton, 203, Box(160, 22, 81, 25), "&Descr"},
-    {ChildKind::PushButton, 102, Box(240, 22, 81, 25), "Open"},
-    {ChildKind::PushButton, 103, Box(320, 22, 81, 25), "Save"},
-    {ChildKind::PushButton, 106, Box(400, 22, 81, 25), "Print"},
+    {ChildKind::PushButton, cmd::kRun, Box(0, 22, 81, 25), "&Run"},
+    {ChildKind::PushButton, cmd::kParameters, Box(80, 22, 81, 25), "&Measur"},
+    {ChildKind::PushButton, cmd::kDescription, Box(160, 22, 81, 25), "&Descr"},
+    {ChildKind::PushButton, cmd::kOpen, Box(240, 22, 81, 25), "Open"},
+    {ChildKind::PushButton, cmd::kSave, Box(320, 22, 81, 25), "Save"},
+    {ChildKind::PushButton, cmd::kPrint, Box(400, 22, 81, 25), "Print"},
 }};
 
-constexpr int kElectrodeItemBase = 399;  // item 399 + n for n electrodes
-constexpr int kSlopeAnalysisItem = 404;
 constexpr std::uint16_t kMainWindowHandle = 1;
 
 }  // namespace
 
 TMainWindow::TMainWindow(WindowHost& host, Instrument instrument) : host_(host), instrument_(instrument) {
-  host_.SetTitle(kProgramName);
+  host_.SetTitle(WindowTitle(""));
   host_.SetMenu(MainMenu());
   host_.SetIcon("ICON_1");
   // The point list exists from construction (a member with its full capacity).
   CreateTopRows();
   LoadConfiguration();
-  DeriveValues();
+  current.DeriveValues();
   // The data file codec knows its three object types itself; there is no
   // stream registry to fill.
   std::error_code ec;
@@ -79,7 +77,7 @@ void TMainWindow::LoadConfiguration() {
   const auto here = std::filesystem::current_path(ec);
   ConfigLoad loaded = LoadConfig(here);
   config = loaded.image;
-  record = loaded.current;
+  current.record = loaded.current;
   settings = loaded.live;
   startupProblems.config = loaded.problem;
 
@@ -90,19 +88,19 @@ void TMainWindow::LoadConfiguration() {
 
 void TMainWindow::SetupWindow() {
   for (std::uint8_t n = 2; n <= 4; ++n)
-    if (!instrument_.vorn->VornSupportsElectrodes(n)) host_.EnableMenuItem(kElectrodeItemBase + n, false);
-  host_.CheckMenuItem(kElectrodeItemBase + settings.electrodes, true);
-  if (settings.slopeAnalysis.Get() == TSettingsRecord::kSlopeAnalysisOn) host_.CheckMenuItem(kSlopeAnalysisItem, true);
+    if (!instrument_.vorn->VornSupportsElectrodes(n)) host_.EnableMenuItem(cmd::kElectrodeBase + n, false);
+  host_.CheckMenuItem(cmd::kElectrodeBase + settings.electrodes, true);
+  if (settings.slopeAnalysis.Get() == TSettingsRecord::kSlopeAnalysisOn) host_.CheckMenuItem(cmd::kSlopeAnalysis, true);
 
   files.modified = false;
   files.untitled = true;
   files.saveAsFilterIndex = 1;
-  RebuildCurvePen();
+  curvePen = GraphStyleOf(settings).CurvePen();
   printSetup = TPrintSetupRecord::ForOwner(kMainWindowHandle);
   marks.ForgetMarks();
   marks.zoomed = false;
-  BuildMethodMenu();
-  ApplyMethod();
+  BuildMethodMenu(MethodContext());
+  ApplyMethod(MethodContext());
 }
 
 void TMainWindow::ReportStartupProblems() {
@@ -118,7 +116,12 @@ void TMainWindow::OnCommand(int id) {
   if (const CommandHandler handler = FindCommand(id)) handler(*this);
 }
 
-void TMainWindow::OnPaint(Surface& surface) { PaintGraph(surface); }
+// The one paint path: the graph view draws frame and curve, and the
+// read-outs and marks of the old picture go with it.
+void TMainWindow::OnPaint(Surface& surface) {
+  graph.PaintGraph(surface, GraphInputs(), points, curvePen);
+  ForgetPicture();
+}
 
 void TMainWindow::OnSize(int width, int height) { graph.Resize(width, height); }
 
@@ -131,9 +134,7 @@ void TMainWindow::OnMouse(const MouseEvent& event) {
 }
 
 bool TMainWindow::OnClose() {
-  if (!ConfirmDiscard()) return false;
-  destroyed = true;
-  return true;
+  return ConfirmDiscard();
 }
 
 // --- shared helpers ---
@@ -142,7 +143,7 @@ bool TMainWindow::ConfirmDiscard() {
   if (!files.modified) return true;
   switch (ShowUserMessage(msg::kDataNotSaved)) {
     case mb::kIdYes:
-      OnCommand(103);
+      OnCommand(cmd::kSave);
       // The points may go only when they were saved: a cancelled Save-as
       // dialog or a failed write keeps them, as Cancel would.
       return !files.modified;
@@ -170,7 +171,6 @@ void TMainWindow::New() {
 
 void TMainWindow::Exit() {
   if (!ConfirmDiscard()) return;
-  destroyed = true;
   host_.Destroy();
 }
 
@@ -178,40 +178,9 @@ void TMainWindow::RepaintNow() { host_.RepaintNow(); }
 
 int TMainWindow::ShowUserMessage(int code) { return galvo::ShowUserMessage(host_, code); }
 
-void TMainWindow::StoreRecordInMethod() { galvo::StoreRecordInMethod(config, record); }
+void TMainWindow::StoreRecordInMethod() { galvo::StoreRecordInMethod(config, current.record); }
 
-void TMainWindow::BuildMethodMenu() {
-  for (int i = 1; i <= config.lastMethodIndex; ++i) host_.InsertMenuItem(MethodCommand(i - 1), MethodCommand(i), " ");
-}
-
-void TMainWindow::ApplyMethod() {
-  const int last = config.lastMethodIndex;
-  for (int i = 0; i <= last; ++i) {
-    host_.SetMenuItemText(MethodCommand(i), MethodLabel(last, i, config.methodNames[i].Get()));
-    host_.CheckMenuItem(MethodCommand(i), false);
-  }
-  host_.CheckMenuItem(MethodCommand(config.currentMethodIndex), true);
-  record = config.methods[config.currentMethodIndex];
-  DeriveValues();
-  SetStatus(ids::kCurrentField, record.current.Get());
-  RepaintNow();
-}
-
-void TMainWindow::DeriveValues() {
-  if (auto s = ParseTimeRange(record.timeMin.Get(), record.timeMax.Get())) timeScale = *s;
-  if (auto s = ParsePotentialRange(record.potentialMin.Get(), record.potentialMax.Get())) potentialScale = *s;
-  if (auto c = ParseCurrent(record.current.Get())) currentValue = *c;
-}
-
-TGraphInputs TMainWindow::GraphInputs() const {
-  TGraphStyle style;
-  style.markType = MarkTypePenStyle(settings.markType.Get());
-  style.axisPartition = settings.axisPartition.Get();
-  style.line = settings.lineColour;
-  style.mark = settings.markColour;
-  style.background = settings.backgroundColour;
-  return TGraphInputs{timeScale, potentialScale, record, style};
-}
+void TMainWindow::SelectMethod(int slot) { galvo::SelectMethod(MethodContext(), slot); }
 
 void TMainWindow::DrawGraphFrame() {
   auto surface = host_.ClientSurface();
@@ -220,31 +189,33 @@ void TMainWindow::DrawGraphFrame() {
 
 void TMainWindow::DrawGraphFrame(Surface& surface) {
   graph.DrawGraphFrame(surface, GraphInputs());
-  SetStatus(ids::kCurrentField, record.current.Get());
+  ForgetPicture();
+}
+
+TGraphInputs TMainWindow::GraphInputs() const {
+  return TGraphInputs{current.timeScale, current.potentialScale, current.record, GraphStyleOf(settings)};
+}
+
+void TMainWindow::ForgetPicture() {
+  SetStatus(ids::kCurrentField, current.record.current.Get());
   for (int id : {ids::kTimeField, ids::kPotentialField, ids::kIndexField}) SetStatus(id, "");
   marks.ForgetMarks();
 }
 
-void TMainWindow::PaintGraph(Surface& surface) {
-  graph.SetPenUp();
-  DrawGraphFrame(surface);
-  TCurveDrawing curve(surface, graph.GraphRect(), curvePen);
-  for (const TDataPoint& p : points) graph.PlotPoint(p.time.Value(), p.potential.Value(), surface);
-}
-
-void TMainWindow::PlotPoint(Extended time, Extended potential, Surface& surface) {
-  graph.PlotPoint(time, potential, surface);
-}
-
-void TMainWindow::RebuildCurvePen() { curvePen = TPen{PenStyle::Solid, 1, settings.lineColour}; }
-
-void TMainWindow::SetWindowTitle() {
-  if (files.untitled || files.fileTitle.empty())
-    host_.SetTitle(kProgramName);
-  else
-    host_.SetTitle(std::string(kProgramName) + " - [" + files.fileTitle + "]");
-}
+void TMainWindow::SetWindowTitle() { host_.SetTitle(WindowTitle(files.ShownTitle())); }
 
 void TMainWindow::SetStatus(int id, std::string_view text) { host_.SetChildText(id, text); }
+
+TFileCommandContext TMainWindow::FileContext() {
+  return {*this, files, current, points, settings.dialogDirectory};
+}
+
+TParameterContext TMainWindow::ParameterContext() { return {*this, current, settings, instrument_}; }
+
+TRunContext TMainWindow::RunContext() {
+  return {*this, files, current, settings, calibration, points, run, graph, curvePen, instrument_, wallClock};
+}
+
+TMethodContext TMainWindow::MethodContext() { return {*this, config, current}; }
 
 }  // namespace galvo

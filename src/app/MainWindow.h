@@ -1,59 +1,33 @@
 #pragma once
 // The main window: it owns the whole state of the program for its whole
-// life, in groups, each specified by the subsystem that writes it.
+// life, in groups, each specified by the subsystem that writes it. Commands
+// reach the window only through the command table, which hands each the
+// groups it works on and the window's shared steps (TShell).
 
-#include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "analysis/MarkState.h"
 #include "calib/CalibrationTable.h"
 #include "config/ConfigRecord.h"
+#include "config/MethodCommands.h"
 #include "config/SettingsRecord.h"
-#include "core/Real48.h"
 #include "data/DataPoint.h"
-#include "data/DiskSpace.h"
-#include "data/MeasurementRecord.h"
+#include "data/FileCommands.h"
+#include "data/FileState.h"
+#include "data/RecordState.h"
 #include "drivers/Instrument.h"
 #include "graph/GraphView.h"
+#include "measure/MeasureContext.h"
 #include "measure/RunClock.h"
 #include "measure/RunValues.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
 #include "print/PrintSetupRecord.h"
-#include "units/AxisScale.h"
+#include "resources/CommandIds.h"
+#include "shell/Shell.h"
 
 namespace galvo {
-
-// Ids of the child controls of the top rows.
-namespace ids {
-inline constexpr int kActivityField = 901;
-inline constexpr int kCurrentField = 902;
-inline constexpr int kTimeField = 903;
-inline constexpr int kPotentialField = 904;
-inline constexpr int kIndexField = 905;
-inline constexpr int kRangeField = 906;
-}  // namespace ids
-
-// The free space of the drive holding a directory; none when unknown.
-using FreeSpaceQuery = std::function<std::optional<std::uintmax_t>(const std::filesystem::path&)>;
-
-struct TFileState {
-  bool modified = false;  // the points on screen are not saved
-  bool untitled = true;   // no file name yet
-  std::string fileTitle;  // at most 79 characters, Windows-1252
-  int saveAsFilterIndex = 1;
-  // The file last chosen in a file dialog, in full: the file dialogs leave
-  // the current directory alone, so every file operation uses this path.
-  std::filesystem::path filePath;
-  // That file's directory in full, shown first by the next file dialog when
-  // the settings' dialog directory cannot hold it.
-  std::filesystem::path lastDirectory;
-  // Asked before a data file or an export is written (tests report a full disk).
-  FreeSpaceQuery freeSpace = FreeSpace;
-};
 
 // What start-up could not use, shown once the window is up.
 struct TStartupProblems {
@@ -61,7 +35,7 @@ struct TStartupProblems {
   std::string calibration;
 };
 
-class TMainWindow final : public WindowEvents {
+class TMainWindow final : public WindowEvents, public TShell {
  public:
   // Builds everything a window needs before it is shown, in the start-up
   // order: menu, icon, point list, child controls, the configuration, the
@@ -84,29 +58,27 @@ class TMainWindow final : public WindowEvents {
   void OnMouse(const MouseEvent& event) override;
   bool OnClose() override;
 
-  // Shared helpers.
-  bool ConfirmDiscard();
+  // TShell
+  WindowHost& Host() override { return host_; }
+  bool ConfirmDiscard() override;
+  void RepaintNow() override;
+  int ShowUserMessage(int code) override;
+  void SetStatus(int id, std::string_view text) override;
+  void DrawGraphFrame() override;
+  void SetWindowTitle() override;
+  void StoreRecordInMethod() override;
+  void SelectMethod(int slot) override;
+  int LastMethodIndex() const override { return config.lastMethodIndex; }
+
   void ClearMeasurement();
   void New();
   void Exit();
-  void RepaintNow();
-  int ShowUserMessage(int code);
-  void StoreRecordInMethod();
-  void ApplyMethod();
-  void BuildMethodMenu();
-  // Re-derives the axis scales and the current value from the record's
-  // texts; a text that does not parse leaves its value as it was.
-  void DeriveValues();
-  void DrawGraphFrame();          // on the whole client area
-  void DrawGraphFrame(Surface& surface);
-  void PaintGraph(Surface& surface);
-  void PlotPoint(Extended time, Extended potential, Surface& surface);
-  void RebuildCurvePen();
-  void SetWindowTitle();
-  void SetStatus(int id, std::string_view text);
-  TGraphInputs GraphInputs() const;
 
-  WindowHost& host() { return host_; }
+  // The groups each command family works on.
+  TFileCommandContext FileContext();
+  TParameterContext ParameterContext();
+  TRunContext RunContext();
+  TMethodContext MethodContext();
   Instrument& instrument() { return instrument_; }
 
   // --- state, in groups ---
@@ -115,11 +87,8 @@ class TMainWindow final : public WindowEvents {
   TPrintSetupRecord printSetup;
   TConfigRecord config;        // methods, names, indexes, stored settings
   TSettingsRecord settings;    // the live settings
-  TMeasurementRecord record;   // the current record
+  TRecordState current;        // the current record and its derived values
   TCalibrationTable calibration;
-  TAxisScale timeScale;
-  TAxisScale potentialScale;
-  Real48 currentValue;         // amperes
   TRunValues run;
   WallClock wallClock = LocalNow;  // the moment a run stamps into the record
   TGraphView graph;
@@ -127,11 +96,14 @@ class TMainWindow final : public WindowEvents {
   TDataPointList points;
   TMarkState marks;
   TStartupProblems startupProblems;
-  bool destroyed = false;
 
  private:
   void CreateTopRows();
   void LoadConfiguration();
+  void DrawGraphFrame(Surface& surface);
+  TGraphInputs GraphInputs() const;
+  // The read-outs and marks belong to the picture a frame replaces.
+  void ForgetPicture();
 
   WindowHost& host_;
   Instrument instrument_;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/MainWindow.h"
-#include "app/UserMessages.h"
+#include "shell/UserMessages.h"
 #include "config/ConfigFile.h"
 #include "core/Cp1252.h"
 #include "platform/Dialog.h"
@@ -26,9 +26,9 @@ void NewCommand(TMainWindow& w) { w.New(); }
 void ExitCommand(TMainWindow& w) { w.Exit(); }
 
 void ConfigWriteCommand(TMainWindow& w) {
-  const IoStatus status = WriteConfig(w.startDirectory, w.config, w.record, w.settings);
+  const IoStatus status = WriteConfig(w.startDirectory, w.config, w.current.record, w.settings);
   if (!status.ok())
-    w.host().MessageBox(Utf8ToCp1252("The configuration could not be written (I/O error " +
+    w.Host().MessageBox(Utf8ToCp1252("The configuration could not be written (I/O error " +
                                      std::to_string(status.code) + ").\n" + status.text), kProgramName,
                         mb::kOkExclamation);
   w.RepaintNow();
@@ -36,14 +36,14 @@ void ConfigWriteCommand(TMainWindow& w) {
 
 void HelpIndexCommand(TMainWindow& w) {
   // The viewer opens beside the main window and does not block it.
-  w.host().ShowHelp(kHelpFile);
+  w.Host().ShowHelp(kHelpFile);
   w.RepaintNow();
 }
 
 void AboutCommand(TMainWindow& w) {
   if (const TDialogTemplate* about = FindDialogTemplate("ABOUT")) {
     TAboutDialog dialog;
-    w.host().RunModal(*about, dialog);
+    w.Host().RunModal(*about, dialog);
   }
   w.RepaintNow();
 }

@@ -2,11 +2,15 @@
 
 #include <string>
 
-#include "app/MainWindow.h"
-#include "app/UserMessages.h"
+#include "config/ConfigRecord.h"
 #include "core/NumberText.h"
+#include "data/RecordState.h"
 #include "platform/Dialog.h"
+#include "platform/Window.h"
+#include "resources/CommandIds.h"
 #include "resources/Resources.h"
+#include "shell/Shell.h"
+#include "shell/UserMessages.h"
 
 namespace galvo {
 namespace {
@@ -29,29 +33,48 @@ class TMethodTextDialog final : public DialogHandler {
 };
 
 // The typed text after OK; none after Cancel.
-std::optional<std::string> AskText(TMainWindow& w, std::string_view dialogName) {
+std::optional<std::string> AskText(const TMethodContext& c, std::string_view dialogName) {
   const TDialogTemplate* dialog = FindDialogTemplate(dialogName);
   if (!dialog) return std::nullopt;
   TMethodTextDialog handler;
-  if (w.host().RunModal(*dialog, handler) != 1) return std::nullopt;
+  if (c.shell.Host().RunModal(*dialog, handler) != 1) return std::nullopt;
   return handler.text();
 }
 
 }  // namespace
 
-void SelectMethod(TMainWindow& w, int slot) {
-  if (slot < 0 || slot > w.config.lastMethodIndex) return;
-  w.config.currentMethodIndex = static_cast<std::uint8_t>(slot);
-  w.ApplyMethod();
+void ApplyMethod(const TMethodContext& c) {
+  WindowHost& host = c.shell.Host();
+  const int last = c.config.lastMethodIndex;
+  for (int i = 0; i <= last; ++i) {
+    host.SetMenuItemText(MethodCommand(i), MethodLabel(last, i, c.config.methodNames[i].Get()));
+    host.CheckMenuItem(MethodCommand(i), false);
+  }
+  host.CheckMenuItem(MethodCommand(c.config.currentMethodIndex), true);
+  c.current.record = c.config.methods[c.config.currentMethodIndex];
+  c.current.DeriveValues();
+  c.shell.SetStatus(ids::kCurrentField, c.current.record.current.Get());
+  c.shell.RepaintNow();
 }
 
-void InsertMethod(TMainWindow& w) {
-  TConfigRecord& c = w.config;
+void BuildMethodMenu(const TMethodContext& c) {
+  for (int i = 1; i <= c.config.lastMethodIndex; ++i)
+    c.shell.Host().InsertMenuItem(MethodCommand(i - 1), MethodCommand(i), " ");
+}
+
+void SelectMethod(const TMethodContext& c, int slot) {
+  if (slot < 0 || slot > c.config.lastMethodIndex) return;
+  c.config.currentMethodIndex = static_cast<std::uint8_t>(slot);
+  ApplyMethod(c);
+}
+
+void InsertMethod(const TMethodContext& context) {
+  TConfigRecord& c = context.config;
   if (c.lastMethodIndex >= TConfigRecord::kMaxMethodIndex) {
-    w.ShowUserMessage(msg::kTooManyMethods);
+    context.shell.ShowUserMessage(msg::kTooManyMethods);
     return;
   }
-  const std::optional<std::string> name = AskText(w, "METHOD_INSERT");
+  const std::optional<std::string> name = AskText(context, "METHOD_INSERT");
   if (!name) return;
 
   const int n = ++c.lastMethodIndex;
@@ -59,25 +82,25 @@ void InsertMethod(TMainWindow& w) {
     c.methods[k] = c.methods[k - 1];
     c.methodNames[k] = c.methodNames[k - 1];
   }
-  c.methods[0] = w.record;
+  c.methods[0] = context.current.record;
   c.methodNames[0].Set(*name);
   // The new item goes on top; ApplyMethod relabels every item at once.
-  w.host().InsertMenuItem(MethodCommand(n - 1), MethodCommand(n), *name);
+  context.shell.Host().InsertMenuItem(MethodCommand(n - 1), MethodCommand(n), *name);
   c.currentMethodIndex = 0;
-  w.ApplyMethod();
+  ApplyMethod(context);
 }
 
-void DeleteMethod(TMainWindow& w) {
-  TConfigRecord& c = w.config;
+void DeleteMethod(const TMethodContext& context) {
+  TConfigRecord& c = context.config;
   const int n = c.lastMethodIndex;
   if (n == 0) return;
-  const std::optional<std::string> text = AskText(w, "METHOD_DELETE");
+  const std::optional<std::string> text = AskText(context, "METHOD_DELETE");
   if (!text) return;
   const std::optional<std::int32_t> k = ParseInteger(*text);
   if (!k || *k < 0 || *k > n) return;
 
   const int i = n - *k;
-  w.host().DeleteMenuItem(MethodCommand(n));
+  context.shell.Host().DeleteMenuItem(MethodCommand(n));
   for (int j = i; j < n; ++j) {
     c.methods[j] = c.methods[j + 1];
     c.methodNames[j] = c.methodNames[j + 1];
@@ -86,7 +109,7 @@ void DeleteMethod(TMainWindow& w) {
   // The current index stays where it was unless it now lies beyond the last
   // method, even when the slot at that index now holds another method.
   if (c.currentMethodIndex > c.lastMethodIndex) c.currentMethodIndex = c.lastMethodIndex;
-  w.ApplyMethod();
+  ApplyMethod(context);
 }
 
 }  // namespace galvo

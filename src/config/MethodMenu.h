@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "resources/CommandIds.h"
+
 namespace galvo {
 
-inline constexpr int kFirstMethodCommand = 510;
-inline constexpr int kLastMethodCommand = 519;
+inline constexpr int kFirstMethodCommand = cmd::kMethodSlot9;
+inline constexpr int kLastMethodCommand = cmd::kMethodSlot0;
 
 constexpr int MethodCommand(int slot) { return kLastMethodCommand - slot; }
 constexpr int MethodSlot(int command) { return kLastMethodCommand - command; }

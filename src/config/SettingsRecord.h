@@ -10,6 +10,7 @@
 #include <span>
 
 #include "config/LogFont.h"
+#include "resources/CommandIds.h"
 #include "core/Colour.h"
 #include "core/FixedText.h"
 #include "core/LittleEndian.h"
@@ -20,7 +21,8 @@ namespace galvo {
 struct TSettingsRecord {
   static constexpr std::size_t kSize = 234;
   static constexpr int kCustomColours = 16;
-  static constexpr std::uint16_t kSlopeAnalysisOn = 404;  // the menu item's number
+  // The menu item's number, as the file has always stored it.
+  static constexpr std::uint16_t kSlopeAnalysisOn = cmd::kSlopeAnalysis;
 
   std::uint8_t electrodes = 0;                        // 0: 2, 3 or 4
   LeU16 markType;                                     // 1: pen style of the grid (0 solid, 1 dash, 2 dots, 5 none)

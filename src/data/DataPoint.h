@@ -8,6 +8,9 @@
 
 namespace galvo {
 
+// A run has at most 16001 points: n = T / p is capped at this.
+inline constexpr int kMaxPeriods = 16000;
+
 struct TDataPoint {
   Real48 time;       // seconds
   Real48 potential;  // volts

@@ -2,9 +2,11 @@
 
 #include <array>
 
-#include "app/MainWindow.h"
+#include "data/MeasurementRecord.h"
 #include "platform/Dialog.h"
+#include "platform/Window.h"
 #include "resources/Resources.h"
+#include "shell/Shell.h"
 
 namespace galvo {
 namespace {
@@ -39,12 +41,12 @@ class TDescriptionDialog final : public DialogHandler {
 
 }  // namespace
 
-void EditDescription(TMainWindow& w) {
-  TDescriptionDialog dialog(w.record.description);
-  if (const TDialogTemplate* t = FindDialogTemplate("DESCRIPTION_0"); t && w.host().RunModal(*t, dialog) == 1)
-    w.record.description = dialog.lines();
-  w.StoreRecordInMethod();
-  w.RepaintNow();
+void EditDescription(TShell& shell, TMeasurementRecord& record) {
+  TDescriptionDialog dialog(record.description);
+  if (const TDialogTemplate* t = FindDialogTemplate("DESCRIPTION_0"); t && shell.Host().RunModal(*t, dialog) == 1)
+    record.description = dialog.lines();
+  shell.StoreRecordInMethod();
+  shell.RepaintNow();
 }
 
 }  // namespace galvo

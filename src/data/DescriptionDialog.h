@@ -9,11 +9,12 @@
 
 namespace galvo {
 
-class TMainWindow;
+class TShell;
+struct TMeasurementRecord;
 
 // Runs the dialog on the current record; after OK the lines typed (each
 // cut to 63 characters) replace the record's. Either way the record is
 // stored in the current method and the window repainted.
-void EditDescription(TMainWindow& w);
+void EditDescription(TShell& shell, TMeasurementRecord& record);
 
 }  // namespace galvo

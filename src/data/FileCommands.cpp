@@ -3,14 +3,17 @@
 #include <string>
 #include <system_error>
 
-#include "app/MainWindow.h"
-#include "app/UserMessages.h"
 #include "core/Cp1252.h"
+#include "data/DataPoint.h"
 #include "data/ExperimentFile.h"
+#include "data/FileState.h"
+#include "data/RecordState.h"
 #include "data/TextExport.h"
-#include "measure/QuickSettings.h"
 #include "platform/MessageBox.h"
-#include "units/ValueParsing.h"
+#include "platform/Window.h"
+#include "resources/CommandIds.h"
+#include "shell/Shell.h"
+#include "shell/UserMessages.h"
 
 namespace galvo {
 namespace {
@@ -23,162 +26,163 @@ TFileFilter TextFilter() { return {std::string(kTextFileType), std::string(kText
 
 // Where the file dialogs open: the settings' directory, or, when that could
 // not hold the last chosen directory, that directory as it is.
-std::string DialogDirectory(const TMainWindow& w) {
-  const std::string stored = w.settings.dialogDirectory.Get();
+std::string DialogDirectory(const TFileCommandContext& c) {
+  const std::string stored = c.dialogDirectory.Get();
   if (!stored.empty()) return Cp1252ToUtf8(stored);
-  return w.files.lastDirectory.string();
+  return c.files.lastDirectory.string();
 }
 
 // The settings keep the directory as Windows-1252 text of at most 67
 // characters. A directory that does not fit, or has characters the code page
 // lacks, is not stored cut or garbled (it would name another directory): the
 // field is emptied and the directory is kept in full for this session only.
-void StoreDialogDirectory(TMainWindow& w, const std::filesystem::path& directory) {
-  w.files.lastDirectory = directory;
+void StoreDialogDirectory(const TFileCommandContext& c, const std::filesystem::path& directory) {
+  c.files.lastDirectory = directory;
   bool lossy = false;
   const std::string text = Utf8ToCp1252(directory.string(), &lossy);
-  if (lossy || !w.settings.dialogDirectory.Set(text)) w.settings.dialogDirectory.Set("");
+  if (lossy || !c.dialogDirectory.Set(text)) c.dialogDirectory.Set("");
 }
 
 // The file the user chose becomes the current file: its full path for the
 // file operations, its name for the title.
-void TakeChosenFile(TMainWindow& w, const TFileDialogResult& chosen) {
+void TakeChosenFile(const TFileCommandContext& c, const TFileDialogResult& chosen) {
   std::error_code ec;
   std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(chosen.path), ec);
   if (ec) path = chosen.path;
-  w.files.filePath = path;
+  c.files.filePath = path;
   const std::string name = chosen.title.empty() ? path.filename().string() : chosen.title;
-  w.files.fileTitle = Utf8ToCp1252(name).substr(0, kFileTitleLength);
-  StoreDialogDirectory(w, path.parent_path());
+  c.files.fileTitle = Utf8ToCp1252(name).substr(0, kFileTitleLength);
+  StoreDialogDirectory(c, path.parent_path());
 }
 
-TFileDialogRequest FileRequest(const TMainWindow& w, std::vector<TFileFilter> filters, int filterIndex) {
+TFileDialogRequest FileRequest(const TFileCommandContext& c, std::vector<TFileFilter> filters, int filterIndex) {
   TFileDialogRequest request;
   request.filters = std::move(filters);
   request.filterIndex = filterIndex;
-  request.initialDirectory = DialogDirectory(w);
+  request.initialDirectory = DialogDirectory(c);
   request.defaultExtension = std::string(kDataFileExtension);
   return request;
 }
 
-void ShowFileTitle(TMainWindow& w) {
-  w.host().SetTitle(std::string(kProgramName) + " - [" + w.files.fileTitle + "]");
-}
+// While a file is read or written its name is shown, before the flags say
+// whether it holds the points.
+void ShowFileTitle(const TFileCommandContext& c) { c.shell.Host().SetTitle(WindowTitle(c.files.fileTitle)); }
 
 // A problem with a file, told in a box of the main window. Texts from the
 // file system are UTF-8; boxes show Windows-1252.
-void ReportFileProblem(TMainWindow& w, std::string_view what, std::string_view detail) {
-  w.host().SetCursor(Cursor::Arrow);
-  w.host().MessageBox(Utf8ToCp1252(std::string(what) + "\n" + std::string(detail)), kProgramName,
+void ReportFileProblem(const TFileCommandContext& c, std::string_view what, std::string_view detail) {
+  c.shell.Host().SetCursor(Cursor::Arrow);
+  c.shell.Host().MessageBox(Utf8ToCp1252(std::string(what) + "\n" + std::string(detail)), kProgramName,
                       mb::kOkExclamation);
 }
 
 // An unknown free space counts as a full disk.
-bool EnoughFreeSpace(TMainWindow& w, std::uintmax_t needed) {
-  const std::optional<std::uintmax_t> free = w.files.freeSpace(w.files.filePath.parent_path());
+bool EnoughFreeSpace(const TFileCommandContext& c, std::uintmax_t needed) {
+  const std::optional<std::uintmax_t> free = c.files.freeSpace(c.files.filePath.parent_path());
   return free && needed <= *free;
 }
 
-void ReportFullDisk(TMainWindow& w) {
-  w.host().SetCursor(Cursor::Arrow);
-  w.ShowUserMessage(msg::kDiskFull);
+void ReportFullDisk(const TFileCommandContext& c) {
+  c.shell.Host().SetCursor(Cursor::Arrow);
+  c.shell.ShowUserMessage(msg::kDiskFull);
 }
 
 }  // namespace
 
-void OpenCommand(TMainWindow& w) {
-  if (!w.ConfirmDiscard()) return;
-  if (const auto chosen = w.host().Common().OpenFile(FileRequest(w, {DataFilter()}, 1))) {
-    TakeChosenFile(w, *chosen);
-    w.host().SetCursor(Cursor::Busy);
-    w.points.Clear();
-    w.files.modified = false;
-    w.files.untitled = true;
-    LoadExperiment(w);
-    w.host().SetCursor(Cursor::Arrow);
+void OpenCommand(const TFileCommandContext& c) {
+  if (!c.shell.ConfirmDiscard()) return;
+  if (const auto chosen = c.shell.Host().Common().OpenFile(FileRequest(c, {DataFilter()}, 1))) {
+    TakeChosenFile(c, *chosen);
+    c.shell.Host().SetCursor(Cursor::Busy);
+    c.points.Clear();
+    c.files.modified = false;
+    c.files.untitled = true;
+    LoadExperiment(c);
+    c.shell.Host().SetCursor(Cursor::Arrow);
   }
-  w.SetStatus(ids::kCurrentField, w.record.current.Get());
+  c.shell.SetStatus(ids::kCurrentField, c.current.record.current.Get());
 }
 
-void SaveCommand(TMainWindow& w) {
+void SaveCommand(const TFileCommandContext& c) {
   // A file title with no chosen path behind it names no file to write.
-  if (w.files.untitled || w.files.filePath.empty())
-    SaveAsCommand(w);
+  if (c.files.untitled || c.files.filePath.empty())
+    SaveAsCommand(c);
   else
-    SaveExperiment(w);
+    SaveExperiment(c);
 }
 
-void SaveAsCommand(TMainWindow& w) {
-  const auto chosen = w.host().Common().SaveFile(FileRequest(w, {DataFilter(), TextFilter()}, w.files.saveAsFilterIndex));
+void SaveAsCommand(const TFileCommandContext& c) {
+  const auto chosen = c.shell.Host().Common().SaveFile(FileRequest(c, {DataFilter(), TextFilter()}, c.files.saveAsFilterIndex));
   if (!chosen) return;
-  TakeChosenFile(w, *chosen);
+  TakeChosenFile(c, *chosen);
   // The type chosen decides the format, whatever the extension typed.
   const bool text = chosen->filterIndex == 2;
-  w.files.saveAsFilterIndex = text ? 2 : 1;
-  w.host().SetCursor(Cursor::Busy);
+  c.files.saveAsFilterIndex = text ? 2 : 1;
+  c.shell.Host().SetCursor(Cursor::Busy);
   if (text)
-    ExportText(w);
+    ExportText(c);
   else
-    SaveExperiment(w);
-  w.host().SetCursor(Cursor::Arrow);
+    SaveExperiment(c);
+  c.shell.Host().SetCursor(Cursor::Arrow);
 }
 
-void LoadExperiment(TMainWindow& w) {
-  w.config.currentMethodIndex = w.config.lastMethodIndex;
-  w.ApplyMethod();
-  w.SetStatus(ids::kActivityField, kLoadingText);
+void LoadExperiment(const TFileCommandContext& c) {
+  c.shell.SelectMethod(c.shell.LastMethodIndex());
+  c.shell.SetStatus(ids::kActivityField, kLoadingText);
 
-  const ExperimentLoad load = LoadExperiment(w.files.filePath);
+  const ExperimentLoad load = LoadExperiment(c.files.filePath);
   if (load.ok()) {
-    FillPointList(load.decode.points, w.points);
-    w.record = load.decode.record;
-    ShowFileTitle(w);
-    if (auto s = ParseTimeRange(w.record.timeMin.Get(), w.record.timeMax.Get())) w.timeScale = *s;
-    if (auto s = ParsePotentialRange(w.record.potentialMin.Get(), w.record.potentialMax.Get())) w.potentialScale = *s;
-    ApplyCurrentText(w, w.record.current.Get());
+    FillPointList(load.decode.points, c.points);
+    c.current.record = load.decode.record;
+    ShowFileTitle(c);
+    c.current.DeriveTimeScale();
+    c.current.DerivePotentialScale();
+    // The record keeps the file's bytes; only the value follows its text.
+    if (!c.current.DeriveCurrent()) c.shell.ShowUserMessage(msg::kInvalidCurrent);
+    c.shell.SetStatus(ids::kCurrentField, c.current.record.current.Get());
   }
-  w.SetStatus(ids::kActivityField, "");
-  if (!load.ok()) ReportFileProblem(w, "Cannot read the data file", load.message);
+  c.shell.SetStatus(ids::kActivityField, "");
+  if (!load.ok()) ReportFileProblem(c, "Cannot read the data file", load.message);
 
-  w.files.modified = false;
+  c.files.modified = false;
   // A refused file gives the points no name: a later Save must ask for one
   // rather than write the empty list over the file that could not be read.
-  w.files.untitled = !load.ok();
-  w.StoreRecordInMethod();
-  w.RepaintNow();
+  c.files.untitled = !load.ok();
+  c.shell.StoreRecordInMethod();
+  c.shell.RepaintNow();
 }
 
-void SaveExperiment(TMainWindow& w) {
-  if (!EnoughFreeSpace(w, kExperimentSaveFreeSpace)) {
-    ReportFullDisk(w);
+void SaveExperiment(const TFileCommandContext& c) {
+  if (!EnoughFreeSpace(c, kExperimentSaveFreeSpace)) {
+    ReportFullDisk(c);
     return;
   }
-  w.SetStatus(ids::kActivityField, kSavingText);
-  ShowFileTitle(w);
-  const IoStatus status = SaveExperiment(w.files.filePath, w.points, w.record);
+  c.shell.SetStatus(ids::kActivityField, kSavingText);
+  ShowFileTitle(c);
+  const IoStatus status = SaveExperiment(c.files.filePath, c.points, c.current.record);
   if (status.ok()) {
-    w.files.untitled = false;
-    w.files.modified = false;
+    c.files.untitled = false;
+    c.files.modified = false;
   } else {
     // Nothing was replaced: the points stay unsaved and the title says which
     // file the data belong to.
-    w.SetWindowTitle();
+    c.shell.SetWindowTitle();
   }
-  w.SetStatus(ids::kActivityField, "");
-  if (!status.ok()) ReportFileProblem(w, "Cannot write the data file", status.text);
-  w.RepaintNow();
+  c.shell.SetStatus(ids::kActivityField, "");
+  if (!status.ok()) ReportFileProblem(c, "Cannot write the data file", status.text);
+  c.shell.RepaintNow();
 }
 
-void ExportText(TMainWindow& w) {
-  if (!EnoughFreeSpace(w, EstimateExportSize(w.points.size()))) {
-    ReportFullDisk(w);
+void ExportText(const TFileCommandContext& c) {
+  if (!EnoughFreeSpace(c, EstimateExportSize(c.points.size()))) {
+    ReportFullDisk(c);
     return;
   }
-  w.SetStatus(ids::kActivityField, kWritingText);
-  const IoStatus status = ExportText(w.files.filePath, w.record, w.points, w.timeScale, w.potentialScale);
-  w.SetStatus(ids::kActivityField, "");
-  if (!status.ok()) ReportFileProblem(w, "Cannot write the text file", status.text);
-  w.RepaintNow();
+  c.shell.SetStatus(ids::kActivityField, kWritingText);
+  const IoStatus status = ExportText(c.files.filePath, c.current.record, c.points, c.current.timeScale, c.current.potentialScale);
+  c.shell.SetStatus(ids::kActivityField, "");
+  if (!status.ok()) ReportFileProblem(c, "Cannot write the text file", status.text);
+  c.shell.RepaintNow();
 }
 
 }  // namespace galvo

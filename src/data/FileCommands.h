@@ -18,9 +18,23 @@
 
 #include <string_view>
 
+#include "core/FixedText.h"
+
 namespace galvo {
 
-class TMainWindow;
+class TDataPointList;
+class TShell;
+struct TFileState;
+struct TRecordState;
+
+// The groups the file commands work on.
+struct TFileCommandContext {
+  TShell& shell;
+  TFileState& files;
+  TRecordState& current;
+  TDataPointList& points;
+  FixedText<68>& dialogDirectory;  // of the live settings
+};
 
 inline constexpr std::string_view kDataFileType = "Experiment data (*.gvt)";
 inline constexpr std::string_view kDataFilePattern = "*.gvt";
@@ -33,17 +47,17 @@ inline constexpr std::string_view kLoadingText = "  Loading";
 inline constexpr std::string_view kSavingText = "   Saving";
 inline constexpr std::string_view kWritingText = "  Writting";
 
-void OpenCommand(TMainWindow& w);
+void OpenCommand(const TFileCommandContext& c);
 // Save as when there is no file name yet.
-void SaveCommand(TMainWindow& w);
-void SaveAsCommand(TMainWindow& w);
+void SaveCommand(const TFileCommandContext& c);
+void SaveAsCommand(const TFileCommandContext& c);
 
-// Reads the data file at w.files.filePath: the last method becomes the
+// Reads the data file at c.files.filePath: the last method becomes the
 // current one first, then the file's points and record replace the window's.
-void LoadExperiment(TMainWindow& w);
-// Writes the points and the current record to w.files.filePath.
-void SaveExperiment(TMainWindow& w);
-// Writes the text export to w.files.filePath; the flags stay as they are.
-void ExportText(TMainWindow& w);
+void LoadExperiment(const TFileCommandContext& c);
+// Writes the points and the current record to c.files.filePath.
+void SaveExperiment(const TFileCommandContext& c);
+// Writes the text export to c.files.filePath; the flags stay as they are.
+void ExportText(const TFileCommandContext& c);
 
 }  // namespace galvo

@@ -3,8 +3,9 @@
 #include <optional>
 #include <string_view>
 
-#include "app/MainWindow.h"
-#include "measure/QuickSettings.h"
+#include "data/RecordState.h"
+#include "platform/Window.h"
+#include "shell/Shell.h"
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
 #include "resources/Resources.h"
@@ -59,41 +60,41 @@ class TAxisRangeDialog final : public DialogHandler {
 };
 
 // The dialog on a private copy; the result only after a valid OK.
-std::optional<TAxisRange> RunAxisDialog(TMainWindow& w, std::string_view name, const TAxisRange& range,
+std::optional<TAxisRange> RunAxisDialog(TShell& shell, std::string_view name, const TAxisRange& range,
                                         AxisParser parse, std::string_view refusal) {
   const TDialogTemplate* t = FindDialogTemplate(name);
   if (!t) return std::nullopt;
   TAxisRangeDialog dialog(range, parse, refusal);
-  if (w.host().RunModal(*t, dialog) != 1) return std::nullopt;
+  if (shell.Host().RunModal(*t, dialog) != 1) return std::nullopt;
   return dialog.range();
 }
 
 }  // namespace
 
-void EditTimeAxis(TMainWindow& w) {
-  const TAxisRange current{w.record.timeMin, w.record.timeMax, w.timeScale};
-  if (const auto result = RunAxisDialog(w, "TIME_AXIS", current, ParseTimeRange, "Invalid value of time")) {
-    w.record.timeMin = result->minimum;
-    w.record.timeMax = result->maximum;
-    w.timeScale = result->scale;
+void EditTimeAxis(TShell& shell, TRecordState& current) {
+  const TAxisRange shown{current.record.timeMin, current.record.timeMax, current.timeScale};
+  if (const auto result = RunAxisDialog(shell, "TIME_AXIS", shown, ParseTimeRange, "Invalid value of time")) {
+    current.record.timeMin = result->minimum;
+    current.record.timeMax = result->maximum;
+    current.timeScale = result->scale;
   }
   // A warning only: the range stays in force, and it is repeated after
   // every use of the dialog while the range stays so.
-  CheckPointCount(w);
-  w.StoreRecordInMethod();
-  w.RepaintNow();
+  CheckPointCount(shell, current);
+  shell.StoreRecordInMethod();
+  shell.RepaintNow();
 }
 
-void EditPotentialAxis(TMainWindow& w) {
-  const TAxisRange current{w.record.potentialMin, w.record.potentialMax, w.potentialScale};
+void EditPotentialAxis(TShell& shell, TRecordState& current) {
+  const TAxisRange shown{current.record.potentialMin, current.record.potentialMax, current.potentialScale};
   if (const auto result =
-          RunAxisDialog(w, "POTENTIAL_AXIS", current, ParsePotentialRange, "Invalid value of potential")) {
-    w.record.potentialMin = result->minimum;
-    w.record.potentialMax = result->maximum;
-    w.potentialScale = result->scale;
+          RunAxisDialog(shell, "POTENTIAL_AXIS", shown, ParsePotentialRange, "Invalid value of potential")) {
+    current.record.potentialMin = result->minimum;
+    current.record.potentialMax = result->maximum;
+    current.potentialScale = result->scale;
   }
-  w.StoreRecordInMethod();
-  w.RepaintNow();
+  shell.StoreRecordInMethod();
+  shell.RepaintNow();
 }
 
 }  // namespace galvo

@@ -8,11 +8,12 @@
 
 namespace galvo {
 
-class TMainWindow;
+class TShell;
+struct TRecordState;
 
 // After the dialog, whichever button closed it, user message 9 warns when
 // the time maximum divided by the sampling period exceeds 16000 periods.
-void EditTimeAxis(TMainWindow& w);
-void EditPotentialAxis(TMainWindow& w);
+void EditTimeAxis(TShell& shell, TRecordState& current);
+void EditPotentialAxis(TShell& shell, TRecordState& current);
 
 }  // namespace galvo

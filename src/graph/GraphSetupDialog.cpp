@@ -5,13 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "app/MainWindow.h"
 #include "core/NumberText.h"
 #include "core/Rounding.h"
+#include "config/SettingsRecord.h"
 #include "graph/GraphStyle.h"
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
+#include "platform/Window.h"
 #include "resources/Resources.h"
+#include "shell/Shell.h"
 
 namespace galvo {
 namespace {
@@ -153,13 +155,13 @@ void DrawGraphSetupPreview(Surface& surface, const TGraphSetup& setup) {
   surface.SetBackgroundColour(previousBackground);
 }
 
-void EditGraphSetup(TMainWindow& w) {
+void EditGraphSetup(TShell& shell, TSettingsRecord& settings, TPen& curvePen) {
   if (const TDialogTemplate* t = FindDialogTemplate("GRAPH_SETUP")) {
-    TGraphSetupDialog dialog(SetupOf(w.settings));
-    if (w.host().RunModal(*t, dialog) == 1) StoreSetup(dialog.setup(), w.settings);
+    TGraphSetupDialog dialog(SetupOf(settings));
+    if (shell.Host().RunModal(*t, dialog) == 1) StoreSetup(dialog.setup(), settings);
   }
-  w.RebuildCurvePen();
-  w.RepaintNow();
+  curvePen = GraphStyleOf(settings).CurvePen();
+  shell.RepaintNow();
 }
 
 }  // namespace galvo

@@ -13,7 +13,8 @@
 
 namespace galvo {
 
-class TMainWindow;
+class TShell;
+struct TSettingsRecord;
 
 // The dialog's one-shot timer: the preview is first drawn when it fires.
 inline constexpr int kGraphSetupPreviewTimer = 1;
@@ -37,6 +38,6 @@ void DrawGraphSetupPreview(Surface& surface, const TGraphSetup& setup);
 // Runs the dialog on a copy of the live settings; OK with a valid partition
 // stores it. Whichever button closed it, the curve pen is made anew and the
 // window repainted.
-void EditGraphSetup(TMainWindow& w);
+void EditGraphSetup(TShell& shell, TSettingsRecord& settings, TPen& curvePen);
 
 }  // namespace galvo

@@ -1,5 +1,7 @@
 #include "graph/GraphStyle.h"
 
+#include "config/SettingsRecord.h"
+
 namespace galvo {
 
 PenStyle MarkTypePenStyle(int markType) {
@@ -10,6 +12,16 @@ PenStyle MarkTypePenStyle(int markType) {
     case 5: return PenStyle::Null;
     default: return PenStyle::Dot;
   }
+}
+
+TGraphStyle GraphStyleOf(const TSettingsRecord& settings) {
+  TGraphStyle style;
+  style.markType = MarkTypePenStyle(settings.markType.Get());
+  style.axisPartition = settings.axisPartition.Get();
+  style.line = settings.lineColour;
+  style.mark = settings.markColour;
+  style.background = settings.backgroundColour;
+  return style;
 }
 
 }  // namespace galvo

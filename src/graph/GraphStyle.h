@@ -6,6 +6,8 @@
 
 namespace galvo {
 
+struct TSettingsRecord;
+
 struct TGraphStyle {
   PenStyle markType = PenStyle::Dot;  // line style of the grid
   int axisPartition = 10;             // grid divisions per axis, one number for both
@@ -21,5 +23,8 @@ struct TGraphStyle {
 // 5 none. The graph setup stores no other code, so any other value comes from
 // a damaged file and draws as the default, dots.
 PenStyle MarkTypePenStyle(int markType);
+
+// The style of the live settings.
+TGraphStyle GraphStyleOf(const TSettingsRecord& settings);
 
 }  // namespace galvo

@@ -174,18 +174,7 @@ void TGraphView::PaintGraph(Surface& surface, const TGraphInputs& inputs, const 
   SetPenUp();
   DrawGraphFrame(surface, inputs);
   TCurveDrawing curve(surface, rect_, curvePen);
-  // PlotPoint for each point, with each value mapped before the next is
-  // decoded, so no extended value is kept (in memory) across a call.
-  for (const TDataPoint& p : points) {
-    const int x = X(p.time.Value());
-    const int y = Y(p.potential.Value());
-    if (penUp_) {
-      surface.MoveTo(x, y);
-      penUp_ = false;
-    } else {
-      surface.LineTo(x, y);
-    }
-  }
+  for (const TDataPoint& p : points) PlotPoint(p.time.Value(), p.potential.Value(), surface);
 }
 
 void TGraphView::PlotPoint(Extended t, Extended u, Surface& surface) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "core/Real48.h"
+#include "data/DataPoint.h"
 
 namespace galvo {
 
@@ -28,7 +29,6 @@ class TDataPointList;
 struct TCalibrationTable;
 struct TRunValues;
 
-inline constexpr int kMaxPeriods = 16000;  // a run has at most 16001 points
 inline constexpr double kKeepAliveSeconds = 0.025;
 
 // What a regime does on the window between samples.

@@ -1,15 +1,19 @@
 #include "measure/InstrumentControl.h"
 
 #include <cstdio>
-#include <string>
 
-#include "app/MainWindow.h"
-#include "app/UserMessages.h"
 #include "calib/CalibrationTable.h"
+#include "config/SettingsRecord.h"
+#include "data/RecordState.h"
 #include "drivers/AdcLibrary.h"
 #include "drivers/DacLibrary.h"
+#include "drivers/Instrument.h"
 #include "drivers/TimersLibrary.h"
 #include "drivers/VornLibrary.h"
+#include "measure/MeasureContext.h"
+#include "measure/RunValues.h"
+#include "resources/CommandIds.h"
+#include "shell/Shell.h"
 
 namespace galvo {
 namespace {
@@ -19,46 +23,12 @@ double Arg(Extended x) { return static_cast<double>(RoundToReal48Saturating(x));
 
 }  // namespace
 
-bool ClaimInstrument(TMainWindow& w) {
-  Instrument& in = w.instrument();
-  if (!in.adc->AdcIsReady() || !in.vorn->VornIsReady() || !in.dac->DacIsReady() || !in.timers->TimersIsReady()) {
-    w.ShowUserMessage(msg::kSystemNotReady);
-    return false;
-  }
-  if (!in.adc->AdcGetOwner().empty() || !in.dac->DacGetOwner().empty() || !in.vorn->VornGetOwner().empty()) {
-    w.ShowUserMessage(msg::kSystemInUse);
-    return false;
-  }
-  const std::uint8_t timer = in.timers->TimersFindFree();
-  w.run.timerNumber = timer;
-  if (timer == 0) {
-    w.ShowUserMessage(msg::kSystemInUse);
-    return false;
-  }
-  const std::string owner(kOwnerName);
-  in.vorn->VornSetOwner(owner);
-  in.adc->AdcSetOwner(owner);
-  in.dac->DacSetOwner(owner);
-  in.timers->TimersSetOwner(timer, owner);
-  return true;
-}
-
-void ReleaseInstrument(TMainWindow& w) {
-  Instrument& in = w.instrument();
-  in.dac->DacSetOutput(0.0);
-  in.vorn->VornReset();
-  in.vorn->VornSetOwner("");
-  in.adc->AdcSetOwner("");
-  in.dac->DacSetOwner("");
-  in.timers->TimersSetOwner(w.run.timerNumber, "");
-}
-
-void PrepareInstrument(TMainWindow& w) {
-  Instrument& in = w.instrument();
-  const Extended current = w.currentValue.Value();
-  in.timers->TimersSetSpan(w.run.timerNumber, Arg(w.timeScale.maximum.Value()));
+void PrepareInstrument(const TRunContext& c) {
+  Instrument& in = c.instrument;
+  const Extended current = c.current.currentValue.Value();
+  in.timers->TimersSetSpan(c.run.timerNumber, Arg(c.current.timeScale.maximum.Value()));
   in.vorn->VornSelectRangeFor(Arg(current / 2));
-  in.adc->AdcSelectRangeFor(w.settings.adcInput, Arg(2 * w.potentialScale.largestMagnitude.Value()));
+  in.adc->AdcSelectRangeFor(c.settings.adcInput, Arg(2 * c.current.potentialScale.largestMagnitude.Value()));
   in.adc->AdcPrepare();
   in.dac->DacSelectRangeFor(2.0);
   in.dac->DacSetOutput(0.0);
@@ -68,13 +38,13 @@ void PrepareInstrument(TMainWindow& w) {
   in.vorn->VornEnable();
   in.timers->TimersDelay(2.0);
   in.vorn->VornMeasureMode();
-  in.vorn->VornSetElectrodes(w.settings.electrodes);
+  in.vorn->VornSetElectrodes(c.settings.electrodes);
   const Extended fraction = current / static_cast<Extended>(in.vorn->VornGetRangeFullScale());
-  in.dac->DacSetOutput(static_cast<double>(CurrentSetpoint(w.calibration, fraction, in.dac->DacGetRange()).Value()));
+  in.dac->DacSetOutput(static_cast<double>(CurrentSetpoint(c.calibration, fraction, in.dac->DacGetRange()).Value()));
   // From here the current flows.
   char range[16];
   std::snprintf(range, sizeof range, "%4u", static_cast<unsigned>(in.vorn->VornGetRange()));
-  w.SetStatus(ids::kRangeField, range);
+  c.shell.SetStatus(ids::kRangeField, range);
 }
 
 }  // namespace galvo

@@ -1,7 +1,5 @@
 #include "measure/ParametersDialog.h"
 
-#include "app/MainWindow.h"
-#include "app/UserMessages.h"
 #include "core/NumberText.h"
 #include "core/Rounding.h"
 #include "drivers/AdcLibrary.h"
@@ -11,6 +9,13 @@
 #include "measure/QuickSettings.h"
 #include "resources/Resources.h"
 #include "units/ValueParsing.h"
+#include "config/SettingsRecord.h"
+#include "data/RecordState.h"
+#include "drivers/Instrument.h"
+#include "measure/MeasureContext.h"
+#include "platform/Window.h"
+#include "shell/Shell.h"
+#include "shell/UserMessages.h"
 
 namespace galvo {
 namespace {
@@ -28,39 +33,39 @@ double Arg(Extended x) { return static_cast<double>(RoundToReal48Saturating(x));
 
 // The ranges PrepareInstrument would select for the parameters as they are
 // now, asked without claiming the instrument.
-THardwareTexts HardwareTexts(TMainWindow& w) {
-  Instrument& in = w.instrument();
-  return {Cut(in.adc->AdcInputName(w.settings.adcInput)),
-          Cut(in.adc->AdcRangeNameFor(w.settings.adcInput, Arg(2 * w.potentialScale.largestMagnitude.Value()))),
-          Cut(in.dac->DacRangeNameFor(2.0)), Cut(in.vorn->VornRangeNameFor(Arg(w.currentValue.Value() / 2)))};
+THardwareTexts HardwareTexts(const TParameterContext& c) {
+  Instrument& in = c.instrument;
+  return {Cut(in.adc->AdcInputName(c.settings.adcInput)),
+          Cut(in.adc->AdcRangeNameFor(c.settings.adcInput, Arg(2 * c.current.potentialScale.largestMagnitude.Value()))),
+          Cut(in.dac->DacRangeNameFor(2.0)), Cut(in.vorn->VornRangeNameFor(Arg(c.current.currentValue.Value() / 2)))};
 }
 
-TParameterTexts RecordTexts(const TMainWindow& w) {
-  return {w.record.timeMin.Get(),
-          w.record.timeMax.Get(),
-          w.record.potentialMin.Get(),
-          w.record.potentialMax.Get(),
-          w.record.current.Get(),
-          FormatFixed(w.record.period.Value() * 1000, 1),
-          std::to_string(w.settings.electrodes)};
+TParameterTexts RecordTexts(const TParameterContext& c) {
+  return {c.current.record.timeMin.Get(),
+          c.current.record.timeMax.Get(),
+          c.current.record.potentialMin.Get(),
+          c.current.record.potentialMax.Get(),
+          c.current.record.current.Get(),
+          FormatFixed(c.current.record.period.Value() * 1000, 1),
+          std::to_string(c.settings.electrodes)};
 }
 
 std::array<std::string*, 7> Fields(TParameterTexts& t) {
   return {&t.timeMin, &t.timeMax, &t.potentialMin, &t.potentialMax, &t.current, &t.periodMs, &t.electrodes};
 }
 
-void ApplyElectrodes(TMainWindow& w, const std::string& text) {
+void ApplyElectrodes(const TParameterContext& c, const std::string& text) {
   // Only 2, 3 and 4 are electrode configurations; anything else would not
   // even fit the driver's count byte.
   const std::optional<std::int32_t> n = ParseInteger(text);
   if (n && *n >= 2 && *n <= 4) {
     const auto count = static_cast<std::uint8_t>(*n);
-    if (w.instrument().vorn->VornSupportsElectrodes(count)) {
-      SetElectrodes(w, count);
+    if (c.instrument.vorn->VornSupportsElectrodes(count)) {
+      SetElectrodes(c.shell.Host(), c.settings, count);
       return;
     }
   }
-  w.ShowUserMessage(msg::kInvalidElectrodes);
+  c.shell.ShowUserMessage(msg::kInvalidElectrodes);
 }
 
 }  // namespace
@@ -80,40 +85,40 @@ void TParametersDialog::OnCommand(DialogHost& host, int id) {
   DialogHandler::OnCommand(host, id);
 }
 
-void EditParameters(TMainWindow& w) {
+void EditParameters(const TParameterContext& c) {
   const TDialogTemplate* dialog = FindDialogTemplate("PARAMETERS");
   if (!dialog) return;
-  TParametersDialog parameters(RecordTexts(w), HardwareTexts(w));
-  if (w.host().RunModal(*dialog, parameters) != 1) return;
+  TParametersDialog parameters(RecordTexts(c), HardwareTexts(c));
+  if (c.shell.Host().RunModal(*dialog, parameters) != 1) return;
   const TParameterTexts& t = parameters.texts();
 
   if (const auto scale = ParseTimeRange(t.timeMin, t.timeMax)) {
-    w.timeScale = *scale;
-    w.record.timeMin.Set(t.timeMin);
-    w.record.timeMax.Set(t.timeMax);
+    c.current.timeScale = *scale;
+    c.current.record.timeMin.Set(t.timeMin);
+    c.current.record.timeMax.Set(t.timeMax);
   } else {
-    w.ShowUserMessage(msg::kTimeAxisError);
+    c.shell.ShowUserMessage(msg::kTimeAxisError);
   }
 
   if (const auto scale = ParsePotentialRange(t.potentialMin, t.potentialMax)) {
-    w.potentialScale = *scale;
-    w.record.potentialMin.Set(t.potentialMin);
-    w.record.potentialMax.Set(t.potentialMax);
+    c.current.potentialScale = *scale;
+    c.current.record.potentialMin.Set(t.potentialMin);
+    c.current.record.potentialMax.Set(t.potentialMax);
   } else {
-    w.ShowUserMessage(msg::kPotentialAxisError);
+    c.shell.ShowUserMessage(msg::kPotentialAxisError);
   }
 
-  ApplyCurrentText(w, t.current);
+  ApplyCurrentText(c.shell, c.current, t.current);
 
   if (const auto period = PeriodFromMilliseconds(t.periodMs))
-    w.record.period = *period;
+    c.current.record.period = *period;
   else
-    w.ShowUserMessage(msg::kInvalidPeriod);
+    c.shell.ShowUserMessage(msg::kInvalidPeriod);
 
-  CheckPointCount(w);
-  ApplyElectrodes(w, t.electrodes);
-  w.StoreRecordInMethod();
-  w.RepaintNow();
+  CheckPointCount(c.shell, c.current);
+  ApplyElectrodes(c, t.electrodes);
+  c.shell.StoreRecordInMethod();
+  c.shell.RepaintNow();
 }
 
 }  // namespace galvo

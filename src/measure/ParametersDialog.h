@@ -10,7 +10,8 @@
 
 namespace galvo {
 
-class TMainWindow;
+struct TParameterContext;
+
 
 // The seven edit fields, 101 to 107, as texts.
 struct TParameterTexts {
@@ -38,6 +39,6 @@ class TParametersDialog final : public DialogHandler {
 // Tool-bar button and menu command 202 (accelerator M). After OK every step
 // runs even when an earlier one was refused, so one OK may show the user
 // messages 5, 10, 7, 11, 9 and 12, in that order.
-void EditParameters(TMainWindow& w);
+void EditParameters(const TParameterContext& c);
 
 }  // namespace galvo

@@ -1,11 +1,13 @@
 #include "measure/PeriodDialog.h"
 
-#include "app/MainWindow.h"
 #include "core/NumberText.h"
 #include "core/Rounding.h"
 #include "measure/QuickSettings.h"
 #include "platform/MessageBox.h"
 #include "resources/Resources.h"
+#include "data/RecordState.h"
+#include "platform/Window.h"
+#include "shell/Shell.h"
 
 namespace galvo {
 namespace {
@@ -50,13 +52,13 @@ void TPeriodDialog::OnCommand(DialogHost& host, int id) {
   DialogHandler::OnCommand(host, id);
 }
 
-void EditPeriod(TMainWindow& w) {
-  TPeriodDialog dialog(w.record.period);
-  if (const TDialogTemplate* box = FindDialogTemplate("PERIOD_MS")) w.host().RunModal(*box, dialog);
-  w.record.period = dialog.period();
-  CheckPointCount(w);
-  w.StoreRecordInMethod();
-  w.RepaintNow();
+void EditPeriod(TShell& shell, TRecordState& current) {
+  TPeriodDialog dialog(current.record.period);
+  if (const TDialogTemplate* box = FindDialogTemplate("PERIOD_MS")) shell.Host().RunModal(*box, dialog);
+  current.record.period = dialog.period();
+  CheckPointCount(shell, current);
+  shell.StoreRecordInMethod();
+  shell.RepaintNow();
 }
 
 }  // namespace galvo

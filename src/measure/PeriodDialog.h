@@ -11,7 +11,9 @@
 
 namespace galvo {
 
-class TMainWindow;
+class TShell;
+struct TRecordState;
+
 
 // The period in seconds for a text in milliseconds; none when the text is no
 // number or the period would not be a positive Real48 (0, negative, or so
@@ -38,6 +40,6 @@ class TPeriodDialog final : public DialogHandler {
 
 // Menu command 304 (accelerator P). The period given back, OK or Cancel, is
 // stored, checked for too many points and copied into the method.
-void EditPeriod(TMainWindow& w);
+void EditPeriod(TShell& shell, TRecordState& current);
 
 }  // namespace galvo

@@ -2,11 +2,14 @@
 
 #include <string>
 
-#include "app/MainWindow.h"
-#include "app/UserMessages.h"
+#include "config/SettingsRecord.h"
+#include "data/RecordState.h"
 #include "measure/Acquisition.h"
 #include "platform/Dialog.h"
+#include "platform/Window.h"
 #include "resources/Resources.h"
+#include "shell/Shell.h"
+#include "shell/UserMessages.h"
 #include "units/ValueParsing.h"
 
 namespace galvo {
@@ -29,43 +32,36 @@ class TCurrentDialog final : public DialogHandler {
 
 }  // namespace
 
-void ApplyCurrentText(TMainWindow& w, std::string_view text) {
-  const auto current = ParseCurrent(text);
-  if (!current) {
-    w.ShowUserMessage(msg::kInvalidCurrent);
+void ApplyCurrentText(TShell& shell, TRecordState& current, std::string_view text) {
+  const auto value = ParseCurrent(text);
+  if (!value) {
+    shell.ShowUserMessage(msg::kInvalidCurrent);
     return;
   }
-  w.currentValue = *current;
-  w.record.current.Set(text);
-  w.StoreRecordInMethod();
-  w.SetStatus(ids::kCurrentField, w.record.current.Get());
+  current.currentValue = *value;
+  current.record.current.Set(text);
+  shell.StoreRecordInMethod();
+  shell.SetStatus(ids::kCurrentField, current.record.current.Get());
 }
 
-void EditCurrent(TMainWindow& w) {
+void EditCurrent(TShell& shell, TRecordState& current) {
   if (const TDialogTemplate* dialog = FindDialogTemplate("CURRENT")) {
-    TCurrentDialog current(w.record.current.Get());
-    if (w.host().RunModal(*dialog, current) == 1) ApplyCurrentText(w, current.text());
+    TCurrentDialog box(current.record.current.Get());
+    if (shell.Host().RunModal(*dialog, box) == 1) ApplyCurrentText(shell, current, box.text());
   }
-  w.RepaintNow();
+  shell.RepaintNow();
 }
 
-void SetElectrodes(TMainWindow& w, std::uint8_t n) {
-  w.host().CheckMenuItem(kElectrodeItemBase + w.settings.electrodes, false);
-  w.host().CheckMenuItem(kElectrodeItemBase + n, true);
-  w.settings.electrodes = n;
+void SetElectrodes(WindowHost& host, TSettingsRecord& settings, std::uint8_t n) {
+  host.CheckMenuItem(cmd::kElectrodeBase + settings.electrodes, false);
+  host.CheckMenuItem(cmd::kElectrodeBase + n, true);
+  settings.electrodes = n;
 }
 
-void ToggleSlopeAnalysis(TMainWindow& w) {
-  const bool on = w.settings.slopeAnalysis.Get() == TSettingsRecord::kSlopeAnalysisOn;
-  w.host().CheckMenuItem(kSlopeAnalysisItem, !on);
-  w.settings.slopeAnalysis.Set(on ? std::uint16_t{0} : TSettingsRecord::kSlopeAnalysisOn);
-}
-
-void CheckPointCount(TMainWindow& w) {
-  // A period that is not positive (only a damaged file holds one) gives a
-  // run without points, not too many of them.
-  const Extended period = w.record.period.Value();
-  if (period > 0 && w.timeScale.maximum.Value() / period > kMaxPeriods) w.ShowUserMessage(msg::kTooManyPoints);
+void ToggleSlopeAnalysis(WindowHost& host, TSettingsRecord& settings) {
+  const bool on = settings.slopeAnalysis.Get() == TSettingsRecord::kSlopeAnalysisOn;
+  host.CheckMenuItem(cmd::kSlopeAnalysis, !on);
+  settings.slopeAnalysis.Set(on ? std::uint16_t{0} : TSettingsRecord::kSlopeAnalysisOn);
 }
 
 }  // namespace galvo

@@ -2,8 +2,12 @@
 
 #include <string>
 
-#include "app/MainWindow.h"
 #include "core/Rounding.h"
+#include "graph/GraphView.h"
+#include "platform/Window.h"
+#include "resources/CommandIds.h"
+#include "shell/Shell.h"
+#include "units/AxisScale.h"
 
 namespace galvo {
 namespace {
@@ -17,18 +21,18 @@ std::string Readout(Extended value, const TAxisScale& scale) {
 
 }  // namespace
 
-void TWindowRunDisplay::PlotPoint(Extended time, Extended potential) { w_.PlotPoint(time, potential, surface_); }
+void TWindowRunDisplay::PlotPoint(Extended time, Extended potential) { graph_.PlotPoint(time, potential, surface_); }
 
 void TWindowRunDisplay::ShowReadouts(Extended time, Extended potential, int index) {
-  w_.SetStatus(ids::kTimeField, Readout(time, w_.timeScale));
-  w_.SetStatus(ids::kPotentialField, Readout(potential, w_.potentialScale));
-  w_.SetStatus(ids::kIndexField, std::to_string(index));
+  shell_.SetStatus(ids::kTimeField, Readout(time, timeScale_));
+  shell_.SetStatus(ids::kPotentialField, Readout(potential, potentialScale_));
+  shell_.SetStatus(ids::kIndexField, std::to_string(index));
 }
 
-bool TWindowRunDisplay::KeepAlive() { return w_.host().ProcessEventsDroppingInput(); }
+bool TWindowRunDisplay::KeepAlive() { return shell_.Host().ProcessEventsDroppingInput(); }
 
-bool TWindowRunDisplay::EscapeDown() { return w_.host().IsKeyDown(AsyncKey::Escape); }
+bool TWindowRunDisplay::EscapeDown() { return shell_.Host().IsKeyDown(AsyncKey::Escape); }
 
-void TWindowRunDisplay::RepaintNow() { w_.RepaintNow(); }
+void TWindowRunDisplay::RepaintNow() { shell_.RepaintNow(); }
 
 }  // namespace galvo

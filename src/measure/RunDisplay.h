@@ -1,20 +1,24 @@
 #pragma once
-// The run's side of the main window: the curve on the run surface, the
-// read-outs in the status fields, and the window kept alive while the run
-// samples without returning to the event loop.
+// The run's side of the window: the new points drawn by the graph view on
+// the run surface, the read-outs in the status fields, and the window kept
+// alive while the run samples without returning to the event loop.
 
 #include "measure/Acquisition.h"
 
 namespace galvo {
 
-class TMainWindow;
 class Surface;
+class TGraphView;
+class TShell;
+struct TAxisScale;
 
 class TWindowRunDisplay final : public TRunDisplay {
  public:
   // The surface is the run surface: clipped to the graph rectangle, with the
   // curve pen selected.
-  TWindowRunDisplay(TMainWindow& w, Surface& runSurface) : w_(w), surface_(runSurface) {}
+  TWindowRunDisplay(TShell& shell, TGraphView& graph, Surface& runSurface, const TAxisScale& timeScale,
+                    const TAxisScale& potentialScale)
+      : shell_(shell), graph_(graph), surface_(runSurface), timeScale_(timeScale), potentialScale_(potentialScale) {}
 
   void PlotPoint(Extended time, Extended potential) override;
   void ShowReadouts(Extended time, Extended potential, int index) override;
@@ -23,8 +27,11 @@ class TWindowRunDisplay final : public TRunDisplay {
   void RepaintNow() override;
 
  private:
-  TMainWindow& w_;
+  TShell& shell_;
+  TGraphView& graph_;
   Surface& surface_;
+  const TAxisScale& timeScale_;
+  const TAxisScale& potentialScale_;
 };
 
 }  // namespace galvo

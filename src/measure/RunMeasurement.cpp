@@ -1,14 +1,23 @@
 #include "measure/RunMeasurement.h"
 
-#include "app/MainWindow.h"
-#include "app/UserMessages.h"
+#include "data/DataPoint.h"
+#include "data/FileState.h"
+#include "data/RecordState.h"
 #include "drivers/AdcLibrary.h"
+#include "drivers/InstrumentClaim.h"
 #include "drivers/TimersLibrary.h"
+#include "graph/GraphView.h"
 #include "measure/Acquisition.h"
 #include "measure/InstrumentControl.h"
 #include "measure/RunClock.h"
 #include "measure/RunDisplay.h"
+#include "measure/MeasureContext.h"
+#include "measure/RunValues.h"
 #include "measure/SamplingGuard.h"
+#include "platform/Window.h"
+#include "resources/CommandIds.h"
+#include "shell/Shell.h"
+#include "shell/UserMessages.h"
 
 namespace galvo {
 
@@ -17,53 +26,53 @@ bool RunWasTooSlow(Extended elapsed, Extended timeMax) {
   return (elapsed - timeMax) / timeMax > 0.05L;
 }
 
-void RunMeasurement(TMainWindow& w) {
-  if (!w.ConfirmDiscard()) return;
-  if (!ClaimInstrument(w)) return;
+void RunMeasurement(const TRunContext& c) {
+  if (!c.shell.ConfirmDiscard()) return;
+  if (!ClaimInstrument(c.shell, c.instrument, c.run.timerNumber)) return;
 
-  WindowHost& host = w.host();
-  w.SetStatus(ids::kActivityField, "Measuring");
-  host.SetTitle(kProgramName);
+  WindowHost& host = c.shell.Host();
+  c.shell.SetStatus(ids::kActivityField, "Measuring");
+  host.SetTitle(WindowTitle(""));
   host.SetCursor(Cursor::Busy);
 
   // One reading of the clock for both lines, so a run started at midnight
   // does not get the old date with the new time.
-  const TCivilTime start = w.wallClock();
-  w.record.description[0].Set(DateText(start));
-  w.record.description[1].Set(TimeText(start));
+  const TCivilTime start = c.wallClock();
+  c.current.record.description[0].Set(DateText(start));
+  c.current.record.description[1].Set(TimeText(start));
 
-  w.graph.SetPenUp();
-  w.files.modified = true;
-  w.files.untitled = true;
-  w.points.Clear();
-  w.DrawGraphFrame();
+  c.graph.SetPenUp();
+  c.files.modified = true;
+  c.files.untitled = true;
+  c.points.Clear();
+  c.shell.DrawGraphFrame();
 
   {
     const std::unique_ptr<Surface> runSurface = host.ClientSurface();
-    TCurveDrawing curve(*runSurface, w.graph.GraphRect(), w.curvePen);
-    PrepareInstrument(w);
+    TCurveDrawing curve(*runSurface, c.graph.GraphRect(), c.curvePen);
+    PrepareInstrument(c);
 
     // Only this run's reading may be judged afterwards.
-    w.run.lastElapsedTime.reset();
-    TWindowRunDisplay display(w, *runSurface);
-    const TAcquisition acquisition{*w.instrument().adc, *w.instrument().timers, w.run.timerNumber,
-                                   w.timeScale.maximum.Value(), w.record.period, w.calibration,
-                                   w.points, w.run, display};
+    c.run.lastElapsedTime.reset();
+    TWindowRunDisplay display(c.shell, c.graph, *runSurface, c.current.timeScale, c.current.potentialScale);
+    const TAcquisition acquisition{*c.instrument.adc, *c.instrument.timers, c.run.timerNumber,
+                                   c.current.timeScale.maximum.Value(), c.current.record.period, c.calibration,
+                                   c.points, c.run, display};
     {
       TSamplingGuard guard;
-      Acquire(RegimeFor(w.record.period), acquisition);
+      Acquire(RegimeFor(c.current.record.period), acquisition);
     }
-    ReleaseInstrument(w);
+    ReleaseInstrument(c.instrument, c.run.timerNumber);
   }
   // Whatever the user typed or clicked during the run is dropped here too,
   // so none of it acts once the run is over.
   host.ProcessEventsDroppingInput();
 
-  for (int id : {ids::kActivityField, ids::kTimeField, ids::kPotentialField, ids::kIndexField}) w.SetStatus(id, "");
+  for (int id : {ids::kActivityField, ids::kTimeField, ids::kPotentialField, ids::kIndexField}) c.shell.SetStatus(id, "");
   host.SetCursor(Cursor::Arrow);
 
-  if (w.run.lastElapsedTime && RunWasTooSlow(w.run.lastElapsedTime->Value(), w.timeScale.maximum.Value()))
-    w.ShowUserMessage(msg::kPeriodTooShort);
+  if (c.run.lastElapsedTime && RunWasTooSlow(c.run.lastElapsedTime->Value(), c.current.timeScale.maximum.Value()))
+    c.shell.ShowUserMessage(msg::kPeriodTooShort);
 }
 
 }  // namespace galvo

@@ -5,10 +5,11 @@
 
 namespace galvo {
 
-class TMainWindow;
+struct TRunContext;
+
 
 // Tool-bar button and menu command 201 (accelerator R).
-void RunMeasurement(TMainWindow& w);
+void RunMeasurement(const TRunContext& c);
 
 // True when a run that ended at `elapsed` seconds overran a time axis of
 // `timeMax` seconds by more than 5 %. Never true for a zero time axis, where

@@ -2,6 +2,7 @@
 // The item texts carry their key hints as blanks and a letter, exactly as the
 // menu has always shown them; the host must not trim or re-align them.
 
+#include "resources/CommandIds.h"
 #include "resources/Resources.h"
 
 namespace galvo {
@@ -16,44 +17,44 @@ TMenuTemplate BuildMainMenu() {
   menu.name = "MENU_1";
   menu.popups = {
       {"&File",
-       {Item(101, "&New"), Item(102, "&Open              F2"), Item(103, "&Save              F3"),
-        Item(104, "Sa&ve as..."), Separator(), Item(105, "Page se&tup"),
-        Item(106, "&Print               F5"), Separator(), Item(107, "&Config write"), Separator(),
-        Item(108, "E&xit")}},
+       {Item(cmd::kNew, "&New"), Item(cmd::kOpen, "&Open              F2"), Item(cmd::kSave, "&Save              F3"),
+        Item(cmd::kSaveAs, "Sa&ve as..."), Separator(), Item(cmd::kPageSetup, "Page se&tup"),
+        Item(cmd::kPrint, "&Print               F5"), Separator(), Item(cmd::kConfigWrite, "&Config write"), Separator(),
+        Item(cmd::kExit, "E&xit")}},
       {"&Work",
-       {Item(201, "&Run             R"), Separator(), Item(202, "&Measurement"),
-        Item(203, "&Description")}},
+       {Item(cmd::kRun, "&Run             R"), Separator(), Item(cmd::kParameters, "&Measurement"),
+        Item(cmd::kDescription, "&Description")}},
       {"&Range",
-       {Item(301, "&X axis             X"), Item(302, "&Y axis             Y"), Separator(),
-        Item(303, "&Current            C"), Item(304, "&Measurement period")}},
+       {Item(cmd::kTimeAxis, "&X axis             X"), Item(cmd::kPotentialAxis, "&Y axis             Y"), Separator(),
+        Item(cmd::kCurrent, "&Current            C"), Item(cmd::kPeriod, "&Measurement period")}},
       {"&Options",
-       {Item(401, "&2 electrodes"), Item(402, "&3 electrodes"), Item(403, "&4 electrodes"),
-        Separator(), Item(404, "&Slope analysis")}},
+       {Item(cmd::kTwoElectrodes, "&2 electrodes"), Item(cmd::kThreeElectrodes, "&3 electrodes"), Item(cmd::kFourElectrodes, "&4 electrodes"),
+        Separator(), Item(cmd::kSlopeAnalysis, "&Slope analysis")}},
       // 519 is the placeholder of method 0; the method list grows above it
       // at start-up and relabels it.
       {"&Methods",
-       {Item(501, "&Insert method"), Item(502, "&Delete method"), Separator(), Item(519, "Item")}},
+       {Item(cmd::kInsertMethod, "&Insert method"), Item(cmd::kDeleteMethod, "&Delete method"), Separator(), Item(cmd::kMethodSlot0, "Item")}},
       {"&Setup",
-       {Item(601, "&Potential calibration"), Item(602, "&Current calibration"), Separator(),
-        Item(603, "&ADC setup"), Item(604, "&Graph setup")}},
-      {"&Help", {Item(701, "&Help index       F1"), Item(702, "&Module info"), Item(703, "&About...")}},
+       {Item(cmd::kPotentialCalibration, "&Potential calibration"), Item(cmd::kCurrentCalibration, "&Current calibration"), Separator(),
+        Item(cmd::kAdcSetup, "&ADC setup"), Item(cmd::kGraphSetup, "&Graph setup")}},
+      {"&Help", {Item(cmd::kHelpIndex, "&Help index       F1"), Item(cmd::kModuleInfo, "&Module info"), Item(cmd::kAbout, "&About...")}},
   };
   return menu;
 }
 
 TAcceleratorTable BuildMainAccelerators() {
   return TAcceleratorTable{"MAIN_ACCEL",
-                           {{VirtualKey::R, 201},
-                            {VirtualKey::M, 202},
-                            {VirtualKey::D, 203},
-                            {VirtualKey::X, 301},
-                            {VirtualKey::Y, 302},
-                            {VirtualKey::C, 303},
-                            {VirtualKey::P, 304},
-                            {VirtualKey::F1, 701},
-                            {VirtualKey::F2, 102},
-                            {VirtualKey::F3, 103},
-                            {VirtualKey::F5, 106}}};
+                           {{VirtualKey::R, cmd::kRun},
+                            {VirtualKey::M, cmd::kParameters},
+                            {VirtualKey::D, cmd::kDescription},
+                            {VirtualKey::X, cmd::kTimeAxis},
+                            {VirtualKey::Y, cmd::kPotentialAxis},
+                            {VirtualKey::C, cmd::kCurrent},
+                            {VirtualKey::P, cmd::kPeriod},
+                            {VirtualKey::F1, cmd::kHelpIndex},
+                            {VirtualKey::F2, cmd::kOpen},
+                            {VirtualKey::F3, cmd::kSave},
+                            {VirtualKey::F5, cmd::kPrint}}};
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file) {
 // live settings as the stored ones, in the start directory, and repaints.
 TEST_F(AppTest, ConfigWriteStoresTheWindowForTheNextStart) {
   StartApp();
-  window().record.timeMax.Set("20 s");
+  window().current.record.timeMax.Set("20 s");
   window().settings.lineColour = TColour::Rgb(0, 0, 255);
   const int paints = host->PaintCount();
   // A file dialog may have left another directory current.
@@ -42,7 +42,7 @@ TEST_F(AppTest, ConfigWriteStoresTheWindowForTheNextStart) {
   EXPECT_EQ(names, expectedNames);
 
   StartApp();
-  EXPECT_EQ(window().record.timeMax.Get(), "20 s");
+  EXPECT_EQ(window().current.record.timeMax.Get(), "20 s");
   EXPECT_EQ(window().settings.lineColour, TColour::Rgb(0, 0, 255));
 }
 

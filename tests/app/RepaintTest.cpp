@@ -10,7 +10,7 @@ namespace {
 // and the current field shows the record's text again.
 TEST_F(AppTest, RedrawForgetsTheMarksAndEmptiesTheirReadOuts) {
   StartApp();
-  window().record.current.Set("5 mA");
+  window().current.record.current.Set("5 mA");
   for (int id : {901, 902, 903, 904, 905, 906}) host->SetChildText(id, "x" + std::to_string(id));
   window().marks.firstMark = {200, 300};
   window().marks.secondMark = {400, 310};

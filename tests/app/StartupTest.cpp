@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "app/UserMessages.h"
+#include "shell/UserMessages.h"
 #include "config/ConfigFile.h"
 #include "platform/MessageBox.h"
 #include "support/AppFixture.h"

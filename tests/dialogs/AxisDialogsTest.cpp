@@ -64,15 +64,15 @@ TEST_P(AxisDialogsTest, OnlyAValidPairReplacesTheRangeAndItsScale) {
     }
     if (c.cancel) d.Press(2);
   });
-  const TAxisScale before = time ? window().timeScale : window().potentialScale;
+  const TAxisScale before = time ? window().current.timeScale : window().current.potentialScale;
   const int paints = host->PaintCount();
   host->SendKey(time ? VirtualKey::X : VirtualKey::Y);
 
   EXPECT_TRUE(stayedOpen);
-  const TMeasurementRecord& r = window().record;
+  const TMeasurementRecord& r = window().current.record;
   EXPECT_EQ((time ? r.timeMin : r.potentialMin).Get(), c.min);
   EXPECT_EQ((time ? r.timeMax : r.potentialMax).Get(), c.max);
-  const TAxisScale& scale = time ? window().timeScale : window().potentialScale;
+  const TAxisScale& scale = time ? window().current.timeScale : window().current.potentialScale;
   const TAxisScale expected = c.cancel ? before : *(time ? ParseTimeRange(c.min, c.max) : ParsePotentialRange(c.min, c.max));
   EXPECT_EQ(scale.minimum, expected.minimum);
   EXPECT_EQ(scale.maximum, expected.maximum);

@@ -14,7 +14,7 @@ class DescriptionTest : public AppTest {
  protected:
   void SetUp() override {
     StartApp();
-    for (int k = 0; k < 10; ++k) window().record.description[static_cast<std::size_t>(k)].Set("line " + std::to_string(k));
+    for (int k = 0; k < 10; ++k) window().current.record.description[static_cast<std::size_t>(k)].Set("line " + std::to_string(k));
   }
   const TMeasurementRecord& Method() { return window().config.methods[window().config.currentMethodIndex]; }
 };
@@ -34,23 +34,23 @@ TEST_F(DescriptionTest, OkReplacesTheLinesAndTheMethodCarriesThem) {
   host->SendKey(VirtualKey::D);
 
   for (int k = 0; k < 10; ++k) EXPECT_EQ(shown[k], "line " + std::to_string(k));
-  const auto& lines = window().record.description;
+  const auto& lines = window().current.record.description;
   EXPECT_EQ(lines[0].Get(), "");
   EXPECT_EQ(lines[1].Get(), "line 1");
   EXPECT_EQ(lines[2].Get(), "Cell \xE9tude");
   EXPECT_EQ(lines[3].Get(), "Operator B");
   EXPECT_EQ(lines[9].Get(), std::string(63, 'w'));
-  EXPECT_EQ(Method(), window().record);
+  EXPECT_EQ(Method(), window().current.record);
   EXPECT_EQ(host->PaintCount(), paints + 1);
 
   const std::string text =
-      FormatTextExport(window().record, window().points, window().timeScale, window().potentialScale);
+      FormatTextExport(window().current.record, window().points, window().current.timeScale, window().current.potentialScale);
   EXPECT_NE(text.find("\r\nDate: \r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nName: Cell \xE9tude\r\nOperator: Operator B\r\n"), std::string::npos);
 }
 
 TEST_F(DescriptionTest, CancelKeepsTheLinesButStillStoresAndRepaints) {
-  const TMeasurementRecord before = window().record;
+  const TMeasurementRecord before = window().current.record;
   for (bool escape : {false, true}) {
     host->ScriptDialog("DESCRIPTION_0", [escape](HeadlessDialog& d) {
       d.Type(101, "changed");
@@ -58,7 +58,7 @@ TEST_F(DescriptionTest, CancelKeepsTheLinesButStillStoresAndRepaints) {
     });
     const int paints = host->PaintCount();
     host->ClickButton(203);
-    EXPECT_EQ(window().record, before);
+    EXPECT_EQ(window().current.record, before);
     EXPECT_EQ(Method(), before) << "the method mirrors the record even after Cancel";
     EXPECT_EQ(host->PaintCount(), paints + 1);
   }

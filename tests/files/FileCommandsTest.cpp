@@ -97,7 +97,7 @@ TEST_F(FileCommandsTest, SaveAsWritesTheListAndTheRecordByteForByte) {
     EXPECT_EQ(Word(bytes, 6), 0);
     const std::size_t header = 8 + 14 * static_cast<std::size_t>(c.points);
     EXPECT_EQ(Word(bytes, header), 631);
-    EXPECT_EQ(Bytes(bytes.begin() + static_cast<long>(header) + 2, bytes.end()), RecordBytes(window().record));
+    EXPECT_EQ(Bytes(bytes.begin() + static_cast<long>(header) + 2, bytes.end()), RecordBytes(window().current.record));
     EXPECT_FALSE(window().files.modified);
     EXPECT_FALSE(window().files.untitled);
     EXPECT_EQ(host->Title(), "Galvotrace - [" + file.filename().string() + "]");
@@ -120,7 +120,7 @@ TEST_F(FileCommandsTest, SaveAsWritesTheListAndTheRecordByteForByte) {
 
 TEST_F(FileCommandsTest, SaveThenOpenRestoresPointsRecordAndTitle) {
   PutRunPoints(3);
-  TMeasurementRecord& r = window().record;
+  TMeasurementRecord& r = window().current.record;
   r.description[2].Set("Cell 7");
   r.description[9].Set(std::string(63, 'z'));
   r.description[4].bytes[40] = 'x';  // after the NUL: carried all the same
@@ -139,9 +139,9 @@ TEST_F(FileCommandsTest, SaveThenOpenRestoresPointsRecordAndTitle) {
     EXPECT_EQ(window().points[i].time, *Real48::FromValue(0.01L * (i + 1)));
     EXPECT_EQ(window().points[i].potential, *Real48::FromValue(0.125L * i - 0.5L));
   }
-  EXPECT_EQ(RecordBytes(window().record), RecordBytes(saved));
+  EXPECT_EQ(RecordBytes(window().current.record), RecordBytes(saved));
   EXPECT_EQ(host->Title(), "Galvotrace - [cell.gvt]");
-  EXPECT_EQ(window().timeScale.unitName, "min");
+  EXPECT_EQ(window().current.timeScale.unitName, "min");
   EXPECT_FALSE(window().files.modified);
   EXPECT_FALSE(window().files.untitled);
   EXPECT_EQ(window().config.methods[window().config.currentMethodIndex], saved);
@@ -182,7 +182,7 @@ TEST_F(AppTest, OpenMakesTheLastMethodCurrentAndFillsIt) {
   EXPECT_FALSE(host->IsChecked(519));
   EXPECT_EQ(window().config.methods[2], fileRecord);
   EXPECT_EQ(window().config.methods[0], image.methods[0]);
-  EXPECT_EQ(window().record, fileRecord);
+  EXPECT_EQ(window().current.record, fileRecord);
 }
 
 struct DamagedCase {
@@ -228,7 +228,7 @@ TEST_F(FileCommandsTest, DamagedFilesAreRefusedWithTheFileAndTheReasonNamed) {
     if (!c.missing) WriteAll(file, c.bytes);
     PutRunPoints(2);
     window().files.modified = false;  // nothing to ask about
-    window().record.timeMax.Set("5 s");
+    window().current.record.timeMax.Set("5 s");
     const std::size_t boxes = host->MessageBoxes().size();
 
     Open(file);
@@ -240,7 +240,7 @@ TEST_F(FileCommandsTest, DamagedFilesAreRefusedWithTheFileAndTheReasonNamed) {
     EXPECT_NE(box.text.find(file.string()), std::string::npos) << box.text;
     EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
     EXPECT_TRUE(window().points.empty()) << c.name;
-    EXPECT_EQ(window().record, applied) << c.name;
+    EXPECT_EQ(window().current.record, applied) << c.name;
     EXPECT_EQ(host->Title(), "Galvotrace") << c.name;
     EXPECT_FALSE(window().files.modified);
     EXPECT_TRUE(window().files.untitled) << "a refused file names nothing to save to";
@@ -263,14 +263,14 @@ TEST_F(FileCommandsTest, FileWithARefusedCurrentIsReadAndTheCurrentWarned) {
   TDataPointList points;
   points.Append({*Real48::FromValue(1.0L), *Real48::FromValue(0.5L)});
   ASSERT_TRUE(SaveExperiment(File("odd.gvt"), points, fileRecord).ok());
-  const Real48 before = window().currentValue;
+  const Real48 before = window().current.currentValue;
 
   Open(File("odd.gvt"));
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
   EXPECT_EQ(host->MessageBoxes()[0].text, "Invalid value of potential");
   EXPECT_EQ(window().points.size(), 1u);
-  EXPECT_EQ(window().record, fileRecord);
-  EXPECT_EQ(window().currentValue, before);
+  EXPECT_EQ(window().current.record, fileRecord);
+  EXPECT_EQ(window().current.currentValue, before);
   EXPECT_EQ(host->ChildText(902), "lots");
 }
 
@@ -302,7 +302,7 @@ TEST_F(FileCommandsTest, TextTypeExportsAndKeepsTheFlags) {
   SaveAs(File("out.txt"), 2);
   const Bytes text = ReadAll(File("out.txt"));
   const std::string expected =
-      FormatTextExport(window().record, window().points, window().timeScale, window().potentialScale);
+      FormatTextExport(window().current.record, window().points, window().current.timeScale, window().current.potentialScale);
   EXPECT_EQ(std::string(text.begin(), text.end()), expected);
   EXPECT_TRUE(window().files.modified);
   EXPECT_TRUE(window().files.untitled);

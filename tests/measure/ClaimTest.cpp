@@ -16,8 +16,8 @@ class ClaimTest : public AppTest {
   void SetUp() override {
     StartApp();
     // A short run keeps the fake's timer (1 ms per reading) quick.
-    window().record.timeMax.Set("1 s");
-    window().DeriveValues();
+    window().current.record.timeMax.Set("1 s");
+    window().current.DeriveValues();
     instrument.calls.clear();
   }
 };
@@ -85,7 +85,7 @@ TEST_F(ClaimTest, ARunClaimsPreparesSamplesAndReleasesInOrder) {
   // full scale, as the nearest Real48.
   ASSERT_EQ(instrument.dacOutputs.size(), 3u);
   EXPECT_EQ(instrument.dacOutputs[0], 0.0);
-  const Extended fraction = window().currentValue.Value() / static_cast<Extended>(instrument.vornFullScale);
+  const Extended fraction = window().current.currentValue.Value() / static_cast<Extended>(instrument.vornFullScale);
   EXPECT_NEAR(static_cast<double>(fraction), 0.1, 1e-12);
   EXPECT_EQ(instrument.dacOutputs[1], static_cast<double>(Real48::FromValue(fraction)->Value()));
   EXPECT_EQ(instrument.dacOutputs[2], 0.0);
@@ -101,7 +101,7 @@ TEST_F(ClaimTest, TheCalibrationCorrectsTheSetpointOfTheRangeInUse) {
   instrument.vornRange = 5;
   host->SendCommand(201);
   ASSERT_EQ(instrument.dacOutputs.size(), 3u);
-  const Extended fraction = window().currentValue.Value() / static_cast<Extended>(instrument.vornFullScale);
+  const Extended fraction = window().current.currentValue.Value() / static_cast<Extended>(instrument.vornFullScale);
   const Extended corrected = (fraction - window().calibration.CurrentOffset[5].Value()) * 2;
   EXPECT_EQ(instrument.dacOutputs[1], static_cast<double>(Real48::FromValue(corrected)->Value()));
 }

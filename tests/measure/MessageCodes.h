@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/UserMessages.h"
+#include "shell/UserMessages.h"
 #include "platform/headless/HeadlessWindowHost.h"
 
 namespace galvo::testing {

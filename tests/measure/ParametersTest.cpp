@@ -52,10 +52,10 @@ TEST_F(ParametersTest, OpensWithTheRecordTheSettingsAndTheRangesARunWouldUse) {
 }
 
 TEST_F(ParametersTest, CancelChangesNothingAndDoesNotRepaint) {
-  const TMeasurementRecord before = window().record;
+  const TMeasurementRecord before = window().current.record;
   const int paints = host->PaintCount();
   RunParameters({{102, "5 s"}, {106, "50"}, {107, "3"}}, 2);
-  EXPECT_EQ(window().record, before);
+  EXPECT_EQ(window().current.record, before);
   EXPECT_EQ(host->PaintCount(), paints);
   EXPECT_TRUE(host->IsChecked(401));
 }
@@ -93,15 +93,15 @@ TEST_F(ParametersTest, EachFieldIsAppliedOrRefusedOnItsOwnInTheStatedOrder) {
     instrument = FakeInstrument{};
     instrument.electrodes[3] = c.threeElectrodes;
     Restart();
-    window().record.period = *Real48::FromValue(c.periodBeforeMs / 1000);
+    window().current.record.period = *Real48::FromValue(c.periodBeforeMs / 1000);
     const int paints = host->PaintCount();
 
     RunParameters(c.typed);
 
     EXPECT_EQ(UserMessageCodes(*host), c.messages) << c.what;
-    const TMeasurementRecord& r = window().record;
+    const TMeasurementRecord& r = window().current.record;
     EXPECT_EQ(r.timeMax.Get(), c.timeMax) << c.what;
-    EXPECT_EQ(window().timeScale.maximum, ParseTimeRange("0", c.timeMax)->maximum) << c.what;
+    EXPECT_EQ(window().current.timeScale.maximum, ParseTimeRange("0", c.timeMax)->maximum) << c.what;
     EXPECT_EQ(r.current.Get(), c.current) << c.what;
     EXPECT_EQ(host->ChildText(902), c.current) << c.what;
     EXPECT_EQ(r.period, *Real48::FromValue(c.periodMs / 1000)) << c.what;
@@ -134,9 +134,9 @@ TEST_F(ParametersTest, TheCurrentBoxAppliesOnlyAParsableCurrent) {
     EXPECT_EQ(opened, "1 uA");
     EXPECT_EQ(UserMessageCodes(*host), c.messages) << c.typed;
     EXPECT_EQ(host->ChildText(902), c.shown) << c.typed;
-    EXPECT_EQ(window().record.current.Get(), c.shown) << c.typed;
+    EXPECT_EQ(window().current.record.current.Get(), c.shown) << c.typed;
     EXPECT_EQ(window().config.methods[0].current.Get(), c.shown) << c.typed;
-    EXPECT_EQ(window().currentValue, *ParseCurrent(c.shown)) << c.typed;
+    EXPECT_EQ(window().current.currentValue, *ParseCurrent(c.shown)) << c.typed;
     EXPECT_EQ(host->PaintCount(), paints + 1) << "repainted after OK and Cancel";
   }
 }

@@ -58,7 +58,7 @@ TEST_F(PeriodDialogTest, ARefusedPeriodKeepsTheBoxOpenBehindItsOwnMessage) {
       {{}, true, 0, 10},
   };
   for (const auto& c : cases) {
-    window().record.period = Seconds(10);
+    window().current.record.period = Seconds(10);
     const std::size_t boxes = host->MessageBoxes().size();
     RunPeriod(c.typed, c.cancel ? End::Cancel : End::Nothing);
     EXPECT_EQ(host->DialogLog().back().result, c.cancel ? 2 : 1);
@@ -73,31 +73,31 @@ TEST_F(PeriodDialogTest, ARefusedPeriodKeepsTheBoxOpenBehindItsOwnMessage) {
       EXPECT_EQ(box.style, 48);
       EXPECT_EQ(box.dialog, "PERIOD_MS");
     }
-    EXPECT_EQ(window().record.period, Seconds(c.periodMs));
+    EXPECT_EQ(window().current.record.period, Seconds(c.periodMs));
   }
 }
 
 TEST_F(PeriodDialogTest, OkWithoutEditingRoundsToWholeMillisecondsFromTenUp) {
-  window().record.period = Seconds(12.4L);
+  window().current.record.period = Seconds(12.4L);
   EXPECT_EQ(RunPeriod({}, End::Ok), "12");
-  EXPECT_EQ(window().record.period, Seconds(12));
-  window().record.period = Seconds(5);
+  EXPECT_EQ(window().current.record.period, Seconds(12));
+  window().current.record.period = Seconds(5);
   EXPECT_EQ(RunPeriod({}, End::Ok), "5.0");
-  EXPECT_EQ(window().record.period, Seconds(5));
+  EXPECT_EQ(window().current.record.period, Seconds(5));
 }
 
 // The box holds at most 20 characters: a period only a damaged file can give
 // shows more, and OK reads the first 20 of them, as the field gives them.
 TEST_F(PeriodDialogTest, OkReadsAtMostTwentyCharactersOfTheBox) {
-  window().record.period = *Real48::FromValue(1e20L);
+  window().current.record.period = *Real48::FromValue(1e20L);
   const std::string shown = RunPeriod({}, End::Ok);
   ASSERT_GT(shown.size(), 20u);
-  EXPECT_EQ(window().record.period, *PeriodFromMilliseconds(shown.substr(0, 20)));
+  EXPECT_EQ(window().current.record.period, *PeriodFromMilliseconds(shown.substr(0, 20)));
 }
 
 TEST_F(PeriodDialogTest, EvenCancelStoresTheRecordChecksThePointsAndRepaints) {
   // An earlier edit not yet in the method, and a period giving too many points.
-  window().record.period = Seconds(5);
+  window().current.record.period = Seconds(5);
   const int paints = host->PaintCount();
   RunPeriod({}, End::Cancel);
   EXPECT_EQ(UserMessageCodes(*host), std::vector<int>{9});

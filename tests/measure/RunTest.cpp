@@ -22,7 +22,7 @@ TEST_F(RunTest, TheDefaultRecordGives10001PointsAtTheRoundedScheduledTimes) {
   ASSERT_TRUE(host->SendKey(VirtualKey::R));
   const TDataPointList& points = window().points;
   ASSERT_EQ(points.size(), 10001u);
-  const Extended p = window().record.period.Value();
+  const Extended p = window().current.record.period.Value();
   for (std::size_t i = 0; i < points.size(); ++i)
     ASSERT_EQ(points[i].time, *Real48::FromValue(static_cast<Extended>(i) * p)) << i;
   EXPECT_EQ(points[10000].time.Value(), 100);
@@ -47,8 +47,8 @@ TEST_F(RunTest, ARunStampsTheRecordAndLeavesTheWindowAsAfterAMeasurement) {
   host->SendCommand(201);
 
   EXPECT_EQ(during, (std::vector<std::string>{"Measuring", "Galvotrace", "Galvotrace"}));
-  EXPECT_EQ(window().record.description[0].Get(), "1996.05.07");
-  EXPECT_EQ(window().record.description[1].Get(), "9:05:03");
+  EXPECT_EQ(window().current.record.description[0].Get(), "1996.05.07");
+  EXPECT_EQ(window().current.record.description[1].Get(), "9:05:03");
   // The stamp is not copied into the method.
   EXPECT_EQ(window().config.methods[0].description[0].Get(), "");
   EXPECT_TRUE(window().files.modified);

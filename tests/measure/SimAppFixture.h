@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/MeasurementApp.h"
-#include "app/UserMessages.h"
+#include "shell/UserMessages.h"
 #include "drivers/sim/SimulatedInstrument.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "MessageCodes.h"
@@ -43,10 +43,10 @@ class SimAppTest : public ::testing::Test {
   TMainWindow& window() { return app->mainWindow(); }
 
   void SetAxisAndPeriod(const char* timeMax, Extended period) {
-    window().record.timeMax.Set(timeMax);
-    window().record.period = *Real48::FromValue(period);
+    window().current.record.timeMax.Set(timeMax);
+    window().current.record.period = *Real48::FromValue(period);
     window().StoreRecordInMethod();
-    window().DeriveValues();
+    window().current.DeriveValues();
   }
 
   std::vector<int> MessageCodes() const { return UserMessageCodes(*host); }

@@ -33,7 +33,7 @@ class MethodCommandsTest : public AppTest {
         // Each new method carries its name in its record, as an edit of the
         // description would, so the current record tells which method it is.
         if (s.act == Act::Insert) {
-          window().record.description[2].Set(s.text);
+          window().current.record.description[2].Set(s.text);
           window().StoreRecordInMethod();
         }
         break;
@@ -103,10 +103,10 @@ TEST_F(MethodCommandsTest, InsertChooseAndDeleteKeepTheMenuAndTheCurrentMethodIn
     for (const Step& s : c.steps) Do(s);
     EXPECT_EQ(Labels(), c.labels) << c.what;
     EXPECT_EQ(Checked(), std::vector<std::string>{c.checked}) << c.what;
-    EXPECT_EQ(window().record.description[2].Get(), c.current) << c.what;
+    EXPECT_EQ(window().current.record.description[2].Get(), c.current) << c.what;
     const TConfigRecord& config = window().config;
     EXPECT_EQ(config.lastMethodIndex + 1u, c.labels.size()) << c.what;
-    EXPECT_EQ(window().record, config.methods[config.currentMethodIndex]) << c.what;
+    EXPECT_EQ(window().current.record, config.methods[config.currentMethodIndex]) << c.what;
     EXPECT_FALSE(host->HasMenuItem(MethodCommand(config.lastMethodIndex + 1))) << c.what;
     EXPECT_TRUE(host->MessageBoxes().empty()) << c.what;
   }
@@ -151,28 +151,28 @@ TEST_F(MethodCommandsTest, DeletingIsRefusedSilentlyForASingleMethodAndForNumber
 }
 
 TEST_F(MethodCommandsTest, ChoosingAMethodAppliesItsRecord) {
-  window().record.timeMax.Set("5 s");
-  window().record.current.Set("3 mA");
+  window().current.record.timeMax.Set("5 s");
+  window().current.record.current.Set("3 mA");
   window().StoreRecordInMethod();
   Do({Act::Insert, "A"});
-  window().record.timeMax.Set("20 s");
-  window().record.current.Set("2 nA");
+  window().current.record.timeMax.Set("20 s");
+  window().current.record.current.Set("2 nA");
   window().StoreRecordInMethod();
 
   const int paints = host->PaintCount();
   Do({Act::Choose, "0"});
-  EXPECT_EQ(window().record.timeMax.Get(), "5 s");
-  EXPECT_EQ(static_cast<double>(window().timeScale.maximum.Value()), 5.0);
+  EXPECT_EQ(window().current.record.timeMax.Get(), "5 s");
+  EXPECT_EQ(static_cast<double>(window().current.timeScale.maximum.Value()), 5.0);
   EXPECT_EQ(host->ChildText(902), "3 mA");
   EXPECT_GT(host->PaintCount(), paints);
   Do({Act::Choose, "1"});
-  EXPECT_EQ(window().record.timeMax.Get(), "20 s");
+  EXPECT_EQ(window().current.record.timeMax.Get(), "20 s");
   EXPECT_EQ(host->ChildText(902), "2 nA");
 
   // Commands of slots beyond the last method do nothing.
-  const TMeasurementRecord before = window().record;
+  const TMeasurementRecord before = window().current.record;
   host->SendCommand(MethodCommand(5));
-  EXPECT_EQ(window().record, before);
+  EXPECT_EQ(window().current.record, before);
   EXPECT_EQ(window().config.currentMethodIndex, 0);
 }
 

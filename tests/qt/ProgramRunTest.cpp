@@ -37,9 +37,9 @@ class ProgramRunTest : public ::testing::Test {
   }
   TMainWindow& window() { return app->mainWindow(); }
   void SetRun(const char* timeMax, long double period) {
-    window().record.timeMax.Set(timeMax);
-    window().record.period = *Real48::FromValue(period);
-    window().DeriveValues();
+    window().current.record.timeMax.Set(timeMax);
+    window().current.record.period = *Real48::FromValue(period);
+    window().current.DeriveValues();
   }
   // Runs `act` once the run is `ms` milliseconds old (timers fire while the
   // run keeps the window alive).

@@ -1,0 +1,95 @@
+// The house rules of src/: every folder stands on lower floors only (no
+// cycle between folders), and only app/ includes the main window.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path SourceRoot() { return fs::path(GALVO_FIXTURES).parent_path().parent_path() / "src"; }
+
+struct TInclude {
+  std::string file;    // relative to src/
+  std::string target;  // as written, relative to src/
+};
+
+std::vector<TInclude> ProjectIncludes() {
+  const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
+  std::vector<TInclude> found;
+  const fs::path root = SourceRoot();
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".h" && ext != ".cpp") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line))
+      if (std::regex_search(line, m, include) && fs::exists(root / m[1].str()))
+        found.push_back({fs::relative(entry.path(), root).generic_string(), m[1].str()});
+  }
+  return found;
+}
+
+std::string Folder(const std::string& path) { return path.substr(0, path.find('/')); }
+
+TEST(IncludeGraph, SeesTheSources) {
+  // A wrong root would make the rules below hold vacuously.
+  EXPECT_GT(ProjectIncludes().size(), 100u);
+}
+
+TEST(IncludeGraph, OnlyAppIncludesTheMainWindow) {
+  for (const TInclude& i : ProjectIncludes()) {
+    if (i.target == "app/MainWindow.h") {
+      EXPECT_EQ(Folder(i.file), "app") << i.file;
+    }
+  }
+}
+
+TEST(IncludeGraph, NoCycleBetweenFolders) {
+  std::map<std::string, std::set<std::string>> edges;
+  std::map<std::pair<std::string, std::string>, std::string> example;
+  for (const TInclude& i : ProjectIncludes()) {
+    const std::string from = Folder(i.file), to = Folder(i.target);
+    if (from == to) continue;
+    edges[from].insert(to);
+    example.emplace(std::make_pair(from, to), i.file + " -> " + i.target);
+  }
+  // Depth-first search; a grey folder met again closes a cycle.
+  std::map<std::string, int> colour;  // 0 white, 1 grey, 2 black
+  std::vector<std::string> stack;
+  std::string cycle;
+  std::function<bool(const std::string&)> visit = [&](const std::string& f) {
+    colour[f] = 1;
+    stack.push_back(f);
+    for (const std::string& g : edges[f]) {
+      if (colour[g] == 1) {
+        for (auto it = std::find(stack.begin(), stack.end(), g); it != stack.end(); ++it) {
+          const auto next = std::next(it) == stack.end() ? g : *std::next(it);
+          cycle += example[{*it, next}] + "\n";
+        }
+        return true;
+      }
+      if (colour[g] == 0 && visit(g)) return true;
+    }
+    stack.pop_back();
+    colour[f] = 2;
+    return false;
+  };
+  for (const auto& [folder, targets] : edges)
+    if (colour[folder] == 0 && visit(folder)) break;
+  EXPECT_TRUE(cycle.empty()) << "folder cycle:\n" << cycle;
+}
+
+}  // namespace
