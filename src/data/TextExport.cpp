@@ -31,6 +31,11 @@ void AppendField(std::string& out, const Real48& value, const TAxisScale& scale,
 
 std::string FormatTextExport(const TMeasurementRecord& record, const TDataPointList& points,
                              const TAxisScale& time, const TAxisScale& potential) {
+  return FormatTextExport(record, std::span<const TDataPoint>(points.begin(), points.size()), time, potential);
+}
+
+std::string FormatTextExport(const TMeasurementRecord& record, std::span<const TDataPoint> points,
+                             const TAxisScale& time, const TAxisScale& potential) {
   std::string out;
   out.reserve(1000 + 20 * points.size());
   AppendLine(out, "Galvotrace");
