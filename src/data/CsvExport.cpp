@@ -1,10 +1,15 @@
 #include "data/CsvExport.h"
 
 #include "core/RoundTripText.h"
+#include "core/TextWriter.h"
 #include "data/RecordTexts.h"
 
 namespace galvo {
 namespace {
+
+constexpr std::size_t kLongestRow = 2 * kRoundTripTextMax + 2;
+// Most values of a run take 17 or 18 characters.
+constexpr std::size_t kUsualRow = 38;
 
 void AppendCommentValue(std::string& out, const std::string& value) {
   for (const char c : value) {
@@ -25,17 +30,20 @@ void AppendComment(std::string& out, std::string_view name, const std::string& v
 
 std::string FormatCsvExport(const TMeasurementRecord& record, std::span<const TDataPoint> points) {
   std::string out;
-  // A row is at most two 24-character numbers with a comma and a LF.
-  out.reserve(2048 + 50 * points.size());
   for (const RecordText& t : NamedRecordTexts(record)) AppendComment(out, t.name, t.value);
   AppendComment(out, "period_s", FormatRoundTrip(static_cast<double>(record.period.Value())));
   AppendComment(out, "points", std::to_string(points.size()));
   out.append("time_s,potential_V\n");
-  for (const TDataPoint& p : points) {
-    AppendRoundTrip(out, static_cast<double>(p.time.Value()));
-    out.push_back(',');
-    AppendRoundTrip(out, static_cast<double>(p.potential.Value()));
-    out.push_back('\n');
+  {
+    TextWriter writer(out, out.size() + kUsualRow * points.size() + kLongestRow);
+    for (const TDataPoint& p : points) {
+      char* at = writer.Room(kLongestRow);
+      at = WriteRoundTrip(at, static_cast<double>(p.time.Value()));
+      *at++ = ',';
+      at = WriteRoundTrip(at, static_cast<double>(p.potential.Value()));
+      *at++ = '\n';
+      writer.Wrote(at);
+    }
   }
   return out;
 }

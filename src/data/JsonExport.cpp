@@ -1,6 +1,7 @@
 #include "data/JsonExport.h"
 
 #include "core/RoundTripText.h"
+#include "core/TextWriter.h"
 #include "data/RecordTexts.h"
 
 namespace galvo {
@@ -39,9 +40,14 @@ void AppendKey(std::string& out, std::string_view name) {
 template <typename Field>
 void AppendArray(std::string& out, std::span<const TDataPoint> points, Field field) {
   out.push_back('[');
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (i != 0) out.push_back(',');
-    AppendRoundTrip(out, static_cast<double>(field(points[i]).Value()));
+  {
+    // Most values of a run take 17 or 18 characters.
+    TextWriter writer(out, out.size() + 19 * points.size() + kRoundTripTextMax);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      char* at = writer.Room(kRoundTripTextMax + 1);
+      if (i != 0) *at++ = ',';
+      writer.Wrote(WriteRoundTrip(at, static_cast<double>(field(points[i]).Value())));
+    }
   }
   out.push_back(']');
 }
@@ -50,7 +56,6 @@ void AppendArray(std::string& out, std::span<const TDataPoint> points, Field fie
 
 std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const TDataPoint> points) {
   std::string out;
-  out.reserve(2048 + 50 * points.size());
   out.append("{\n");
   for (const RecordText& t : NamedRecordTexts(record)) {
     AppendKey(out, t.name);
