@@ -99,7 +99,7 @@ TEST_F(ConvertRoundTripTest, FileSavedByTheProgramGivesItsPointsToTheLastBit) {
   const auto line = std::find_if(csv.comments.begin(), csv.comments.end(),
                                  [&](const std::string& c) { return c.starts_with(period); });
   ASSERT_NE(line, csv.comments.end());
-  EXPECT_EQ(ReadDouble(std::string_view(*line).substr(period.size())), Bits(window().record.period));
+  EXPECT_EQ(ReadDouble(std::string_view(*line).substr(period.size())), Bits(window().current.record.period));
 }
 
 // Each case is opened and exported by a freshly started program without a
