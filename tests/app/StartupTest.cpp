@@ -208,7 +208,7 @@ TEST(UserMessages, TableAsShown) {
       {3, "Data not saved. Save the file?", 51},
       {4, "Cannot write. Full disk.", 48},
       {5, "Time axis error", 48},
-      {7, "Invalid value of potential", 48},
+      {7, "Invalid value of current", 48},
       {8, "Measurement period to short", 48},
       {9, "To many points (max 16000)", 48},
       {10, "Potential axis error", 48},

@@ -267,7 +267,7 @@ TEST_F(FileCommandsTest, FileWithARefusedCurrentIsReadAndTheCurrentWarned) {
 
   Open(File("odd.gvt"));
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
-  EXPECT_EQ(host->MessageBoxes()[0].text, "Invalid value of potential");
+  EXPECT_EQ(host->MessageBoxes()[0].text, "Invalid value of current");
   EXPECT_EQ(window().points.size(), 1u);
   EXPECT_EQ(window().current.record, fileRecord);
   EXPECT_EQ(window().current.currentValue, before);
