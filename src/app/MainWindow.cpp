@@ -193,7 +193,8 @@ void TMainWindow::DrawGraphFrame(Surface& surface) {
 }
 
 TGraphInputs TMainWindow::GraphInputs() const {
-  return TGraphInputs{current.timeScale, current.potentialScale, current.record, GraphStyleOf(settings)};
+  return TGraphInputs{current.timeScale, current.potentialScale, current.record, GraphStyleOf(settings),
+                      host_.DesktopColours()};
 }
 
 void TMainWindow::ForgetPicture() {
