@@ -45,13 +45,36 @@ namespace {
 
 // x lies exactly halfway between two neighbours at `decimals` decimals:
 // x * 10^d * 2 is an odd integer. Since 5^d is odd, that holds exactly when
-// z = x * 2^(d+1) is an odd integer, which is exact to test in binary. From
+// z = |x| * 2^(d+1) is an odd integer, which is exact to test in binary. From
 // 2^64 on every extended value is an even integer (its step is 2 or more).
-bool IsDecimalTie(Extended x, int decimals) {
+//
+// For a tie the lower neighbour is T = (z * 5^d - 1) / 2 units of the last
+// decimal, and since 5^d leaves 1 when divided by 4, T is even exactly when
+// z leaves 1: then rounding to even went toward zero, not away from it.
+bool IsTieRoundedToEvenTowardZero(Extended x, int decimals) {
   const Extended z = std::fabs(std::ldexp(x, decimals + 1));
   constexpr Extended kTwoTo64 = 18446744073709551616.0L;
   if (!(z < kTwoTo64) || std::trunc(z) != z) return false;
-  return (static_cast<std::uint64_t>(z) & 1) != 0;
+  return (static_cast<std::uint64_t>(z) & 3) == 1;
+}
+
+// Adds one unit in the last written digit of a fixed-point text, carrying
+// through nines (and a new leading digit), after any sign.
+void AddOneInTheLastDigit(std::string& text) {
+  for (std::size_t i = text.size(); i-- > 0;) {
+    char& c = text[i];
+    if (c == '.') continue;
+    if (c < '0' || c > '9') {
+      text.insert(i + 1, 1, '1');
+      return;
+    }
+    if (c != '9') {
+      ++c;
+      return;
+    }
+    c = '0';
+  }
+  text.insert(0, 1, '1');
 }
 
 // Enough for every value a file or a label holds; the whole range of
@@ -144,19 +167,25 @@ std::string FormatFixed(Extended x, int decimals) {
   char fast[kFixedTextMax];
   if (char* end = WriteFixed(fast, x, decimals)) return std::string(fast, static_cast<std::size_t>(end - fast));
   // to_chars rounds the exact binary value, ties to even, and never looks at
-  // the locale. A tie is moved one step away from zero to round away instead.
-  if (IsDecimalTie(x, decimals)) x = std::nextafter(x, std::copysign(std::numeric_limits<Extended>::infinity(), x));
-  // Most texts fit a small buffer on the stack, so a text export does not
-  // allocate the buffer the largest value needs for each number it writes.
+  // the locale. A tie it rounded toward zero gets the unit it lacks in its
+  // last digit; moving x itself would not do, since here one step of x can
+  // be half a unit of the last decimal or more.
+  const bool addUnit = IsTieRoundedToEvenTowardZero(x, decimals);
+  std::string text;
+  // Most texts fit a small buffer on the stack.
   std::array<char, kShortText> shortText;
   const auto [shortEnd, shortEc] =
       std::to_chars(shortText.data(), shortText.data() + shortText.size(), x, std::chars_format::fixed, decimals);
-  if (shortEc == std::errc()) return std::string(shortText.data(), shortEnd);
-  // The largest Extended has 4933 integer digits.
-  std::string text(4940 + static_cast<std::size_t>(decimals), '\0');
-  const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::fixed, decimals);
-  if (ec != std::errc()) return {};
-  text.resize(static_cast<std::size_t>(end - text.data()));
+  if (shortEc == std::errc()) {
+    text.assign(shortText.data(), shortEnd);
+  } else {
+    // The largest Extended has 4933 integer digits.
+    text.assign(4940 + static_cast<std::size_t>(decimals), '\0');
+    const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) return {};
+    text.resize(static_cast<std::size_t>(end - text.data()));
+  }
+  if (addUnit) AddOneInTheLastDigit(text);
   return text;
 }
 

@@ -68,11 +68,8 @@ std::size_t ReadListHead(ObjectStreamReader& in, std::size_t fileSize, std::stri
               " takes " + std::to_string(expected);
     return 0;
   }
-  if (fileSize > expected) {
-    problem = "the file is longer than its list: " + Bytes(fileSize) + " where a list of " + Objects(objects) +
-              " takes " + std::to_string(expected);
-    return 0;
-  }
+  // Bytes after the list are no part of it: files copied through old
+  // transfer tools carry padding up to a block size.
   return objects;
 }
 
@@ -140,7 +137,6 @@ ExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes) {
     return Refuse("the last object, " + ObjectText(objects - 1, objects, offset) + ", has " + TypeText(type) +
                   " where the header (631) was expected");
   if (!in.GetBytes(header)) return Refuse("the file is cut short in the header, " + ObjectText(objects - 1, objects, offset));
-  if (in.remaining() != 0) return Refuse("the file is longer than its list");
 
   result.record = TMeasurementRecord::ReadFrom(header);
   result.ok = true;
@@ -154,20 +150,15 @@ IoStatus SaveExperiment(const std::filesystem::path& file, const TDataPointList&
 
 ExperimentLoad LoadExperiment(const std::filesystem::path& file) {
   ExperimentLoad result;
-  // One byte more than the largest readable file tells a too large file
-  // without reading all of it.
-  FileRead read = ReadFilePrefix(file, kExperimentMaxFileSize + 1);
+  // The largest list the program keeps fits this prefix; whatever follows
+  // it is not read.
+  FileRead read = ReadFilePrefix(file, kExperimentMaxFileSize);
   result.status = std::move(read.status);
   if (!result.status.ok()) {
     result.message = result.status.text;
     return result;
   }
-  if (read.bytes.size() > kExperimentMaxFileSize) {
-    result.decode.problem = "the file is larger than any data file (more than " +
-                            std::to_string(kExperimentMaxFileSize) + " bytes)";
-  } else {
-    result.decode = DecodeExperiment(read.bytes);
-  }
+  result.decode = DecodeExperiment(read.bytes);
   if (!result.decode.ok) result.message = file.string() + ": " + result.decode.problem;
   return result;
 }
