@@ -52,8 +52,6 @@ std::vector<Damage> Damages() {
   SetWord(tooMany, 2, 16102);
   Bytes pointType = FileBytes(3);
   SetWord(pointType, 8 + 14, 631);
-  Bytes longer = FileBytes(3);
-  longer.push_back(0);
   return {
       {"truncated.gvt", ": the file is cut short: 798 bytes where a list of 4 objects takes 803", bytes(truncated)},
       {"settings.gvt", ": the file does not start with a list of data points: type number 48 where 50 was expected",
@@ -61,9 +59,8 @@ std::vector<Damage> Damages() {
       {"too-many.gvt", ": the list holds 16101 data points, more than the 16100 the program keeps", bytes(tooMany)},
       {"header-first.gvt", ": object 2 of 4 (at byte 22) is a header, but the header must be the last object",
        bytes(pointType)},
-      {"longer.gvt", ": the file is longer than its list: 804 bytes where a list of 4 objects takes 803", bytes(longer)},
       {"empty.gvt", ": the file is empty", bytes({})},
-      {"huge.gvt", ": the file is larger than any data file (more than 226161 bytes)",
+      {"huge.gvt", ": the file does not start with a list of data points: type number 12850 where 50 was expected",
        bytes(Bytes(kExperimentMaxFileSize + 1, 0x32))},
       {"folder.gvt", ": Is a directory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
       {"missing.gvt", ": No such file or directory", [](const std::filesystem::path&) {}},
@@ -83,6 +80,11 @@ TEST(ConvertDamagedInputTest, EachDamageIsToldAndTheBatchGoesOn) {
   }
   SaveDataFile(dir / "last.gvt", RunPoints(7));
   args.push_back((dir / "last.gvt").string());
+  // Padding after the list, as old transfer tools leave it, is no damage.
+  Bytes padded = FileBytes(3);
+  padded.insert(padded.end(), 64, 0);
+  WriteBytes(dir / "padded.gvt", padded);
+  args.push_back((dir / "padded.gvt").string());
 
   const ConvertRun batch = RunConvert(args);
   EXPECT_EQ(batch.status, 1);
@@ -92,7 +94,7 @@ TEST(ConvertDamagedInputTest, EachDamageIsToldAndTheBatchGoesOn) {
   for (std::size_t i = 0; i < damages.size(); ++i)
     EXPECT_EQ(lines[i], "galvotrace-convert: " + (dir / damages[i].name).string() + damages[i].fault);
   // The good files around them, and nothing else, not even a temporary file.
-  EXPECT_EQ(Names(out), (std::set<std::string>{"first.csv", "last.csv"}));
+  EXPECT_EQ(Names(out), (std::set<std::string>{"first.csv", "last.csv", "padded.csv"}));
   const TDataPointList last = RunPoints(7);
   EXPECT_EQ(ReadText(out / "last.csv"),
             FormatCsvExport(TMeasurementRecord::Default(), std::span<const TDataPoint>(last.begin(), last.size())));
