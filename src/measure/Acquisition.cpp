@@ -38,7 +38,14 @@ TAcquisitionResult Run(const TAcquisition& a) {
   // the comparison is the extended one, without x87 work in the loop.
   double now = 0.0;
   double nextEvents = kKeepAliveSeconds;
+  double sampledUntil = 0.0;  // where the last point's sampling ended
   bool escape = false;
+  const auto keepAlive = [&] {
+    escape = a.display.KeepAlive() || escape;
+    const double after = timers.TimersElapsed(timer);
+    nextEvents = after + kKeepAliveSeconds;
+    return after;
+  };
   for (int i = 0; i <= n; ++i) {
     if constexpr (R::kEscapeStops) {
       if (escape || a.display.EscapeDown()) {
@@ -58,12 +65,16 @@ TAcquisitionResult Run(const TAcquisition& a) {
         ++count;
         sum += adc.AdcReadRaw();
       } while ((now = timers.TimersElapsed(timer)) < target);
-      if (now >= nextEvents) {
-        escape = a.display.KeepAlive() || escape;
-        nextEvents = timers.TimersElapsed(timer) + kKeepAliveSeconds;
-      }
       if (now >= scheduled) break;
+      // The window's turn in the middle of a point. Should it carry the timer
+      // past the point's time, the point ends with the conversions it has and
+      // counts as ended on time: the window's time is not the sampling's.
+      if (keepAlive() >= scheduled) {
+        now = scheduled;
+        break;
+      }
     }
+    sampledUntil = now;
 
     // Everything else waits until the timer has reached t: it delays the
     // next point's sampling, never its scheduled time.
@@ -76,11 +87,18 @@ TAcquisitionResult Run(const TAcquisition& a) {
     result.conversions += count;
     if constexpr (R::kPlots) a.display.PlotPoint(t.Value(), potential.Value());
     if constexpr (R::kReadouts) a.display.ShowReadouts(t.Value(), potential.Value(), i);
+    // Due at a point's end: after its work, so the new segment and read-outs
+    // show at once. After the last point the run's end keeps the window
+    // alive, and the run is not made to look late by it.
+    if (now >= nextEvents && i < n) keepAlive();
   }
 
-  // A run stopped with Esc records the reading at the stop, so the pace check
-  // always judges this run.
-  a.run.lastElapsedTime = Real48::FromValueSaturating(timers.TimersElapsed(timer));
+  // The pace check judges the sampling: where the last point's sampling
+  // ended. A run stopped with Esc records the reading at the stop, so the
+  // check always judges this run.
+  a.run.lastElapsedTime = Real48::FromValueSaturating(result.stopped || result.points == 0
+                                                          ? timers.TimersElapsed(timer)
+                                                          : sampledUntil);
   if constexpr (R::kRepaintsAtEnd) a.display.RepaintNow();
   return result;
 }

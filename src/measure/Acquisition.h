@@ -13,7 +13,9 @@
 // of timer time, and never inside the sampling loop itself, the display
 // processes pending events while dropping the user's input. A long period is
 // waited for in slices of that length; the conversions of all slices count
-// into the same point.
+// into the same point. A turn that falls due as a point ends comes after the
+// point's work, and none comes after the last point: the run's own end keeps
+// the window alive, and the pace check judges only where the sampling ended.
 
 #include <cstddef>
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include "calib/CalibrationTable.h"
 #include "data/DataPoint.h"
 #include "measure/Acquisition.h"
+#include "measure/RunMeasurement.h"
 #include "measure/RunValues.h"
 #include "drivers/SimTestSupport.h"
 
@@ -24,10 +25,14 @@ Real48 R(Extended x) { return *Real48::FromValue(x); }
 class RecordingDisplay final : public TRunDisplay {
  public:
   RecordingDisplay(const long& conversions, TimersLibrary& timers) : conversions_(conversions), timers_(timers) {}
-  void PlotPoint(Extended, Extended) override { conversionsAtPoint.push_back(conversions_); }
+  void PlotPoint(Extended, Extended) override {
+    conversionsAtPoint.push_back(conversions_);
+    if (plotWork) plotWork();
+  }
   void ShowReadouts(Extended, Extended, int index) override { readouts.push_back(index); }
   bool KeepAlive() override {
     keepAliveTimes.push_back(timers_.TimersElapsed(1));
+    if (keepAliveWork) keepAliveWork();
     return escapeAtKeepAlive >= 0 && static_cast<int>(keepAliveTimes.size()) > escapeAtKeepAlive;
   }
   bool EscapeDown() override { return false; }
@@ -37,6 +42,8 @@ class RecordingDisplay final : public TRunDisplay {
   std::vector<int> readouts;
   std::vector<double> keepAliveTimes;  // the timer's readings
   int escapeAtKeepAlive = -1;  // >= 0: KeepAlive reports Esc from that call on
+  std::function<void()> keepAliveWork;  // what the window's turn costs (the clock moved on)
+  std::function<void()> plotWork;
   int repaints = 0;
 
  private:
@@ -191,6 +198,50 @@ TEST_F(AcquisitionTest, EscStopsTheSlowerRegimesAtThePointBoundaryButNotTheFastO
       EXPECT_EQ(points.size(), all);
     }
     EXPECT_EQ(esc.repaints, c.regime == Regime::Fast ? 1 : 0);
+  }
+}
+
+// The pace check judges the sampling, never the window: a run whose points
+// were all taken on time is not told it fell behind, however long the
+// window's turns took, in the last point or at its end; a run whose
+// per-point work outlasts the period still is.
+TEST_F(AcquisitionTest, OnlyARunThatFellBehindLooksLate) {
+  struct Case {
+    const char* what;
+    Regime regime;
+    Extended timeMax, period;
+    double keepAliveCost;  // seconds, in the points from `costlyFrom` on
+    double costlyFrom;
+    double plotCost;       // seconds per plotted point
+    bool late;
+  };
+  const Case cases[] = {
+      {"1 ms on a 25 ms axis", Regime::Fast, 0.025L, 0.001L, 0.002, 0, 0, false},
+      {"2.5 ms on a 25 ms axis", Regime::Fast, 0.025L, 0.0025L, 0.002, 0, 0, false},
+      {"5 ms on a 25 ms axis", Regime::Fast, 0.025L, 0.005L, 0.002, 0, 0, false},
+      {"1 ms on a 60 ms axis", Regime::Fast, 0.06L, 0.001L, 0.002, 0, 0, false},
+      {"slow turns in the last point", Regime::Slow, 0.2L, 0.1L, 0.03, 0.1001, 0, false},
+      {"slow turns all along", Regime::Medium, 0.5L, 0.02L, 0.015, 0, 0, false},
+      {"plotting outlasts the period", Regime::Medium, 0.5L, 0.01L, 0, 0, 0.015, true},
+  };
+  for (const Case& c : cases) {
+    sim->clock().SetConversionSeconds(1e-5);
+    display.keepAliveTimes.clear();
+    display.keepAliveWork = [&] {
+      if (sim->TimersElapsed(1) >= c.costlyFrom) sim->clock().Advance(c.keepAliveCost);
+    };
+    display.plotWork = [&] { sim->clock().Advance(c.plotCost); };
+    const TAcquisitionResult result = Run(c.regime, c.timeMax, c.period);
+    ASSERT_EQ(result.points, static_cast<std::size_t>(LastPointIndex(c.timeMax, R(c.period)) + 1)) << c.what;
+    ASSERT_TRUE(run.lastElapsedTime.has_value());
+    EXPECT_EQ(RunWasTooSlow(run.lastElapsedTime->Value(), c.timeMax), c.late)
+        << c.what << ": ended at " << static_cast<double>(run.lastElapsedTime->Value());
+    if (c.costlyFrom > 0) {
+      // The window did get its turns in the last point.
+      EXPECT_TRUE(std::any_of(display.keepAliveTimes.begin(), display.keepAliveTimes.end(),
+                              [&](double at) { return at > c.costlyFrom; }))
+          << c.what;
+    }
   }
 }
 
