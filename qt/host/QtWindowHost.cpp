@@ -37,6 +37,12 @@ namespace {
 
 constexpr std::chrono::milliseconds kClickActivation{250};
 
+void ShowDamage(QtCanvas& canvas, TDamage& damage) {
+  if (damage.Empty()) return;
+  const TRect r = damage.Take();
+  canvas.update(r.left, r.top, r.Width(), r.Height());
+}
+
 // A main-window button shows its mnemonic but has no Alt shortcut: on the
 // classic desktop Alt and a letter open the menu bar, buttons outside a
 // dialog never took them.
@@ -220,10 +226,14 @@ TDesktopColours QtWindowHost::DesktopColours() const {
           FromQtColour(palette.color(QPalette::Active, QPalette::Base))};
 }
 
+// What is drawn between paints reaches the screen as the rectangle it
+// changed, when the drawing is done (the surface goes) or, during a run, at
+// the window's next turn.
 std::unique_ptr<Surface> QtWindowHost::ClientSurface() {
   QPointer<QtCanvas> canvas = canvas_;
-  return std::make_unique<BufferSurface>(canvas_->Buffer(), *text_, [canvas] {
-    if (canvas) canvas->update();
+  std::shared_ptr<TDamage> damage = damage_;
+  return std::make_unique<BufferSurface>(canvas_->Buffer(), *text_, damage_, [canvas, damage] {
+    if (canvas) ShowDamage(*canvas, *damage);
   });
 }
 
@@ -241,6 +251,7 @@ void QtWindowHost::RepaintNow() {
     events_->OnPaint(surface);
   }
   canvas_->repaint();
+  damage_->Take();  // all of it is on the screen now
 }
 
 void QtWindowHost::SyncSize() {
@@ -315,12 +326,13 @@ void QtWindowHost::ShowHelp(std::string_view helpFile) {
 }
 
 // Paints and system events run so the window stays alive; input is
-// swallowed by the watch. A size change waits until the run is over: the
+// swallowed by the watch. Only what the run drew since the last turn is
+// shown again: nothing at all in the fast regime, which draws nothing live. A size change waits until the run is over: the
 // size is brought up to date from the event loop, where only the last call
 // of a run leaves its request unanswered by another run step.
 bool QtWindowHost::ProcessEventsDroppingInput() {
   watch_->StartDropping();
-  canvas_->update();
+  ShowDamage(*canvas_, *damage_);
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   const bool escape = watch_->StopDropping();

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "host/QtCanvas.h"
+#include "platform/DamageSurface.h"
 #include "platform/Window.h"
 
 class QAction;
@@ -105,6 +106,8 @@ class QtWindowHost final : public WindowHost, private CanvasListener {
   std::unique_ptr<MainWindow> window_;
   QPointer<QtCanvas> canvas_;
   std::unique_ptr<QtTextRenderer> text_;
+  // Drawn on client surfaces, not yet shown.
+  std::shared_ptr<TDamage> damage_ = std::make_shared<TDamage>();
   std::unique_ptr<QtMenu> menu_;
   std::unique_ptr<InputWatch> watch_;
   std::unique_ptr<QtCommonDialogs> common_;

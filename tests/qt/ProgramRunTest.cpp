@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -78,6 +79,25 @@ TEST_F(ProgramRunTest, AShortRunDrawsTheCurveAndIgnoresTypedKeys) {
   const QImage shown = host.Canvas().grab().toImage().convertToFormat(QImage::Format_RGB32);
   shown.save(QString::fromStdString((directory.path() / "run.png").string()));
   EXPECT_GT(RedPixels(shown, window().graph.GraphRect()), 50) << "the curve is on screen";
+}
+
+// The curve grows on the screen (the window's backing store, what the
+// display server shows), not only in the buffer behind it.
+TEST_F(ProgramRunTest, TheCurveReachesTheScreenWhileTheRunLasts) {
+  SetRun("1 s", 0.01L);
+  int redOnScreen = -1;
+  During(600, [&] {
+    const QPoint at = host.Canvas().mapTo(&host.Window(), QPoint(0, 0));
+    const QImage screen = host.Window()
+                              .screen()
+                              ->grabWindow(host.Window().winId(), at.x(), at.y(), host.Canvas().width(),
+                                           host.Canvas().height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    redOnScreen = RedPixels(screen, window().graph.GraphRect());
+  });
+  QTest::keyClick(&host.Window(), Qt::Key_R);
+  EXPECT_GT(redOnScreen, 20) << "the curve so far is on the screen during the run";
 }
 
 TEST_F(ProgramRunTest, EscStopsASlowRun) {

@@ -5,7 +5,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -150,6 +152,67 @@ TEST_F(QtWindowHostTest, TheCanvasShowsWhatWasDrawn) {
   for (int y = 100; y < 120; ++y)
     for (int x = 100; x < 180; ++x) textPixels += buffer.at(x, y) != colours::kWhite.Argb();
   EXPECT_GT(textPixels, 20) << "the text went into the same buffer";
+}
+
+// What the screen shows of the client area: the window's backing store,
+// as the display server gets it (grabbing the widget would paint it anew).
+QImage Screen(QtWindowHost& host) {
+  const QPoint at = host.Canvas().mapTo(&host.Window(), QPoint(0, 0));
+  return host.Window()
+      .screen()
+      ->grabWindow(host.Window().winId(), at.x(), at.y(), host.Canvas().width(), host.Canvas().height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// Counts the client area's paint events and the pixels they cover.
+class PaintWatch final : public QObject {
+ public:
+  explicit PaintWatch(QWidget& widget) { widget.installEventFilter(this); }
+  int paints = 0;
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+      painted += static_cast<QPaintEvent*>(event)->region();
+    }
+    return false;
+  }
+};
+
+// During a run the window's turn shows what the run drew since the last
+// turn, and only that: nothing at all when nothing was drawn. A surface
+// used between paints (a zoom rectangle) shows its drawing when it goes.
+TEST_F(QtWindowHostTest, OnlyWhatWasDrawnIsShownAgain) {
+  const TColour red = TColour::Rgb(255, 0, 0), blue = TColour::Rgb(0, 0, 255);
+  host.RepaintNow();
+  QTest::qWait(20);
+  PaintWatch watch(host.Canvas());
+  auto run = host.ClientSurface();
+  run->SelectPen({PenStyle::Solid, 1, red});
+  run->MoveTo(200, 150);
+  run->LineTo(205, 152);
+  // Drawn behind the surfaces' back: must not reach the screen by a turn.
+  host.Canvas().Buffer().set(400, 300, blue.Argb());
+  host.ProcessEventsDroppingInput();
+  EXPECT_EQ(watch.paints, 1);
+  EXPECT_EQ(watch.painted.boundingRect(), QRect(200, 150, 6, 3));
+  QImage shown = Screen(host);
+  EXPECT_EQ(shown.pixel(202, 151) & 0xFFFFFFu, 0xFF0000u) << "the new segment is on the screen";
+  EXPECT_NE(shown.pixel(400, 300) & 0xFFFFFFu, 0x0000FFu) << "more than the segment was shown again";
+
+  watch.paints = 0;
+  for (int i = 0; i < 5; ++i) host.ProcessEventsDroppingInput();
+  EXPECT_EQ(watch.paints, 0) << "a turn with nothing drawn repaints nothing";
+
+  run.reset();
+  host.ClientSurface()->InvertRect({300, 200, 340, 230});
+  QTest::qWait(20);
+  shown = Screen(host);
+  EXPECT_EQ(shown.pixel(310, 210) | 0xFF000000u, host.Canvas().Buffer().at(310, 210));
+  EXPECT_NE(host.Canvas().Buffer().at(310, 210), colours::kWindow.Argb());
 }
 
 TEST_F(QtWindowHostTest, ProgramPaintsWhenAskedAndRepaintNowIsImmediate) {
