@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 
 #include "core/Real48.h"
 
@@ -36,6 +37,10 @@ class TDataPointList {
   void Clear() { size_ = 0; }
   TDataPoint& operator[](std::size_t i) { return points_[i]; }
   const TDataPoint& operator[](std::size_t i) const { return points_[i]; }
+  // The whole storage, all 16100 places: what a run writes into.
+  std::span<const std::byte> Storage() const {
+    return std::as_bytes(std::span<const TDataPoint>(points_.get(), kCapacity));
+  }
   const TDataPoint* begin() const { return points_.get(); }
   const TDataPoint* end() const { return points_.get() + size_; }
 

@@ -59,7 +59,7 @@ void RunMeasurement(const TRunContext& c) {
                                    c.current.timeScale.maximum.Value(), c.current.record.period, c.calibration,
                                    c.points, c.run, display};
     {
-      TSamplingGuard guard;
+      TSamplingGuard guard(c.points.Storage());
       Acquire(RegimeFor(c.current.record.period), acquisition);
     }
     ReleaseInstrument(c.instrument, c.run.timerNumber);

@@ -2,27 +2,16 @@
 
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 namespace galvo {
-namespace {
 
-// Locking everything, future mappings included, is safe only without a lock
-// limit: under a limit a later allocation anywhere in the program (the
-// window's painting during the run) would fail once the limit is reached.
-bool MayLockAllMemory() {
-  if (::geteuid() == 0) return true;
-  rlimit limit{};
-  return ::getrlimit(RLIMIT_MEMLOCK, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY;
-}
-
-}  // namespace
-
-TSamplingGuard::TSamplingGuard() {
-  if (MayLockAllMemory()) locked_ = ::mlockall(MCL_CURRENT | MCL_FUTURE) == 0;
+TSamplingGuard::TSamplingGuard(std::span<const std::byte> runMemory) : memory_(runMemory) {
+  // Within the lock limit of an ordinary user, or by privilege; a refusal
+  // leaves the memory as it is, already resident.
+  if (!memory_.empty()) locked_ = ::mlock(memory_.data(), memory_.size()) == 0;
 
   // getpriority can answer -1 as a value; errno tells it from a failure.
   errno = 0;
@@ -39,7 +28,7 @@ TSamplingGuard::TSamplingGuard() {
 TSamplingGuard::~TSamplingGuard() {
   // Lowering one's own priority back is always permitted.
   if (raised_) ::setpriority(PRIO_PROCESS, 0, previousNice_);
-  if (locked_) ::munlockall();
+  if (locked_) ::munlock(memory_.data(), memory_.size());
 }
 
 }  // namespace galvo

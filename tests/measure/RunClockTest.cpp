@@ -47,7 +47,7 @@ int Nice() {
 TEST(SamplingGuard, GivesBackWhatItTook) {
   const int before = Nice();
   {
-    TSamplingGuard guard;
+    TSamplingGuard guard(std::span<const std::byte>{});
     if (guard.priorityRaised()) {
       EXPECT_EQ(Nice(), std::max(before - TSamplingGuard::kPriorityRaise, -20));
     } else {

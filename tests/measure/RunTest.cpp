@@ -2,6 +2,11 @@
 // instrument on its virtual clock.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
 
 #include "measure/RunMeasurement.h"
 #include "platform/MessageBox.h"
@@ -97,6 +102,44 @@ TEST_F(RunTest, ThePaceCheckJudgesHowLongTheRunTook) {
       EXPECT_EQ(host->MessageBoxes().back().text, "Measurement period to short");
     }
   }
+}
+
+// The kernel's account of this process's locked memory, in kB.
+long LockedKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmLck:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// A full run locks the point list's pages and nothing more, and gives them
+// back: afterwards the program holds no locked memory it did not hold before.
+TEST_F(RunTest, AFullRunLocksOnlyItsPointsAndLeavesNothingLocked) {
+  SetAxisAndPeriod("160 s", 0.01L);
+  const long before = LockedKilobytes();
+  ASSERT_GE(before, 0);
+  long during = -1;
+  host->OnProcessEvents([&](int call) {
+    if (call == 100) during = LockedKilobytes();
+    return false;
+  });
+  host->SendCommand(201);
+  host->OnProcessEvents(nullptr);
+  ASSERT_EQ(window().points.size(), 16001u);
+
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t storage = window().points.Storage().size();
+  const long storageKb = static_cast<long>((storage / page + 2) * page / 1024);
+  ASSERT_GE(during, 0);
+  EXPECT_LE(during - before, storageKb) << "more than the point list was locked";
+  rlimit limit{};
+  const bool mayLock = ::getrlimit(RLIMIT_MEMLOCK, &limit) == 0 &&
+                       (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= storage + 2 * page);
+  if (mayLock) {
+    EXPECT_GT(during, before) << "the point list was not locked, though the limit allows it";
+  }
+  EXPECT_EQ(LockedKilobytes(), before) << "memory left locked after the run";
 }
 
 TEST(PaceCheck, WarnsBeyondFivePercentAndNeverOnAZeroAxis) {
