@@ -1,10 +1,19 @@
-// Saving and opening a full run of 16001 points, and its text export.
+// Saving and opening a full run of 16001 points, and its text export: the
+// encoding and formatting alone, and the commands' file work whole (what
+// Open, Save and the text export do with the file, writes flushed to disk
+// included) against the plain system calls on the same bytes.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "PairTiming.h"
 #include "data/ExperimentFile.h"
 #include "data/TextExport.h"
 
@@ -34,6 +43,7 @@ class BenchDirectory {
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
   }
   std::filesystem::path operator/(const char* name) const { return path_ / name; }
+  bool ok() const { return !path_.empty(); }
 
  private:
   std::filesystem::path path_;
@@ -93,6 +103,90 @@ void BM_FormatTextExport(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(FormatTextExport(TMeasurementRecord::Default(), list, seconds, volts));
 }
 BENCHMARK(BM_FormatTextExport)->Unit(benchmark::kMillisecond);
+
+TAxisScale Scale(int decimals, const char* unit) {
+  TAxisScale scale;
+  scale.decimals = static_cast<std::uint8_t>(decimals);
+  scale.unitMultiplier = *Real48::FromValue(1);
+  scale.unitName = unit;
+  return scale;
+}
+
+// The plain way to read a file whole: its size, one read into a buffer of
+// that size.
+std::size_t PlainRead(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st {};
+  ::fstat(fd, &st);
+  const auto size = static_cast<std::size_t>(st.st_size);
+  const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
+  const ssize_t n = ::read(fd, buffer.get(), size);
+  benchmark::DoNotOptimize(buffer.get());
+  ::close(fd);
+  return n < 0 ? 0 : static_cast<std::size_t>(n);
+}
+
+// The plain way to replace a file safely: a temporary file beside it, one
+// write, flushed to disk, renamed over it.
+bool RawSafeWrite(const std::filesystem::path& file, const void* data, std::size_t size) {
+  std::string temp = file.string() + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  const bool ok = ::write(fd, data, size) == static_cast<ssize_t>(size) && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok && ::rename(temp.c_str(), file.c_str()) == 0;
+}
+
+// Open: the file read and checked, its points put into the window's list.
+void BM_OpenAgainstPlainRead(benchmark::State& state) {
+  BenchDirectory dir;
+  const auto file = dir / "run.gvt";
+  if (!dir.ok() || !SaveExperiment(file, RunPoints(), TMeasurementRecord::Default()).ok())
+    return state.SkipWithError("cannot write the file");
+  TDataPointList list;
+  bool ok = true;
+  bench::TimeAgainst(
+      state,
+      [&] {
+        ok = LoadExperiment(file, list).ok() && ok;
+      },
+      [&] { ok = PlainRead(file) == ExperimentFileSize(kRunPoints) && ok; });
+  if (!ok || list.size() != kRunPoints) state.SkipWithError("the file did not load");
+}
+BENCHMARK(BM_OpenAgainstPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Save: encoded and written safely, against the same bytes written raw.
+void BM_SaveAgainstRawWrite(benchmark::State& state) {
+  BenchDirectory dir;
+  if (!dir.ok()) return state.SkipWithError("no directory");
+  const TDataPointList list = RunPoints();
+  const TMeasurementRecord record = TMeasurementRecord::Default();
+  const std::vector<std::uint8_t> bytes = EncodeExperiment(list, record);
+  const auto file = dir / "run.gvt", copy = dir / "copy.gvt";
+  bool ok = true;
+  bench::TimeAgainst(
+      state, [&] { ok = SaveExperiment(file, list, record).ok() && ok; },
+      [&] { ok = RawSafeWrite(copy, bytes.data(), bytes.size()) && ok; });
+  if (!ok) state.SkipWithError("a write failed");
+}
+BENCHMARK(BM_SaveAgainstRawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The text export: formatted and written safely, against its bytes raw.
+void BM_ExportAgainstRawWrite(benchmark::State& state) {
+  BenchDirectory dir;
+  if (!dir.ok()) return state.SkipWithError("no directory");
+  const TDataPointList list = RunPoints();
+  const TMeasurementRecord record = TMeasurementRecord::Default();
+  const TAxisScale seconds = Scale(1, "s"), volts = Scale(3, "V");
+  const std::string text = FormatTextExport(record, list, seconds, volts);
+  const auto file = dir / "run.txt", copy = dir / "copy.txt";
+  bool ok = true;
+  bench::TimeAgainst(
+      state, [&] { ok = ExportText(file, record, list, seconds, volts).ok() && ok; },
+      [&] { ok = RawSafeWrite(copy, text.data(), text.size()) && ok; });
+  if (!ok) state.SkipWithError("a write failed");
+}
+BENCHMARK(BM_ExportAgainstRawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace galvo

@@ -1,5 +1,6 @@
 #include "core/FileIo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -43,6 +44,42 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return 0;
 }
 
+// A regular file is read in one read of the size it has (a file cut
+// shorter meanwhile gives what is left; one grown meanwhile, the size it
+// had). The buffer is taken at that size once.
+int ReadKnownSize(int fd, std::uintmax_t size, FileBytes& bytes) {
+  bytes.resize(static_cast<std::size_t>(size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return 0;
+}
+
+// Whatever tells no size beforehand (a pipe, a device, a file of the
+// process file system, which says 0) is read in blocks until its end.
+int ReadToEnd(int fd, std::size_t maxBytes, FileBytes& bytes) {
+  std::uint8_t buffer[65536];
+  while (bytes.size() < maxBytes) {
+    const std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
+    const ssize_t n = ::read(fd, buffer, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  return 0;
+}
+
 // Failures name the file as the caller gave it, not the device it leads to.
 IoStatus WriteInPlace(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                       const std::filesystem::path& file) {
@@ -71,18 +108,15 @@ FileRead ReadFilePrefix(const std::filesystem::path& file, std::size_t maxBytes)
     result.status = IoStatus::Failure(errno, file);
     return result;
   }
-  std::uint8_t buffer[65536];
-  while (result.bytes.size() < maxBytes) {
-    const std::size_t want = std::min(sizeof buffer, maxBytes - result.bytes.size());
-    const ssize_t n = ::read(fd.get(), buffer, want);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      result.status = IoStatus::Failure(errno, file);
-      result.bytes.clear();
-      return result;
-    }
-    if (n == 0) break;
-    result.bytes.insert(result.bytes.end(), buffer, buffer + n);
+  struct stat st {};
+  const bool sized = ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  const int e = sized ? ReadKnownSize(fd.get(), std::min(static_cast<std::uintmax_t>(st.st_size),
+                                                         static_cast<std::uintmax_t>(maxBytes)),
+                                      result.bytes)
+                      : ReadToEnd(fd.get(), maxBytes, result.bytes);
+  if (e != 0) {
+    result.status = IoStatus::Failure(e, file);
+    result.bytes.clear();
   }
   return result;
 }

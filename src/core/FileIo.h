@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
+#include <new>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace galvo {
@@ -21,13 +24,37 @@ struct IoStatus {
   static IoStatus Failure(int code, const std::filesystem::path& file);
 };
 
+// New bytes of a read buffer are left unset, not cleared first: the read
+// writes them at once.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  UnsetAllocator() = default;
+  template <class U>
+  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+};
+using FileBytes = std::vector<std::uint8_t, UnsetAllocator<std::uint8_t>>;
+
 struct FileRead {
   IoStatus status;
-  std::vector<std::uint8_t> bytes;
+  FileBytes bytes;
 };
 
 // Reads at most maxBytes from the start of a regular file, opened for reading
-// only (so read-only files load).
+// only (so read-only files load): in one read of the size the file has, or
+// in blocks to its end where the system tells no size (a pipe, a device, a
+// file of the process file system).
 FileRead ReadFilePrefix(const std::filesystem::path& file,
                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 

@@ -35,6 +35,12 @@ class TDataPointList {
     return true;
   }
   void Clear() { size_ = 0; }
+  // Makes the list hold `count` points (at most its capacity), whose places
+  // are returned to be written.
+  std::span<TDataPoint> Refill(std::size_t count) {
+    size_ = count < kCapacity ? count : kCapacity;
+    return {points_.get(), size_};
+  }
   TDataPoint& operator[](std::size_t i) { return points_[i]; }
   const TDataPoint& operator[](std::size_t i) const { return points_[i]; }
   // The whole storage, all 16100 places: what a run writes into.

@@ -101,13 +101,22 @@ std::vector<std::uint8_t> EncodeExperiment(const TDataPointList& points, const T
   return bytes;
 }
 
-ExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes) {
-  ObjectStreamReader in(bytes);
-  std::string problem;
-  const std::size_t objects = ReadListHead(in, bytes.size(), problem);
-  if (objects == 0) return Refuse(std::move(problem));
+namespace {
 
-  ExperimentDecode result;
+// The checks and the copy of the points into the places `places(count)`
+// gives for as many as the head announces. False with the problem told when
+// the bytes cannot be trusted; what was written into the places then is
+// no data.
+template <class Places>
+bool Decode(std::span<const std::uint8_t> bytes, Places places, TMeasurementRecord& record, std::string& problem) {
+  ObjectStreamReader in(bytes);
+  const std::size_t objects = ReadListHead(in, bytes.size(), problem);
+  if (objects == 0) return false;
+  const auto refuse = [&problem](std::string text) {
+    problem = std::move(text);
+    return false;
+  };
+
   // The head has matched the file's size to its count, so the points lie
   // whole before the header: each is its type number and 12 bytes that are
   // the two Real48 as stored, copied without a check per field.
@@ -115,30 +124,50 @@ ExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes) {
   constexpr std::size_t kPointSize = 2 + 2 * Real48::kSize;
   static_assert(sizeof(TDataPoint) == 2 * Real48::kSize);
   const std::uint8_t* at = bytes.data() + in.offset();
-  if (!in.Skip(pointCount * kPointSize)) return Refuse("the file is cut short in its data points");
-  result.points.resize(pointCount);
+  if (!in.Skip(pointCount * kPointSize)) return refuse("the file is cut short in its data points");
+  TDataPoint* const points = places(pointCount);
   for (std::size_t i = 0; i < pointCount; ++i, at += kPointSize) {
     const auto type = static_cast<std::uint16_t>(at[0] | (at[1] << 8));
     if (type != static_cast<std::uint16_t>(StreamType::kDataPoint)) {
       const std::size_t offset = static_cast<std::size_t>(at - bytes.data());
       if (type == static_cast<std::uint16_t>(StreamType::kMeasurementHeader))
-        return Refuse(ObjectText(i, objects, offset) + " is a header, but the header must be the last object");
-      return Refuse(ObjectText(i, objects, offset) + " has " + TypeText(type) +
+        return refuse(ObjectText(i, objects, offset) + " is a header, but the header must be the last object");
+      return refuse(ObjectText(i, objects, offset) + " has " + TypeText(type) +
                     " where a data point (630) was expected");
     }
-    std::memcpy(&result.points[i], at + 2, sizeof(TDataPoint));
+    std::memcpy(&points[i], at + 2, sizeof(TDataPoint));
   }
 
   const std::size_t offset = in.offset();
   std::uint16_t type = 0;
   std::array<std::uint8_t, TMeasurementRecord::kSize> header{};
-  if (!in.GetWord(type)) return Refuse("the file is cut short at the header, " + ObjectText(objects - 1, objects, offset));
+  if (!in.GetWord(type)) return refuse("the file is cut short at the header, " + ObjectText(objects - 1, objects, offset));
   if (type != static_cast<std::uint16_t>(StreamType::kMeasurementHeader))
-    return Refuse("the last object, " + ObjectText(objects - 1, objects, offset) + ", has " + TypeText(type) +
+    return refuse("the last object, " + ObjectText(objects - 1, objects, offset) + ", has " + TypeText(type) +
                   " where the header (631) was expected");
-  if (!in.GetBytes(header)) return Refuse("the file is cut short in the header, " + ObjectText(objects - 1, objects, offset));
+  if (!in.GetBytes(header)) return refuse("the file is cut short in the header, " + ObjectText(objects - 1, objects, offset));
+  record = TMeasurementRecord::ReadFrom(header);
+  return true;
+}
 
-  result.record = TMeasurementRecord::ReadFrom(header);
+// The largest list the program keeps fits this prefix; whatever follows it
+// is not read. A failure is told in the result.
+FileBytes Read(const std::filesystem::path& file, ExperimentLoad& result) {
+  FileRead read = ReadFilePrefix(file, kExperimentMaxFileSize);
+  result.status = std::move(read.status);
+  if (!result.status.ok()) result.message = result.status.text;
+  return std::move(read.bytes);
+}
+
+}  // namespace
+
+ExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes) {
+  ExperimentDecode result;
+  const auto places = [&result](std::size_t count) {
+    result.points.resize(count);
+    return result.points.data();
+  };
+  if (!Decode(bytes, places, result.record, result.problem)) return Refuse(std::move(result.problem));
   result.ok = true;
   return result;
 }
@@ -150,16 +179,26 @@ IoStatus SaveExperiment(const std::filesystem::path& file, const TDataPointList&
 
 ExperimentLoad LoadExperiment(const std::filesystem::path& file) {
   ExperimentLoad result;
-  // The largest list the program keeps fits this prefix; whatever follows
-  // it is not read.
-  FileRead read = ReadFilePrefix(file, kExperimentMaxFileSize);
-  result.status = std::move(read.status);
-  if (!result.status.ok()) {
-    result.message = result.status.text;
-    return result;
-  }
-  result.decode = DecodeExperiment(read.bytes);
+  const FileBytes bytes = Read(file, result);
+  if (!result.status.ok()) return result;
+  result.decode = DecodeExperiment(bytes);
   if (!result.decode.ok) result.message = file.string() + ": " + result.decode.problem;
+  return result;
+}
+
+ExperimentLoad LoadExperiment(const std::filesystem::path& file, TDataPointList& list) {
+  ExperimentLoad result;
+  const FileBytes bytes = Read(file, result);
+  list.Clear();
+  if (!result.status.ok()) return result;
+  // The head refuses more points than the list holds.
+  const auto places = [&list](std::size_t count) { return list.Refill(count).data(); };
+  result.decode.ok = Decode(bytes, places, result.decode.record, result.decode.problem);
+  if (!result.decode.ok) {
+    list.Clear();
+    result.decode.record = TMeasurementRecord{};
+    result.message = file.string() + ": " + result.decode.problem;
+  }
   return result;
 }
 

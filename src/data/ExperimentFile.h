@@ -64,6 +64,10 @@ struct ExperimentLoad {
 };
 
 ExperimentLoad LoadExperiment(const std::filesystem::path& file);
+// Reads the file's points straight into the window's list, in one read of
+// the file and one copy of each point; decode.points stays empty. A refused
+// file leaves the list empty: nothing of it is used.
+ExperimentLoad LoadExperiment(const std::filesystem::path& file, TDataPointList& list);
 
 // Puts decoded points into the main window's list, replacing what it held.
 // The decoder never accepts more than the list holds.

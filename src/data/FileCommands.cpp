@@ -154,9 +154,8 @@ void LoadExperiment(const TFileCommandContext& c) {
   c.shell.SelectMethod(c.shell.LastMethodIndex());
   c.shell.SetStatus(ids::kActivityField, kLoadingText);
 
-  const ExperimentLoad load = LoadExperiment(c.files.filePath);
+  const ExperimentLoad load = LoadExperiment(c.files.filePath, c.points);
   if (load.ok()) {
-    FillPointList(load.decode.points, c.points);
     c.current.record = load.decode.record;
     ShowFileTitle(c);
     c.current.DeriveTimeScale();

@@ -350,6 +350,46 @@ TEST(ExperimentFile, LoadNamesTheFileAndWhatIsWrong) {
   }
 }
 
+// Open reads straight into the window's list: the same points, record and
+// verdict as the decoder gives, and a refused file leaves the list empty.
+TEST(ExperimentFile, LoadingIntoTheListGivesWhatTheDecoderGives) {
+  DataScratch dir;
+  TDataPointList full;
+  FillWithPatterns(full, TDataPointList::kCapacity);
+  ASSERT_TRUE(SaveExperiment(dir / "full.gvt", full, JunkRecord()).ok());
+  Bytes padded = ThreePointFile();
+  padded.resize(padded.size() + 300, 0x55);
+  Bytes cut = ThreePointFile();
+  cut.pop_back();
+  Bytes headerFirst = ThreePointFile();
+  SetWord(headerFirst, 8 + 14, 631);
+  Bytes wrongType = ThreePointFile();
+  SetWord(wrongType, 8 + 28, 7);
+  WriteBytes(dir / "padded.gvt", padded);
+  WriteBytes(dir / "cut.gvt", cut);
+  WriteBytes(dir / "header-first.gvt", headerFirst);
+  WriteBytes(dir / "wrong-type.gvt", wrongType);
+  WriteBytes(dir / "empty.gvt", {});
+
+  for (const char* name : {"full.gvt", "padded.gvt", "cut.gvt", "header-first.gvt", "wrong-type.gvt", "empty.gvt",
+                           "missing.gvt"}) {
+    const ExperimentLoad decoded = LoadExperiment(dir / name);
+    TDataPointList list;
+    FillWithPatterns(list, 5);  // what the window held before
+    const ExperimentLoad load = LoadExperiment(dir / name, list);
+    EXPECT_EQ(load.ok(), decoded.ok()) << name;
+    EXPECT_EQ(load.message, decoded.message) << name;
+    EXPECT_EQ(load.status.code, decoded.status.code) << name;
+    EXPECT_EQ(BytesOf(load.decode.record), BytesOf(decoded.decode.record)) << name;
+    EXPECT_TRUE(load.decode.points.empty()) << name;
+    ASSERT_EQ(list.size(), decoded.decode.points.size()) << name;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      ASSERT_EQ(list[i].time, decoded.decode.points[i].time) << name << " " << i;
+      ASSERT_EQ(list[i].potential, decoded.decode.points[i].potential) << name << " " << i;
+    }
+  }
+}
+
 TEST(ExperimentFile, FailedSaveReportsAndKeepsThePreviousFile) {
   DataScratch dir;
   TDataPointList list;
