@@ -276,9 +276,8 @@ void QtWindowHost::CanvasAboutToPaint() {
   // A paint request starts from the window colour, as the class background
   // erases it; RepaintNow paints over what is there.
   PixelBuffer& buffer = canvas_->Buffer();
-  std::fill(buffer.data(), buffer.data() + static_cast<std::size_t>(buffer.width()) * buffer.height(),
-            DesktopColours().window.Argb());
   BufferSurface surface(buffer, *text_, nullptr);
+  surface.FillRect({0, 0, buffer.width(), buffer.height()}, DesktopColours().window);  // at block-copy speed
   events_->OnPaint(surface);
 }
 
