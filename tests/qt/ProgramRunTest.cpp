@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
-#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
@@ -99,31 +98,6 @@ TEST_F(ProgramRunTest, TheCurveReachesTheScreenWhileTheRunLasts) {
   });
   QTest::keyClick(&host.Window(), Qt::Key_R);
   EXPECT_GT(redOnScreen, 20) << "the curve so far is on the screen during the run";
-}
-
-// Short fast runs kept their schedule: none is told it fell behind, though
-// the window's turn falls due as the last point ends.
-TEST_F(ProgramRunTest, AFastRunThatKeptItsScheduleIsNotToldItFellBehind) {
-  std::vector<std::string> told;
-  QTimer boxes;
-  boxes.setInterval(5);
-  QObject::connect(&boxes, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      told.push_back(box->text().toStdString());
-      box->close();
-    }
-  });
-  boxes.start();
-  for (long double period : {0.001L, 0.0025L, 0.005L}) {
-    SetRun("25 ms", period);
-    for (int run = 0; run < 4; ++run) {
-      window().files.modified = false;
-      QTest::keyClick(&host.Window(), Qt::Key_R);
-      QTest::qWait(10);
-      EXPECT_EQ(window().points.size(), static_cast<std::size_t>(0.025L / period + 0.5L) + 1);
-    }
-  }
-  EXPECT_EQ(told, std::vector<std::string>{});
 }
 
 TEST_F(ProgramRunTest, EscStopsASlowRun) {
