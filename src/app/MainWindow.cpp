@@ -51,7 +51,8 @@ constexpr std::uint16_t kMainWindowHandle = 1;
 
 }  // namespace
 
-TMainWindow::TMainWindow(WindowHost& host, Instrument instrument) : host_(host), instrument_(instrument) {
+TMainWindow::TMainWindow(WindowHost& host, Instrument instrument, std::filesystem::path journalDirectory)
+    : journal(std::move(journalDirectory)), host_(host), instrument_(instrument) {
   host_.SetTitle(WindowTitle(""));
   host_.SetMenu(MainMenu());
   host_.SetIcon("ICON_1");
@@ -110,6 +111,8 @@ void TMainWindow::ReportStartupProblems() {
   startupProblems = {};
 }
 
+void TMainWindow::RecoverLeftMeasurements() { galvo::RecoverLeftMeasurements(RecoveryContext()); }
+
 // --- window events ---
 
 void TMainWindow::OnCommand(int id) {
@@ -134,7 +137,9 @@ void TMainWindow::OnMouse(const MouseEvent& event) {
 }
 
 bool TMainWindow::OnClose() {
-  return ConfirmDiscard();
+  if (!ConfirmDiscard()) return false;
+  journal.Discard();
+  return true;
 }
 
 // --- shared helpers ---
@@ -156,6 +161,7 @@ bool TMainWindow::ConfirmDiscard() {
 
 void TMainWindow::ClearMeasurement() {
   points.Clear();
+  journal.Discard();
   for (int id : {ids::kTimeField, ids::kPotentialField, ids::kIndexField}) SetStatus(id, "");
   files.modified = false;
   files.untitled = true;
@@ -171,6 +177,7 @@ void TMainWindow::New() {
 
 void TMainWindow::Exit() {
   if (!ConfirmDiscard()) return;
+  journal.Discard();
   host_.Destroy();
 }
 
@@ -207,15 +214,17 @@ void TMainWindow::SetWindowTitle() { host_.SetTitle(WindowTitle(files.ShownTitle
 void TMainWindow::SetStatus(int id, std::string_view text) { host_.SetChildText(id, text); }
 
 TFileCommandContext TMainWindow::FileContext() {
-  return {*this, files, current, points, settings.dialogDirectory};
+  return {*this, files, current, points, settings.dialogDirectory, journal};
 }
 
 TParameterContext TMainWindow::ParameterContext() { return {*this, current, settings, instrument_}; }
 
 TRunContext TMainWindow::RunContext() {
-  return {*this, files, current, settings, calibration, points, run, graph, curvePen, instrument_, wallClock};
+  return {*this, files, current, settings, calibration, points, run, graph, curvePen, instrument_, wallClock, journal};
 }
 
 TMethodContext TMainWindow::MethodContext() { return {*this, config, current}; }
+
+TRecoveryContext TMainWindow::RecoveryContext() { return {*this, files, current, points, journal}; }
 
 }  // namespace galvo

@@ -15,7 +15,9 @@
 #include "data/DataPoint.h"
 #include "data/FileCommands.h"
 #include "data/FileState.h"
+#include "data/JournalRecovery.h"
 #include "data/RecordState.h"
+#include "data/RunJournal.h"
 #include "drivers/Instrument.h"
 #include "graph/GraphView.h"
 #include "measure/MeasureContext.h"
@@ -39,8 +41,9 @@ class TMainWindow final : public WindowEvents, public TShell {
  public:
   // Builds everything a window needs before it is shown, in the start-up
   // order: menu, icon, point list, child controls, the configuration, the
-  // calibration table, the derived values, the start directory.
-  TMainWindow(WindowHost& host, Instrument instrument);
+  // calibration table, the derived values, the start directory. The run
+  // journal is kept in `journalDirectory`; none with an empty path.
+  TMainWindow(WindowHost& host, Instrument instrument, std::filesystem::path journalDirectory = {});
   ~TMainWindow() override;
   TMainWindow(const TMainWindow&) = delete;
   TMainWindow& operator=(const TMainWindow&) = delete;
@@ -49,6 +52,8 @@ class TMainWindow final : public WindowEvents, public TShell {
   void SetupWindow();
   // Tells the user once what could not be read at start-up.
   void ReportStartupProblems();
+  // Offers the measurements that programs which no longer run left unsaved.
+  void RecoverLeftMeasurements();
 
   // WindowEvents
   void OnCommand(int id) override;
@@ -79,6 +84,7 @@ class TMainWindow final : public WindowEvents, public TShell {
   TParameterContext ParameterContext();
   TRunContext RunContext();
   TMethodContext MethodContext();
+  TRecoveryContext RecoveryContext();
   Instrument& instrument() { return instrument_; }
 
   // --- state, in groups ---
@@ -95,6 +101,7 @@ class TMainWindow final : public WindowEvents, public TShell {
   TPen curvePen;
   TDataPointList points;
   TMarkState marks;
+  TRunJournal journal;
   TStartupProblems startupProblems;
 
  private:

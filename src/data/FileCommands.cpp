@@ -8,6 +8,7 @@
 #include "data/ExperimentFile.h"
 #include "data/FileState.h"
 #include "data/RecordState.h"
+#include "data/RunJournal.h"
 #include "data/TextExport.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
@@ -95,6 +96,7 @@ void OpenCommand(const TFileCommandContext& c) {
     TakeChosenFile(c, *chosen);
     c.shell.Host().SetCursor(Cursor::Busy);
     c.points.Clear();
+    c.journal.Discard();
     c.files.modified = false;
     c.files.untitled = true;
     LoadExperiment(c);
@@ -163,6 +165,7 @@ void SaveExperiment(const TFileCommandContext& c) {
   if (status.ok()) {
     c.files.untitled = false;
     c.files.modified = false;
+    c.journal.Discard();
   } else {
     // Nothing was replaced: the points stay unsaved and the title says which
     // file the data belong to.
