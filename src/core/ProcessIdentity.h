@@ -31,13 +31,19 @@ enum class Liveness {
 };
 
 // A process of this host counts as gone when the machine has been started
-// since, when no process has its number, or when the process with its number
-// started at another moment (the number was given again).
+// since, when no process has its number, when the process with its number
+// started at another moment (the number was given again), or when it has
+// ended and only waits for its parent to collect it (a zombie).
 Liveness LivenessOf(const TProcessIdentity& who);
 
-// The start time (field 22) of a line of /proc/<pid>/stat. The command name
-// in parentheses may hold blanks and parentheses itself, so the fields are
-// counted after the last ')'.
-std::optional<std::uint64_t> StartTicksFromStat(std::string_view statLine);
+struct TProcessStat {
+  char state = '?';              // field 3: R, S, D, ... Z (ended, not yet collected), X (dead)
+  std::uint64_t startTicks = 0;  // field 22
+};
+
+// The fields of a line of /proc/<pid>/stat the liveness rule needs. The
+// command name in parentheses may hold blanks and parentheses itself, so the
+// fields are counted after the last ')'.
+std::optional<TProcessStat> ParseProcessStat(std::string_view statLine);
 
 }  // namespace galvo

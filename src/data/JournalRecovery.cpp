@@ -136,7 +136,8 @@ void RecoverLeftMeasurements(const TRecoveryContext& c) {
     const std::string text = aside.empty() ? "The measurement could not be set aside.\n" + problem
                                            : "The measurement was not recovered. It is kept in\n" + aside.string() +
                                                  "\nRename it to end in \".journal\" to be asked again.";
-    c.shell.Host().MessageBox(Utf8ToCp1252(text), kProgramName, mb::kOkExclamation);
+    c.shell.Host().MessageBox(Utf8ToCp1252(text), kProgramName,
+                              aside.empty() ? mb::kOkExclamation : mb::kOkInformation);
   }
 }
 

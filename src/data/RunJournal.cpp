@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 #include "data/JournalFile.h"
@@ -103,8 +104,15 @@ void TRunJournal::Begin(const TMeasurementRecord& record) {
     }
     unsynced_ = true;
     nameSynced_ = false;
+    if (!writer_.joinable()) {
+      try {
+        writer_ = std::thread([this] { Writer(); });
+      } catch (const std::system_error& e) {
+        FailLocked(std::string("the journal's writer could not be started: ") + e.what());
+        return;
+      }
+    }
     active_ = true;
-    if (!writer_.joinable()) writer_ = std::thread([this] { Writer(); });
   }
   wake_.notify_all();
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,20 +12,28 @@
 namespace galvo {
 namespace {
 
-TEST(ProcessIdentity, StartTicksAreField22CountedAfterTheLastParenthesis) {
+TEST(ProcessIdentity, StateAndStartAreCountedAfterTheLastParenthesis) {
   struct Case {
     const char* line;
-    std::optional<std::uint64_t> ticks;
+    char state;  // 0: refused
+    std::uint64_t ticks;
   };
   const Case cases[] = {
-      {"1234 (galvotrace) S 1 1234 1234 0 -1 4194560 100 0 0 0 5 3 0 0 20 0 1 0 987654 1000 50", 987654},
+      {"1234 (galvotrace) S 1 1234 1234 0 -1 4194560 100 0 0 0 5 3 0 0 20 0 1 0 987654 1000 50", 'S', 987654},
       // A command name with blanks and parentheses of its own.
-      {"77 (a) b (c) ) R 1 77 77 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 42 1 1", 42},
-      {"77 (x) R 1 2 3", std::nullopt},                                              // cut short
-      {"no parenthesis at all 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20", std::nullopt},
-      {"9 (x) R 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 12x4 0", std::nullopt},  // no number
+      {"77 (a) b (c) ) Z 1 77 77 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 42 1 1", 'Z', 42},
+      {"77 (x) R 1 2 3", 0, 0},  // cut short
+      {"no parenthesis at all 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20", 0, 0},
+      {"9 (x) R 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 12x4 0", 0, 0},  // no number
+      {"9 (x) RS 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 0", 0, 0},   // no state letter
   };
-  for (const Case& c : cases) EXPECT_EQ(StartTicksFromStat(c.line), c.ticks) << c.line;
+  for (const Case& c : cases) {
+    const std::optional<TProcessStat> stat = ParseProcessStat(c.line);
+    ASSERT_EQ(stat.has_value(), c.state != 0) << c.line;
+    if (!stat) continue;
+    EXPECT_EQ(stat->state, c.state) << c.line;
+    EXPECT_EQ(stat->startTicks, c.ticks) << c.line;
+  }
 }
 
 TEST(ProcessIdentity, ThisProcessIsRunningAndKnowsItsStart) {
@@ -37,16 +46,42 @@ TEST(ProcessIdentity, ThisProcessIsRunningAndKnowsItsStart) {
   EXPECT_EQ(LivenessOf(me), Liveness::Running);
 }
 
-// The identity of a process that has ended and been reaped.
-TProcessIdentity EndedChild() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  TProcessIdentity who = ThisProcess();
-  who.pid = child;
-  return who;
-}
+// A child that has ended; collected by its parent, or left as a zombie
+// until the destructor collects it.
+class EndedChild {
+ public:
+  explicit EndedChild(bool collected) : pid_(::fork()) {
+    if (pid_ == 0) ::_exit(0);
+    if (collected) {
+      Collect();
+    } else {
+      // Ended but not collected: its /proc entry stays, in state Z.
+      siginfo_t info {};
+      ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT);
+    }
+  }
+  ~EndedChild() { Collect(); }
+  EndedChild(const EndedChild&) = delete;
+  EndedChild& operator=(const EndedChild&) = delete;
+  TProcessIdentity Identity() const {
+    TProcessIdentity who = ThisProcess();
+    who.pid = pid_;
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    if (const auto stat = ParseProcessStat(line)) who.startTicks = stat->startTicks;
+    return who;
+  }
+
+ private:
+  void Collect() {
+    int status = 0;
+    if (!collected_) ::waitpid(pid_, &status, 0);
+    collected_ = true;
+  }
+  pid_t pid_;
+  bool collected_ = false;
+};
 
 TEST(ProcessIdentity, GoneWhenEndedRebootedOrTheNumberWasGivenAgain) {
   const TProcessIdentity me = ThisProcess();
@@ -63,8 +98,10 @@ TEST(ProcessIdentity, GoneWhenEndedRebootedOrTheNumberWasGivenAgain) {
   otherHost.host = me.host + "-elsewhere";
   TProcessIdentity noStart = me;
   noStart.startTicks = 0;
+  const EndedChild collected(true), zombie(false);
   const Case cases[] = {
-      {"ended", EndedChild(), Liveness::Gone},
+      {"ended", collected.Identity(), Liveness::Gone},
+      {"ended, not yet collected by its parent", zombie.Identity(), Liveness::Gone},
       {"its number now names a process started later", otherStart, Liveness::Gone},
       {"an earlier boot", otherBoot, Liveness::Gone},
       {"another machine", otherHost, Liveness::Unknown},

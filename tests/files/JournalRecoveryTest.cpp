@@ -53,7 +53,7 @@ TProcessIdentity RunningProgram() {
   std::ifstream in("/proc/" + std::to_string(who.pid) + "/stat");
   std::string line;
   std::getline(in, line);
-  who.startTicks = StartTicksFromStat(line).value_or(0);
+  who.startTicks = ParseProcessStat(line).value_or(TProcessStat{}).startTicks;
   return who;
 }
 
@@ -157,6 +157,7 @@ TEST_F(JournalRecoveryTest, NoSetsTheFileAsideAndSaysWhere) {
   ASSERT_EQ(Texts().size(), 2u);
   EXPECT_EQ(Texts()[0], "A measurement of 2024.11.30 23:59:58 with 3 points was not saved. Recover it?");
   EXPECT_NE(Texts()[1].find(aside.string()), std::string::npos) << Texts()[1];
+  EXPECT_EQ(host->MessageBoxes()[1].style, mb::kOkInformation);
   EXPECT_EQ(Names(), std::set<std::string>{"run-def456.kept"});
   EXPECT_EQ(test::ReadBytes(aside), bytes) << "set aside as it was";
   EXPECT_TRUE(window().points.empty());
