@@ -1,12 +1,13 @@
 // What the run journal costs a run, and what recovery costs at start-up.
 //
 // BM_RunJournalOnAgainstOff: slow and medium runs on the simulator's real
-// clock, alternately without and with the journal, in one benchmark run so
-// both meet the same machine. Reports per side the conversions per point
+// clock, alternately without and with the journal (which goes first
+// alternates too), in one benchmark run so both meet the same machine. Reports per side the conversions per point
 // (sampling efficiency, also against a bare loop of the same driver calls
 // over the same time), how far the run ended beyond its time axis and how
 // late each point's work ended after its scheduled time (timing fidelity),
-// and the ratios with/without.
+// and the ratios with/without: of the totals, and the median of the ratios
+// of each pair of neighbouring runs (less moved by a busy machine).
 //
 // BM_FastRunHandsOver16001Points: the fast regime's hand-over after its loop.
 // BM_RecoverJournal16001: reading and checking a 16001-point journal, and the
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,8 +138,14 @@ void BM_RunJournalOnAgainstOff(benchmark::State& state) {
   TDataPointList points;
   TRunValues run;
   TSide off, on;
+  std::vector<double> pairEfficiency, pairLateness;
+  bool journalFirst = false;
   for (auto _ : state) {
-    for (bool withJournal : {false, true}) {
+    double efficiency[2] = {0, 0}, lateness[2] = {0, 0};
+    // Which side runs first alternates, so a slow drift of the machine or
+    // of the cell does not favour either.
+    journalFirst = !journalFirst;
+    for (bool withJournal : {journalFirst, !journalFirst}) {
       TSide& side = withJournal ? on : off;
       LatenessWindow window(*sim);
       points.Clear();
@@ -156,8 +164,13 @@ void BM_RunJournalOnAgainstOff(benchmark::State& state) {
       side.lateness += window.lateness;
       side.plotted += window.plotted;
       side.runs += 1;
-      side.bare += static_cast<double>(BareConversions(*sim, elapsed));
+      const double bare = static_cast<double>(BareConversions(*sim, elapsed));
+      side.bare += bare;
+      efficiency[withJournal] = static_cast<double>(result.conversions) / bare;
+      lateness[withJournal] = window.lateness / window.plotted;
     }
+    pairEfficiency.push_back(efficiency[1] / efficiency[0]);
+    pairLateness.push_back((lateness[1] - lateness[0]) * 1e6);
   }
   journal.Discard();
   auto report = [&](const char* name, const TSide& s) {
@@ -170,6 +183,12 @@ void BM_RunJournalOnAgainstOff(benchmark::State& state) {
   report("on", on);
   state.counters["efficiency_on_per_off"] = (on.conversions / on.bare) / (off.conversions / off.bare);
   state.counters["conv_per_point_on_per_off"] = (on.conversions / on.points) / (off.conversions / off.points);
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  state.counters["median_pair_efficiency_on_per_off"] = median(pairEfficiency);
+  state.counters["median_pair_late_us_on_minus_off"] = median(pairLateness);
 }
 // A 2 s slow run at 100 ms, a 1 s medium run at 10 ms, alternately off and on.
 BENCHMARK(BM_RunJournalOnAgainstOff)

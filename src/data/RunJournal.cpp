@@ -148,6 +148,15 @@ void TRunJournal::UpdatePoint(std::size_t index, const TDataPoint& point) {
     unsynced_ = true;
 }
 
+void TRunJournal::KeepCorrection(const TMeasurementRecord& record, std::span<const TDataPoint> points,
+                                 std::size_t index) {
+  if (index >= points.size()) return;
+  if (keeping() && keptPoints() == points.size())
+    UpdatePoint(index, points[index]);
+  else
+    Adopt(record, points);
+}
+
 void TRunJournal::Discard() {
   std::lock_guard lock(mutex_);
   active_ = false;

@@ -58,8 +58,12 @@ class TRunJournal {
   void WriteNow();
   // Writes and syncs now, waiting for the disk.
   void Sync();
-  // A kept point was changed after the run (a point correction).
+  // A kept point was changed after the run.
   void UpdatePoint(std::size_t index, const TDataPoint& point);
+  // Point `index` of the list was corrected: the journal rewrites it, or,
+  // when no journal holds these points (they were saved or opened), one is
+  // begun with all of them, since they now differ from every file.
+  void KeepCorrection(const TMeasurementRecord& record, std::span<const TDataPoint> points, std::size_t index);
   // The points were saved or knowingly discarded: the journal is removed.
   void Discard();
   // Points recovered from a journal a former program left become this

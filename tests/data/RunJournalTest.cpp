@@ -107,6 +107,28 @@ TEST_F(RunJournalTest, ACorrectedPointIsRewrittenInPlace) {
   EXPECT_EQ(d.points[4].time, Point(4).time);
 }
 
+TEST_F(RunJournalTest, ACorrectionOfPointsNoJournalHoldsBeginsOneWithThemAll) {
+  std::vector<TDataPoint> points;
+  for (std::size_t i = 0; i < 12; ++i) points.push_back(Point(i));
+  TRunJournal journal(directory);
+  points[3].potential = *Real48::FromValue(-0.125L);
+  journal.KeepCorrection(StampedRecord(), points, 3);  // saved points: no journal yet
+  const fs::path file = journal.file();
+  ASSERT_FALSE(file.empty());
+  JournalDecode d = ReadJournal(file);
+  ASSERT_EQ(d.points.size(), 12u);
+  EXPECT_EQ(d.points[3].potential, points[3].potential);
+  EXPECT_EQ(d.record, StampedRecord());
+
+  points[7].potential = *Real48::FromValue(0.5L);
+  journal.KeepCorrection(StampedRecord(), points, 7);  // now kept: rewritten in place
+  EXPECT_EQ(journal.file(), file);
+  d = ReadJournal(file);
+  ASSERT_EQ(d.points.size(), 12u);
+  EXPECT_EQ(d.points[7].potential, points[7].potential);
+  EXPECT_EQ(d.points[3].potential, points[3].potential);
+}
+
 TEST_F(RunJournalTest, DiscardRemovesTheFileAndANewRunReplacesIt) {
   TRunJournal journal(directory);
   journal.Begin(StampedRecord());
