@@ -198,9 +198,11 @@ BENCHMARK(BM_RunJournalOnAgainstOff)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+constexpr std::size_t kRunPoints = 16001;
+
 std::vector<TDataPoint> RunPoints() {
   std::vector<TDataPoint> points;
-  for (std::size_t i = 0; i < kJournalMaxPoints; ++i) {
+  for (std::size_t i = 0; i < kRunPoints; ++i) {
     const Extended t = static_cast<Extended>(i) * 0.005L;
     points.push_back({*Real48::FromValue(t), *Real48::FromValue(-0.8L + 1.6L * t / 80.0L)});
   }
@@ -223,7 +225,7 @@ void BM_FastRunHandsOver16001Points(benchmark::State& state) {
   // The hand-over and the write, per point: an upper bound of what the
   // slower regimes' per-point work pays for the journal.
   state.counters["ns_per_point"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kJournalMaxPoints),
+      benchmark::Counter(static_cast<double>(state.iterations() * kRunPoints),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FastRunHandsOver16001Points)->Unit(benchmark::kMicrosecond);
@@ -260,7 +262,7 @@ void BM_RecoverJournal16001_Read(benchmark::State& state) {
   }
   for (auto _ : state) {
     const std::vector<TLeftJournal> left = FindLeftJournals(state_dir);
-    if (left.size() != 1 || left[0].decode.points.size() != kJournalMaxPoints) state.SkipWithError("not found");
+    if (left.size() != 1 || left[0].decode.points.size() != kRunPoints) state.SkipWithError("not found");
     benchmark::DoNotOptimize(left.data());
   }
 }
@@ -287,7 +289,7 @@ void BM_RecoverJournal16001_StartUp(benchmark::State& state) {
     state.ResumeTiming();
     app->Start();
     state.PauseTiming();
-    if (app->mainWindow().points.size() != kJournalMaxPoints) state.SkipWithError("not recovered");
+    if (app->mainWindow().points.size() != kRunPoints) state.SkipWithError("not recovered");
     app->mainWindow().journal.Discard();
     app.reset();
     state.ResumeTiming();

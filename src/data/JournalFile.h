@@ -34,8 +34,9 @@ namespace galvo {
 
 inline constexpr std::size_t kJournalHeaderSize = 883;
 inline constexpr std::size_t kJournalPointSize = 16;
-// No run takes more points than this; a longer journal is read up to it.
-inline constexpr std::size_t kJournalMaxPoints = kMaxPeriods + 1;
+// As many as the point list holds (a run takes at most 16001); a longer
+// journal is read up to it.
+inline constexpr std::size_t kJournalMaxPoints = TDataPointList::kCapacity;
 inline constexpr std::size_t kJournalMaxFileSize = kJournalHeaderSize + kJournalPointSize * kJournalMaxPoints;
 
 // The byte offset of point i.
