@@ -1,13 +1,19 @@
 #pragma once
-// One print job on the printer the print dialog chose: a painter on it and
+// One print job: a painter on a printer of the machine or on a PDF file, and
 // the page as a drawing surface in printer pixels.
 
+#include <QBuffer>
+#include <QPageLayout>
 #include <QPainter>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "host/QtPainterSurface.h"
 #include "platform/CommonDialogs.h"
 
+class QPagedPaintDevice;
+class QPdfWriter;
 class QPrinter;
 
 namespace galvo {
@@ -17,9 +23,22 @@ namespace galvo {
 // 0 the default of 10 points.
 QFont FontFromChoice(const TFontChoice& choice, QPaintDevice* device);
 
+// The resolution of PDF pages: a page keeps the pixel geometry the program
+// draws at this resolution, and PDF viewers and printers show it sharp.
+inline constexpr int kPdfPixelsPerInch = 300;
+
 class QtPrintJob final : public PrintJob {
  public:
+  // A job on a printer (through the machine's print system), at the
+  // printer's resolution, with the origin at its printable area.
   explicit QtPrintJob(std::shared_ptr<QPrinter> printer);
+  // A job that makes a PDF file of `layout`'s paper. A file has no
+  // unprintable border: the printable area is the whole sheet. The document
+  // is kept in memory and written to `path` only at EndDoc, through a
+  // temporary file renamed over it, so a failed job leaves no half file
+  // behind and a write failure (no such folder, no permission, a full disk)
+  // fails EndDoc with the system's reason.
+  QtPrintJob(std::filesystem::path path, const QPageLayout& layout, int pixelsPerInch = kPdfPixelsPerInch);
   // A job that was not ended is abandoned.
   ~QtPrintJob() override;
   QtPrintJob(const QtPrintJob&) = delete;
@@ -33,13 +52,20 @@ class QtPrintJob final : public PrintJob {
   void SelectFont(const TFontChoice& font) override;
   bool EndPage() override;
   bool EndDoc() override;
+  std::string FailureText() const override { return failure_; }
 
  private:
   QtPainterSurface& PageSurface();
+  QPagedPaintDevice& Device() const;
+  bool Fail(std::string reason);
 
   std::shared_ptr<QPrinter> printer_;
+  std::filesystem::path pdfPath_;
+  QBuffer pdfBytes_;
+  std::unique_ptr<QPdfWriter> pdf_;
   QPainter painter_;
   std::unique_ptr<QtPainterSurface> page_;
+  std::string failure_;
   bool pageEnded_ = false;
   bool ended_ = false;
 };

@@ -218,4 +218,6 @@ TRunContext TMainWindow::RunContext() {
 
 TMethodContext TMainWindow::MethodContext() { return {*this, config, current}; }
 
+TPrintContext TMainWindow::PrintContext() { return {*this, files, current, points, settings.printLayout, printSetup}; }
+
 }  // namespace galvo

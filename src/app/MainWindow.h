@@ -23,6 +23,7 @@
 #include "measure/RunValues.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
+#include "print/PrintContext.h"
 #include "print/PrintSetupRecord.h"
 #include "resources/CommandIds.h"
 #include "shell/Shell.h"
@@ -79,6 +80,7 @@ class TMainWindow final : public WindowEvents, public TShell {
   TParameterContext ParameterContext();
   TRunContext RunContext();
   TMethodContext MethodContext();
+  TPrintContext PrintContext();
   Instrument& instrument() { return instrument_; }
 
   // --- state, in groups ---
