@@ -1,0 +1,214 @@
+// Printing to a PDF file on the Qt host: the page rendered at 300 dots per
+// inch (pdftoppm) has its frame, ticks and curve on exactly the pixels of
+// the headless page; a file that cannot be written fails the job with the
+// system's reason; and F5 through the real print dialog gives a one-page PDF.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QtTestSupport.h"
+#include "app/MeasurementApp.h"
+#include "host/QtPrintJob.h"
+#include "host/QtWindowHost.h"
+#include "support/AppFixture.h"
+#include "support/FakeInstrument.h"
+#include "support/PrintScene.h"
+
+namespace galvo::testing {
+namespace {
+
+constexpr TColour kBlue = TColour::Rgb(0, 0, 255);
+
+// An RGB image as pdftoppm writes it (binary PPM).
+struct Rendered {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+  bool Dark(int x, int y) const {
+    const unsigned char* p = At(x, y);
+    return (p[0] + p[1] + p[2]) / 3 < 128;
+  }
+};
+
+// Page 1 of the PDF at 300 dots per inch, or none (with the reason in `why`).
+std::optional<Rendered> RenderAt300(const QString& pdf, std::string& why) {
+  QTemporaryDir out;
+  QProcess pdftoppm;
+  pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
+                                              QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                                              out.filePath(QStringLiteral("page"))});
+  if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) {
+    why = "pdftoppm (poppler-utils) did not render the file: " + pdftoppm.errorString().toStdString() +
+          pdftoppm.readAllStandardError().toStdString();
+    return std::nullopt;
+  }
+  std::ifstream in(out.filePath(QStringLiteral("page.ppm")).toStdString(), std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  Rendered image;
+  in >> magic >> image.width >> image.height >> maxValue;
+  in.get();
+  if (magic != "P6" || maxValue != 255) {
+    why = "not a binary PPM";
+    return std::nullopt;
+  }
+  image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+  in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
+  return image;
+}
+
+int PdfPages(const QString& pdf) {
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {pdf});
+  if (!info.waitForFinished(30000)) return -1;
+  for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n')))
+    if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+  return -1;
+}
+
+QPageLayout A4() { return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()); }
+
+TPrintScene CurveScene() {
+  TPrintScene scene;
+  scene.layout.printLineColour = kBlue;
+  for (int i = 0; i <= 2000; ++i) {
+    const Extended t = i * 0.05L;
+    scene.Add(t, 0.6L * std::tanh((t - 58.0L) / 6.0L) + 0.15L * std::sin(t / 3.0L));
+  }
+  return scene;
+}
+
+// Where the page's text is not: the frame's outline and dividing lines with
+// two pixels around them, and the whole graph half with its ticks.
+bool OutsideTheText(const TRect& frame, int x, int y) {
+  const int mid = (frame.top + frame.bottom) / 2;
+  const int band = frame.top + frame.Height() / 12;
+  if (x < frame.left - 2 || x > frame.right + 2 || y < frame.top - 2 || y > frame.bottom + 2) return false;
+  const auto near = [](int v, int line) { return v >= line - 2 && v <= line + 2; };
+  return y >= mid - 2 || near(x, frame.left) || near(x, frame.right - 1) || near(y, frame.top) || near(y, band);
+}
+
+TEST(QtPdfPrint, ThePdfPageHasTheHeadlessPagesPixels) {
+  const TPrintScene scene = CurveScene();
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("page.pdf"));
+  TPrintOutcome outcome;
+  {
+    QtPrintJob job(std::filesystem::path(file.toStdString()), A4());
+    EXPECT_EQ(job.PixelsPerInchX(), 300);
+    EXPECT_EQ(job.PixelsPerInchY(), 300);
+    outcome = PrintPage(job, scene.Content(), scene.layout, false);
+  }
+  ASSERT_TRUE(outcome.ok()) << PrintFailureMessage(outcome);
+  EXPECT_EQ(PdfPages(file), 1);
+  std::string why;
+  const std::optional<Rendered> pdf = RenderAt300(file, why);
+  ASSERT_TRUE(pdf) << why;
+
+  const THeadlessPrint headless = PrintOnHeadless(scene, A4Printer(300));
+  const PixelBuffer& page = headless.Page();
+  const TRect frame = PageFrame(scene.layout, 300, 300).rect;
+  ASSERT_EQ(frame, (TRect{236, 118, 2126, 2953}));
+  ASSERT_GE(pdf->width, frame.right + 3);
+  ASSERT_GE(pdf->height, frame.bottom + 3);
+
+  int compared = 0, inked = 0, curve = 0;
+  std::vector<std::string> differences;
+  for (int y = frame.top - 2; y <= frame.bottom + 2; ++y)
+    for (int x = frame.left - 2; x <= frame.right + 2; ++x) {
+      if (!OutsideTheText(frame, x, y)) continue;
+      ++compared;
+      const bool expected = page.at(x, y) != 0xFFFFFFFFu;
+      inked += expected;
+      if (pdf->Dark(x, y) != expected && differences.size() < 10)
+        differences.push_back(std::to_string(x) + "," + std::to_string(y) + (expected ? " missing" : " extra"));
+      if (page.at(x, y) == kBlue.Argb()) {
+        const unsigned char* p = pdf->At(x, y);
+        curve += p[2] > 200 && p[0] < 80 && p[1] < 80;
+      }
+    }
+  EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+  EXPECT_GT(compared, 1000000);
+  EXPECT_GT(inked, 10000);
+  EXPECT_GT(curve, 2000) << "the curve in the print line colour";
+  // The header's text is there, in the title band and on the header lines.
+  int text = 0;
+  for (int y = frame.top + 2; y < frame.top + frame.Height() / 12 - 2; ++y)
+    for (int x = frame.left + 3; x < frame.right - 3; ++x) text += pdf->Dark(x, y);
+  EXPECT_GT(text, 100) << "the title";
+}
+
+TEST(QtPdfPrint, AFileThatCannotBeWrittenFailsTheJob) {
+  QTemporaryDir folder;
+  const std::filesystem::path file = std::filesystem::path(folder.path().toStdString()) / "no-such-folder" / "page.pdf";
+  TPrintOutcome outcome;
+  {
+    QtPrintJob job(file, A4());
+    outcome = PrintPage(job, CurveScene().Content(), CurveScene().layout, false);
+  }
+  EXPECT_EQ(outcome.failure, TPrintOutcome::Failure::EndDoc);
+  EXPECT_NE(outcome.reason.find("I/O error"), std::string::npos) << outcome.reason;
+  EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
+}
+
+// A user presses F5, picks "Print to File (PDF)" in the print dialog and
+// names the file: one page with the frame where the headless page has it.
+TEST(QtPdfPrint, F5ThroughTheRealPrintDialog) {
+  ScratchCurrentDirectory directory;
+  FakeInstrument instrument;
+  QtWindowHost host;
+  TMeasurementApp app(host, instrument.Parts());
+  host.Show();
+  app.Start();
+  host.Window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host.Window()));
+  TMainWindow& w = app.mainWindow();
+  for (int i = 0; i <= 100; ++i) w.points.Append({*Real48::FromValue(i * 1.0L), *Real48::FromValue(i * 0.01L - 0.5L)});
+  const QString file = QString::fromStdString((directory.path() / "experiment.pdf").string());
+
+  bool selectionOffered = false;
+  WhenModalShown([&](QWidget& modal) {
+    auto* dialog = qobject_cast<QPrintDialog*>(&modal);
+    ASSERT_NE(dialog, nullptr) << "the print dialog opens";
+    selectionOffered = dialog->testOption(QAbstractPrintDialog::PrintSelection);
+    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+    ASSERT_NE(printers, nullptr);
+    const int pdf = printers->findText(QStringLiteral("Print to File (PDF)"));
+    ASSERT_GE(pdf, 0) << "offered among the printers";
+    printers->setCurrentIndex(pdf);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_NE(name, nullptr);
+    name->setText(file);
+    dialog->accept();
+  });
+  QTest::keyClick(&host.Window(), Qt::Key_F5);
+  EXPECT_TRUE(selectionOffered);
+  ASSERT_TRUE(std::filesystem::exists(file.toStdString()));
+  EXPECT_EQ(PdfPages(file), 1);
+  EXPECT_EQ(host.ChildText(ids::kActivityField), "");
+  std::string why;
+  const std::optional<Rendered> pdf = RenderAt300(file, why);
+  ASSERT_TRUE(pdf) << why;
+  for (auto [x, y] : {std::pair{236, 118}, {2125, 118}, {236, 2952}, {2125, 2952}, {1000, 1535}})
+    EXPECT_TRUE(pdf->Dark(x, y)) << x << "," << y;
+  for (auto [x, y] : {std::pair{235, 118}, {236, 117}, {1000, 2953}, {2126, 1000}}) EXPECT_FALSE(pdf->Dark(x, y)) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace galvo::testing
