@@ -166,6 +166,9 @@ std::unique_ptr<PrintJob> QtCommonDialogs::Print(TPrintRequest& request) {
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, request.offerSelection);
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  // Qt's dialog keeps "Pages from ... to" even without page ranges; the
+  // one page is all it can name.
+  dialog.setMinMax(1, 1);
   if (dialog.exec() != QDialog::Accepted) return nullptr;
   request.selection = request.offerSelection && printer_->printRange() == QPrinter::Selection;
   if (printer_->outputFormat() == QPrinter::PdfFormat)

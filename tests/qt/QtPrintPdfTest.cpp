@@ -10,6 +10,7 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 
 #include "QtTestSupport.h"
 #include "app/MeasurementApp.h"
+#include "host/QtPdfPage.h"
 #include "host/QtPrintJob.h"
 #include "host/QtWindowHost.h"
 #include "support/AppFixture.h"
@@ -108,13 +110,9 @@ TEST(QtPdfPrint, ThePdfPageHasTheHeadlessPagesPixels) {
   const TPrintScene scene = CurveScene();
   QTemporaryDir folder;
   const QString file = folder.filePath(QStringLiteral("page.pdf"));
-  TPrintOutcome outcome;
-  {
-    QtPrintJob job(std::filesystem::path(file.toStdString()), A4());
-    EXPECT_EQ(job.PixelsPerInchX(), 300);
-    EXPECT_EQ(job.PixelsPerInchY(), 300);
-    outcome = PrintPage(job, scene.Content(), scene.layout, false);
-  }
+  const TPrintOutcome outcome = PrintPdfPage(file.toStdString(), scene.Content(), scene.layout);
+  EXPECT_EQ(outcome.pixelsPerInchX, 300);
+  EXPECT_EQ(outcome.pixelsPerInchY, 300);
   ASSERT_TRUE(outcome.ok()) << PrintFailureMessage(outcome);
   EXPECT_EQ(PdfPages(file), 1);
   std::string why;
@@ -167,26 +165,15 @@ TEST(QtPdfPrint, AFileThatCannotBeWrittenFailsTheJob) {
   EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
 }
 
-// A user presses F5, picks "Print to File (PDF)" in the print dialog and
-// names the file: one page with the frame where the headless page has it.
-TEST(QtPdfPrint, F5ThroughTheRealPrintDialog) {
-  ScratchCurrentDirectory directory;
-  FakeInstrument instrument;
-  QtWindowHost host;
-  TMeasurementApp app(host, instrument.Parts());
-  host.Show();
-  app.Start();
-  host.Window().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&host.Window()));
-  TMainWindow& w = app.mainWindow();
-  for (int i = 0; i <= 100; ++i) w.points.Append({*Real48::FromValue(i * 1.0L), *Real48::FromValue(i * 0.01L - 0.5L)});
-  const QString file = QString::fromStdString((directory.path() / "experiment.pdf").string());
-
-  bool selectionOffered = false;
-  WhenModalShown([&](QWidget& modal) {
+// Picks "Print to File (PDF)" in the print dialog, names the file, and
+// leaves the print range as it is or chooses Selection; `preselected` says
+// whether Selection was chosen when the dialog opened.
+void PrintToPdfInTheDialog(const QString& file, bool chooseSelection, bool& preselected, bool& offered) {
+  WhenModalShown([=, &preselected, &offered](QWidget& modal) {
     auto* dialog = qobject_cast<QPrintDialog*>(&modal);
     ASSERT_NE(dialog, nullptr) << "the print dialog opens";
-    selectionOffered = dialog->testOption(QAbstractPrintDialog::PrintSelection);
+    offered = dialog->testOption(QAbstractPrintDialog::PrintSelection);
+    preselected = dialog->printRange() == QAbstractPrintDialog::Selection;
     auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
     ASSERT_NE(printers, nullptr);
     const int pdf = printers->findText(QStringLiteral("Print to File (PDF)"));
@@ -195,19 +182,58 @@ TEST(QtPdfPrint, F5ThroughTheRealPrintDialog) {
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
     ASSERT_NE(name, nullptr);
     name->setText(file);
+    if (chooseSelection) {
+      auto* selection = dialog->findChild<QRadioButton*>(QStringLiteral("printSelection"));
+      ASSERT_NE(selection, nullptr);
+      selection->setChecked(true);
+    }
     dialog->accept();
   });
-  QTest::keyClick(&host.Window(), Qt::Key_F5);
-  EXPECT_TRUE(selectionOffered);
-  ASSERT_TRUE(std::filesystem::exists(file.toStdString()));
-  EXPECT_EQ(PdfPages(file), 1);
-  EXPECT_EQ(host.ChildText(ids::kActivityField), "");
-  std::string why;
-  const std::optional<Rendered> pdf = RenderAt300(file, why);
-  ASSERT_TRUE(pdf) << why;
-  for (auto [x, y] : {std::pair{236, 118}, {2125, 118}, {236, 2952}, {2125, 2952}, {1000, 1535}})
-    EXPECT_TRUE(pdf->Dark(x, y)) << x << "," << y;
-  for (auto [x, y] : {std::pair{235, 118}, {236, 117}, {1000, 2953}, {2126, 1000}}) EXPECT_FALSE(pdf->Dark(x, y)) << x << "," << y;
+}
+
+// A user presses F5, picks "Print to File (PDF)" and names the file: one
+// page with the frame where the headless page has it. Choosing Selection
+// the next time prints the curve alone, and the dialog after that opens
+// with Selection chosen.
+TEST(QtPdfPrint, F5ThroughTheRealPrintDialog) {
+  ScratchCurrentDirectory directory;
+  FakeInstrument instrument;
+  QtWindowHost host;
+  TMeasurementApp app(host, instrument.Parts());
+  host.Show();
+  app.Start();
+  TMainWindow& w = app.mainWindow();
+  for (int i = 0; i <= 100; ++i) w.points.Append({*Real48::FromValue(i * 1.0L), *Real48::FromValue(i * 0.01L - 0.5L)});
+
+  struct Step {
+    const char* file;
+    bool chooseSelection;
+    bool preselected;
+  };
+  const Step steps[] = {{"all.pdf", false, false}, {"curve.pdf", true, false}, {"again.pdf", false, true}};
+  for (const Step& s : steps) {
+    host.Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.Window()));
+    const QString file = QString::fromStdString((directory.path() / s.file).string());
+    bool preselected = false, offered = false;
+    PrintToPdfInTheDialog(file, s.chooseSelection, preselected, offered);
+    QTest::keyClick(&host.Window(), Qt::Key_F5);
+    EXPECT_TRUE(offered) << s.file;
+    EXPECT_EQ(preselected, s.preselected) << s.file;
+    ASSERT_TRUE(std::filesystem::exists(file.toStdString())) << s.file;
+    EXPECT_EQ(PdfPages(file), 1) << s.file;
+    EXPECT_EQ(host.ChildText(ids::kActivityField), "") << s.file;
+    std::string why;
+    const std::optional<Rendered> pdf = RenderAt300(file, why);
+    ASSERT_TRUE(pdf) << why;
+    const bool curveOnly = s.chooseSelection || s.preselected;
+    for (auto [x, y] : {std::pair{236, 118}, {2125, 118}, {236, 2952}, {2125, 2952}, {1000, 1535}})
+      EXPECT_EQ(pdf->Dark(x, y), !curveOnly) << s.file << " " << x << "," << y;
+    for (auto [x, y] : {std::pair{235, 118}, {236, 117}, {1000, 2953}, {2126, 1000}})
+      EXPECT_FALSE(pdf->Dark(x, y)) << s.file << " " << x << "," << y;
+    // The curve: from (236, 2953 - R(354.375)) = (236, 2599) rising to the right.
+    EXPECT_TRUE(pdf->Dark(237, 2599)) << s.file;
+  }
 }
 
 }  // namespace
