@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "print/PrintFont.h"
 #include "print/PrintedPage.h"
 #include "support/PrintScene.h"
 
@@ -58,6 +59,30 @@ TEST(PageFrame, FromTheLayoutAndThePrinterResolution) {
     if (c.problem == FrameProblem::None) {
       EXPECT_EQ(frame.rect, c.rect) << static_cast<double>(c.width) << " at " << c.ppi;
     }
+  }
+}
+
+// The printer font's height: R(Py * 0.01 * height), halves to even, within
+// the 16 bits a LOGFONT holds; the rest of the font as the settings have it.
+TEST(PrinterFont, HeightScaledToThePrinter) {
+  struct Case {
+    int ppi;
+    std::int16_t height;
+    int expected;
+  };
+  const Case cases[] = {{300, 12, 36}, {300, -16, -48}, {100, 12, 12}, {150, 1, 2},
+                        {150, 3, 4},   {150, -3, -4},   {600, 0, 0},   {30000, 200, 32767}};
+  TLogFont font = TSettingsRecord::Default().printLayout.printFont;
+  font.weight.Set(700);
+  font.italic = 1;
+  for (const Case& c : cases) {
+    font.height.Set(c.height);
+    const TFontChoice printer = PrinterFont(font, kRed, c.ppi);
+    EXPECT_EQ(printer.height, c.expected) << c.ppi << " " << c.height;
+    EXPECT_EQ(printer.faceName, "Times New Roman");
+    EXPECT_EQ(printer.weight, 700);
+    EXPECT_TRUE(printer.italic);
+    EXPECT_EQ(printer.colour, kRed);
   }
 }
 
