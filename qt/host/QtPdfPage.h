@@ -3,6 +3,7 @@
 // dialog (for tools that turn data files into pages). Needs a
 // QGuiApplication, which the offscreen platform can provide.
 
+#include <QByteArray>
 #include <QPageSize>
 #include <filesystem>
 
@@ -14,5 +15,13 @@ namespace galvo {
 // "Print to File (PDF)"; the outcome says whether the file was written.
 TPrintOutcome PrintPdfPage(const std::filesystem::path& file, const TPageContent& page, const TPrintLayout& layout,
                            const QPageSize& paper = QPageSize(QPageSize::A4));
+
+// The same page as a PDF document in memory.
+struct TPdfDocument {
+  TPrintOutcome outcome;
+  QByteArray bytes;  // empty unless the outcome is ok
+};
+TPdfDocument PdfPageDocument(const TPageContent& page, const TPrintLayout& layout,
+                             const QPageSize& paper = QPageSize(QPageSize::A4));
 
 }  // namespace galvo

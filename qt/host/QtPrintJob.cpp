@@ -35,8 +35,25 @@ QFont FontFromChoice(const TFontChoice& choice, QPaintDevice* device) {
 
 QtPrintJob::QtPrintJob(std::shared_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
 
-QtPrintJob::QtPrintJob(std::filesystem::path path, const QPageLayout& layout, int pixelsPerInch)
-    : pdfPath_(std::move(path)), pdf_(std::make_unique<QPdfWriter>(&pdfBytes_)) {
+namespace {
+
+PdfDelivery WriteTo(const std::filesystem::path& path) {
+  return [path](const QByteArray& bytes) -> std::string {
+    const IoStatus status = WriteFileSafely(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+    if (status.ok()) return {};
+    return Utf8ToCp1252("The file could not be written (I/O error " + std::to_string(status.code) + ").\n" +
+                        status.text);
+  };
+}
+
+}  // namespace
+
+QtPrintJob::QtPrintJob(const std::filesystem::path& path, const QPageLayout& layout, int pixelsPerInch)
+    : QtPrintJob(WriteTo(path), layout, pixelsPerInch) {}
+
+QtPrintJob::QtPrintJob(PdfDelivery deliver, const QPageLayout& layout, int pixelsPerInch)
+    : deliver_(std::move(deliver)), pdf_(std::make_unique<QPdfWriter>(&pdfBytes_)) {
   QPageLayout sheet = layout;
   sheet.setMinimumMargins(QMarginsF());
   sheet.setMargins(QMarginsF());
@@ -115,13 +132,8 @@ bool QtPrintJob::EndDoc() {
     return true;
   }
   if (!ended) return Fail("The PDF document could not be finished.");
-  const QByteArray& bytes = pdfBytes_.data();
-  const IoStatus status =
-      WriteFileSafely(pdfPath_, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                          static_cast<std::size_t>(bytes.size())));
-  if (!status.ok())
-    return Fail(Utf8ToCp1252("The file could not be written (I/O error " + std::to_string(status.code) + ").\n" +
-                             status.text));
+  std::string failure = deliver_(pdfBytes_.data());
+  if (!failure.empty()) return Fail(std::move(failure));
   return true;
 }
 

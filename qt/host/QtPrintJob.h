@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,18 +28,25 @@ QFont FontFromChoice(const TFontChoice& choice, QPaintDevice* device);
 // draws at this resolution, and PDF viewers and printers show it sharp.
 inline constexpr int kPdfPixelsPerInch = 300;
 
+// Where a finished PDF document goes; the failure's words for the user
+// (Windows-1252), empty when it got there.
+using PdfDelivery = std::function<std::string(const QByteArray& document)>;
+
 class QtPrintJob final : public PrintJob {
  public:
   // A job on a printer (through the machine's print system), at the
   // printer's resolution, with the origin at its printable area.
   explicit QtPrintJob(std::shared_ptr<QPrinter> printer);
-  // A job that makes a PDF file of `layout`'s paper. A file has no
+  // A job that makes a PDF document of `layout`'s paper. A PDF has no
   // unprintable border: the printable area is the whole sheet. The document
-  // is kept in memory and written to `path` only at EndDoc, through a
-  // temporary file renamed over it, so a failed job leaves no half file
-  // behind and a write failure (no such folder, no permission, a full disk)
-  // fails EndDoc with the system's reason.
-  QtPrintJob(std::filesystem::path path, const QPageLayout& layout, int pixelsPerInch = kPdfPixelsPerInch);
+  // is kept in memory and handed to `deliver` only at EndDoc, whose result
+  // is the delivery's.
+  QtPrintJob(PdfDelivery deliver, const QPageLayout& layout, int pixelsPerInch = kPdfPixelsPerInch);
+  // A PDF file written at EndDoc through a temporary file renamed over
+  // `path`, so a failed job leaves no half file behind and a write failure
+  // (no such folder, no permission, a full disk) fails EndDoc with the
+  // system's reason.
+  QtPrintJob(const std::filesystem::path& path, const QPageLayout& layout, int pixelsPerInch = kPdfPixelsPerInch);
   // A job that was not ended is abandoned.
   ~QtPrintJob() override;
   QtPrintJob(const QtPrintJob&) = delete;
@@ -60,7 +68,7 @@ class QtPrintJob final : public PrintJob {
   bool Fail(std::string reason);
 
   std::shared_ptr<QPrinter> printer_;
-  std::filesystem::path pdfPath_;
+  PdfDelivery deliver_;
   QBuffer pdfBytes_;
   std::unique_ptr<QPdfWriter> pdf_;
   QPainter painter_;
