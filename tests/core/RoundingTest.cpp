@@ -38,6 +38,12 @@ const FixedCase kFixedCases[] = {
     // The exact binary value decides, not the decimal text: the double
     // nearest to 1.005 lies below it.
     {1.005, 2, "1.00"},       {0.0625L, 3, "0.063"},  {0.1L, 4, "0.1000"},  {9.99996L, 4, "10.0000"},
+    // Ties whose digits do not fit 64 bits, where one step of the binary
+    // value is larger than the last decimal.
+    {70368744177663.9921875L, 6, "70368744177663.992188"},
+    {-70368744177663.9921875L, 6, "-70368744177663.992188"},
+    {1099511627776.000000476837158203125L, 20, "1099511627776.00000047683715820313"},
+    {-1099511627776.000000476837158203125L, 20, "-1099511627776.00000047683715820313"},
 };
 
 TEST(FormatFixed, RoundsHalfAwayFromZeroOnTheExactValue) {
