@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "LocaleGuard.h"
 #include "core/Rounding.h"
+#include "support/CommaLocale.h"
 
 namespace galvo {
 namespace {
@@ -51,8 +51,8 @@ TEST(FormatFixed, RoundsHalfAwayFromZeroOnTheExactValue) {
 }
 
 TEST(FormatFixed, WritesAPointWhateverTheLocale) {
-  test::CommaLocale locale;
-  if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  testing::CommaLocale locale;
+  GALVO_REQUIRE_COMMA_LOCALE(locale);
   for (const auto& c : kFixedCases) EXPECT_EQ(FormatFixed(c.x, c.decimals), c.expected) << c.expected;
 }
 
