@@ -20,7 +20,7 @@ struct TAnalysisContext {
   TFileState& files;
   TRecordState& current;
   TDataPointList& points;
-  TGraphView& graph;
+  const TGraphView& graph;
   const TPen& curvePen;
   const TSettingsRecord& settings;
   TMarkState& marks;

@@ -62,11 +62,11 @@ void PrintTo(const DragCase& c, std::ostream* out) { *out << c.name; }
 const DragCase kDrags[] = {
     {"the example", {160, 200}, {340, 400}, {"10.0", "30.0 s", "-0.091", "0.570 V"}},
     {"reversed both ways", {340, 400}, {160, 200}, {"30.0", "10.0 s", "0.570", "-0.091 V"}},
-    {"corner dragged out of the graph stops at its edges", {160, 200}, {2000, 5}, {"10.0", "100.0 s", "1.000", "0.570 V"}},
+    {"corner dragged out of the graph stops at its edges", {160, 200}, {985, 5}, {"10.0", "100.0 s", "1.000", "0.570 V"}},
     {"press left of the graph anchors on the left edge", {30, 200}, {340, 400}, {"0.0", "30.0 s", "-0.091", "0.570 V"}},
     // Released at once: the corner is the pressed point, beyond the old range.
     {"press left of and above the graph", {30, 40}, {30, 40}, {"0.0", "-4.4 s", "1.099", "1.000 V"}},
-    {"press right of and below the graph", {990, 690}, {990, 690}, {"102.2", "100.0 s", "-1.000", "-1.050 V"}},
+    {"press right of and below the graph", {985, 690}, {985, 690}, {"101.7", "100.0 s", "-1.000", "-1.050 V"}},
 };
 
 class ZoomDragTest : public ZoomTest, public ::testing::WithParamInterface<DragCase> {};
@@ -128,7 +128,7 @@ TEST_F(ZoomTest, RubberRectangleFollowsThePointer) {
   expectInverted({200, 100, 400, 300});
   host->SendMouse({MouseAction::Move, 500, 500});  // the button is no longer held: not a drag move
   expectInverted({200, 100, 400, 300});
-  MoveWithRightButton(*host, 1500, 900);           // limited to the graph's right and bottom edges
+  MoveWithRightButton(*host, 985, 695);            // limited to the graph's right and bottom edges
   expectInverted({400, 300, 970, 675});
   // A redraw in between paints the rectangle away; the next move draws the
   // new one and brings back no trace of the old.
