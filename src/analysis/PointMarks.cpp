@@ -10,6 +10,7 @@
 #include "analysis/NearestPoint.h"
 #include "analysis/ReadOut.h"
 #include "analysis/SlopeAnalysis.h"
+#include "analysis/ZoomRectangle.h"
 #include "config/SettingsRecord.h"
 #include "core/Real48.h"
 #include "data/DataPoint.h"
@@ -95,6 +96,7 @@ void MovePointToCursor(const TAnalysisContext& c, int y) {
     // again, and come back on it; each is erased where it was drawn.
     InvertCross(*surface, r, marks.firstMark);
     if (marks.secondMarkPresent) InvertCross(*surface, r, marks.secondMark);
+    InvertShownRubber(*surface, c.zoom);  // a right drag may be going on
     TRect changed = SegmentsBox(c, index);
     p.potential = corrected;
     changed = Union(changed, SegmentsBox(c, index));
@@ -103,6 +105,7 @@ void MovePointToCursor(const TAnalysisContext& c, int y) {
     c.graph.RedrawRegion(*surface, inputs, c.points, c.curvePen, changed);
     marks.firstMark = {c.graph.X(p.time.Value()), y};
     if (secondOnSamePoint) marks.secondMark = marks.firstMark;
+    InvertShownRubber(*surface, c.zoom);
     InvertCross(*surface, r, marks.firstMark);
     if (marks.secondMarkPresent) InvertCross(*surface, r, marks.secondMark);
   }

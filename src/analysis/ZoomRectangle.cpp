@@ -118,6 +118,11 @@ void ZoomToRectangle(const TAnalysisContext& c) {
   c.shell.RepaintNow();
 }
 
+void InvertShownRubber(Surface& surface, const TZoomState& zoom) {
+  const TRect rubber = Rubber(zoom);
+  if (zoom.rubberShown && rubber.left < rubber.right && rubber.top < rubber.bottom) surface.InvertRect(rubber);
+}
+
 void RestoreZoom(const TAnalysisContext& c) {
   TZoomState& zoom = c.zoom;
   if (!zoom.zoomed) return;

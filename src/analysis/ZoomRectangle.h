@@ -13,7 +13,9 @@
 
 namespace galvo {
 
+class Surface;
 struct TAnalysisContext;
+struct TZoomState;
 
 // Right press at (x, y), wherever it lies and whatever the point count: an
 // anchor left of or above the graph goes to that edge, a corner right of or
@@ -29,5 +31,10 @@ void ZoomToRectangle(const TAnalysisContext& c);
 // The texts of before the first zoom back in the record, when zoomed; the
 // caller repaints.
 void RestoreZoom(const TAnalysisContext& c);
+
+// Inverts the rubber rectangle where it is, when it is on screen, leaving the
+// state alone: for drawing that replaces pixels under it (taken off before,
+// put back after).
+void InvertShownRubber(Surface& surface, const TZoomState& zoom);
 
 }  // namespace galvo

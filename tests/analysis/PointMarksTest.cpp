@@ -324,3 +324,28 @@ TEST_F(PointMarksTest, RedrawKeepsTheSlopeResult) {
 
 }  // namespace
 }  // namespace galvo::testing
+
+namespace galvo::testing {
+namespace {
+
+// A correction while the right button drags a rubber rectangle draws the
+// stretch again under it: the rectangle is taken off first and put back, so
+// the next move still erases it cleanly.
+TEST_F(PointMarksTest, CorrectionDuringARightDragKeepsTheRubberRectangle) {
+  LoadCurve();
+  LeftPress(*host, 520, 300);
+  host->SendMouse({MouseAction::RightDown, 400, 150});
+  MoveWithRightButton(*host, 700, 600);
+  LeftPress(*host, 500, 120, true, false);
+  MoveWithRightButton(*host, 401, 151);  // nearly empty: what is left is the picture
+  PixelBuffer shown = host->Pixels();
+  {
+    HeadlessTextRenderer text;
+    RasterSurface surface(shown, text);
+    surface.InvertRect({400, 150, 401, 151});
+  }
+  EXPECT_EQ(DifferingPixels(shown, RedrawnWithCrosses()), 0);
+}
+
+}  // namespace
+}  // namespace galvo::testing
