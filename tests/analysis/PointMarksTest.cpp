@@ -322,12 +322,6 @@ TEST_F(PointMarksTest, RedrawKeepsTheSlopeResult) {
   EXPECT_FALSE(window().marks.firstMarkPresent);
 }
 
-}  // namespace
-}  // namespace galvo::testing
-
-namespace galvo::testing {
-namespace {
-
 // A correction while the right button drags a rubber rectangle draws the
 // stretch again under it: the rectangle is taken off first and put back, so
 // the next move still erases it cleanly.
