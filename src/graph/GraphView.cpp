@@ -104,7 +104,7 @@ void TGraphView::DrawGraphFrame(Surface& surface, const TGraphInputs& inputs) {
 
   const TGraphStyle& style = inputs.style;
   const TPen blackPen{PenStyle::Solid, 1, colours::kBlack};
-  const TBrush buttonFaceBrush{false, colours::kButtonFace};
+  const TBrush buttonFaceBrush{false, inputs.desktop.buttonFace};
 
   SurfaceState restore(surface);
   surface.ClearClip();
@@ -117,7 +117,7 @@ void TGraphView::DrawGraphFrame(Surface& surface, const TGraphInputs& inputs) {
   surface.Rectangle(kToolBarStrip);
   DrawPlotArea(surface, style);
 
-  DrawLabels(surface, inputs.record);
+  DrawLabels(surface, inputs.record, inputs.desktop.window);
 }
 
 // The graph rectangle with its outline, the zero lines and the grid, with
@@ -188,9 +188,9 @@ void TGraphView::DrawGrid(Surface& surface, int x0, int y0, int partition) const
   GridWalk(y0, -1, sy, partition, [&](int y) { return y <= r.top; }, row);
 }
 
-void TGraphView::DrawLabels(Surface& surface, const TMeasurementRecord& record) const {
+void TGraphView::DrawLabels(Surface& surface, const TMeasurementRecord& record, TColour background) const {
   const TRect& r = rect_;
-  surface.SetBackgroundColour(colours::kWindow);
+  surface.SetBackgroundColour(background);
   surface.DrawTextInBox({r.left, r.bottom, r.left + kTimeLabelWidth, r.bottom + kLabelHeight},
                         record.timeMin.Get() + kTimeMinTrail, TextAlign::Left);
   surface.DrawTextInBox({r.right - kTimeLabelWidth, r.bottom, r.right, r.bottom + kLabelHeight},

@@ -23,6 +23,8 @@ class FakeInstrument final : public AdcLibrary, public DacLibrary, public VornLi
   std::uint8_t freeTimer = 1;
   bool electrodes[5] = {false, false, true, true, true};  // index = count
   std::uint16_t rawCode = 32768;
+  // When not empty, the raw codes of successive conversions, repeated.
+  std::vector<std::uint16_t> rawCycle;
   double elapsedStep = 0.001;  // seconds the timer advances per TimersElapsed read
   double elapsed = 0.0;
   std::uint8_t adcRange = 3, vornRange = 5;
@@ -54,9 +56,21 @@ class FakeInstrument final : public AdcLibrary, public DacLibrary, public VornLi
   std::uint8_t AdcGetRange() override { return adcRange; }
   void AdcPrepare() override { Log("AdcPrepare"); }
   void AdcStartConversion() override { ++conversions; }
-  std::uint16_t AdcReadRaw() override { return rawCode; }
+  std::uint16_t AdcReadRaw() override {
+    const std::uint16_t code = rawCycle.empty() ? rawCode : rawCycle[static_cast<std::size_t>(conversions - 1) % rawCycle.size()];
+    codeSum += code;
+    ++codeCount;
+    return code;
+  }
   double AdcReadVolts() override { return AdcRawToVolts(rawCode); }
-  double AdcRawToVolts(double code) override { return (code / 32768.0 - 1.0) * 2.0; }
+  // A run converts each point's mean once: what it read since the last
+  // conversion to volts is that point's share.
+  double AdcRawToVolts(double code) override {
+    meansAsked.push_back(code);
+    readSums.push_back({codeSum, codeCount});
+    codeSum = codeCount = 0;
+    return (code / 32768.0 - 1.0) * 2.0;
+  }
 
   // DacLibrary
   bool DacIsReady() override { return Log("DacIsReady"), dacReady; }
@@ -105,6 +119,13 @@ class FakeInstrument final : public AdcLibrary, public DacLibrary, public VornLi
   void TimersDelay(double) override { Log("TimersDelay"); }
 
   long conversions = 0;
+  struct TCodeSum {
+    std::uint64_t sum = 0;
+    std::uint64_t count = 0;
+  };
+  std::vector<double> meansAsked;    // every argument of AdcRawToVolts
+  std::vector<TCodeSum> readSums;    // the codes read before each of them
+  std::uint64_t codeSum = 0, codeCount = 0;
 
  private:
   void Log(std::string name) { calls.push_back(std::move(name)); }
