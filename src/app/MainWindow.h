@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "analysis/AnalysisContext.h"
 #include "analysis/MarkState.h"
+#include "analysis/ZoomState.h"
 #include "calib/CalibrationTable.h"
 #include "config/ConfigRecord.h"
 #include "config/MethodCommands.h"
@@ -80,6 +82,7 @@ class TMainWindow final : public WindowEvents, public TShell {
   TParameterContext ParameterContext();
   TRunContext RunContext();
   TMethodContext MethodContext();
+  TAnalysisContext AnalysisContext();
   Instrument& instrument() { return instrument_; }
 
   // --- state, in groups ---
@@ -96,6 +99,7 @@ class TMainWindow final : public WindowEvents, public TShell {
   TPen curvePen;
   TDataPointList points;
   TMarkState marks;
+  TZoomState zoom;
   TStartupProblems startupProblems;
 
  private:

@@ -177,9 +177,19 @@ void RasterSurface::Fill(const TRect& visible, std::uint32_t argb, bool invert) 
   if (IsEmpty(visible)) return;
   const std::size_t count = static_cast<std::size_t>(visible.right - visible.left);
   if (invert) {
+    // Two pixels per 8-byte word: a dragged zoom rectangle inverts most of
+    // the window twice on every pointer move.
+    constexpr std::uint64_t kPairMask = (std::uint64_t{kInvertMask} << 32) | kInvertMask;
     for (int y = visible.top; y < visible.bottom; ++y) {
       std::uint32_t* const row = buffer_.row(y) + visible.left;
-      for (std::size_t x = 0; x < count; ++x) row[x] ^= kInvertMask;
+      std::size_t x = 0;
+      for (; x + 2 <= count; x += 2) {
+        std::uint64_t pair;
+        std::memcpy(&pair, row + x, sizeof pair);
+        pair ^= kPairMask;
+        std::memcpy(row + x, &pair, sizeof pair);
+      }
+      if (x < count) row[x] ^= kInvertMask;
     }
     return;
   }
