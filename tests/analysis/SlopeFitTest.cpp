@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/SlopeFit.h"
-#include "core/LocaleGuard.h"
+#include "support/CommaLocale.h"
 #include "data/DataPoint.h"
 
 namespace galvo::testing {
@@ -129,7 +129,8 @@ TEST(SlopeFit, NoSlopeWhenAllPointsShareOneTime) {
 }
 
 TEST(SlopeFit, TextRoundsHalfAwayAndUsesAPointInEveryLocale) {
-  test::CommaLocale comma;
+  CommaLocale comma;
+  GALVO_REQUIRE_COMMA_LOCALE(comma);
   EXPECT_EQ(SlopeText({R(0.0012345L), R(-0.25L), R(12.5L)}), "1.23 mV/s   -250.0 mV   12.50 s");
   // 0.125 s and 2.375 s are exact binary halves at the second decimal: away
   // from zero, where the C library would round to even.
