@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "analysis/AnalysisMouse.h"
 #include "app/CommandTable.h"
 #include "config/ConfigFile.h"
 #include "config/MethodMenu.h"
@@ -99,7 +100,7 @@ void TMainWindow::SetupWindow() {
   curvePen = GraphStyleOf(settings).CurvePen();
   printSetup = TPrintSetupRecord::ForOwner(kMainWindowHandle);
   marks.ForgetMarks();
-  marks.zoomed = false;
+  zoom = {};
   BuildMethodMenu(MethodContext());
   ApplyMethod(MethodContext());
 }
@@ -133,7 +134,7 @@ void TMainWindow::OnActivate(int code) {
 }
 
 void TMainWindow::OnMouse(const MouseEvent& event) {
-  (void)event;  // the mouse work on the curve comes with the analysis commands
+  if (const int command = HandleMouse(AnalysisContext(), event)) OnCommand(command);
 }
 
 bool TMainWindow::OnClose() {
@@ -208,6 +209,7 @@ void TMainWindow::ForgetPicture() {
   SetStatus(ids::kCurrentField, current.record.current.Get());
   for (int id : {ids::kTimeField, ids::kPotentialField, ids::kIndexField}) SetStatus(id, "");
   marks.ForgetMarks();
+  zoom.ForgetRubber();
 }
 
 void TMainWindow::SetWindowTitle() { host_.SetTitle(WindowTitle(files.ShownTitle())); }
@@ -225,6 +227,12 @@ TRunContext TMainWindow::RunContext() {
 }
 
 TMethodContext TMainWindow::MethodContext() { return {*this, config, current}; }
+
+TPrintContext TMainWindow::PrintContext() { return {*this, files, current, points, settings.printLayout, printSetup}; }
+
+TAnalysisContext TMainWindow::AnalysisContext() {
+  return {*this, files, current, points, graph, curvePen, settings, marks, zoom, journal};
+}
 
 TRecoveryContext TMainWindow::RecoveryContext() { return {*this, files, current, points, journal}; }
 

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "analysis/AnalysisContext.h"
 #include "analysis/MarkState.h"
+#include "analysis/ZoomState.h"
 #include "calib/CalibrationTable.h"
 #include "config/ConfigRecord.h"
 #include "config/MethodCommands.h"
@@ -25,6 +27,7 @@
 #include "measure/RunValues.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
+#include "print/PrintContext.h"
 #include "print/PrintSetupRecord.h"
 #include "resources/CommandIds.h"
 #include "shell/Shell.h"
@@ -85,6 +88,8 @@ class TMainWindow final : public WindowEvents, public TShell {
   TParameterContext ParameterContext();
   TRunContext RunContext();
   TMethodContext MethodContext();
+  TPrintContext PrintContext();
+  TAnalysisContext AnalysisContext();
   TRecoveryContext RecoveryContext();
   Instrument& instrument() { return instrument_; }
 
@@ -102,6 +107,7 @@ class TMainWindow final : public WindowEvents, public TShell {
   TPen curvePen;
   TDataPointList points;
   TMarkState marks;
+  TZoomState zoom;
   TRunJournal journal;
   TStartupProblems startupProblems;
 

@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "SimAppFixture.h"
+#include "support/MouseScript.h"
 #include "support/ScratchDirectory.h"
 
 namespace galvo::testing {
@@ -151,6 +152,42 @@ TEST_F(JournalRunTest, SavingOrDiscardingThePointsRemovesTheJournalAndNothingEls
       // Tidy for the next case: no leftover of this one.
       window().journal.Discard();
     }
+  }
+}
+
+// A Shift press moves the marked point: the journal keeps the corrected
+// potential; once the points are saved, a correction begins a journal again.
+TEST_F(JournalRunTest, ACorrectedPointReachesTheJournal) {
+  ShortRun();
+  const TRect& r = window().graph.GraphRect();
+  const int x = window().graph.X(window().points[5].time.Value());
+  auto correctAt = [&](int y) {
+    ASSERT_TRUE(LeftPress(*host, x, (r.top + r.bottom) / 2));
+    ASSERT_EQ(window().marks.firstIndex, 5);
+    ASSERT_TRUE(LeftPress(*host, x, y, true));
+  };
+  auto journalPoints = [&] {
+    window().journal.Sync();
+    return DecodeJournal(test::ReadBytes(window().journal.file())).points;
+  };
+  const Real48 before = window().points[5].potential;
+  correctAt(r.top + 10);
+  ASSERT_NE(window().points[5].potential, before);
+  std::vector<TDataPoint> kept = journalPoints();
+  ASSERT_EQ(kept.size(), 11u);
+  EXPECT_EQ(kept[5].potential, window().points[5].potential);
+  EXPECT_EQ(kept[4].potential, window().points[4].potential);
+
+  host->CommonDialogsScript().AnswerSaveFile((directory.path() / "run.gvt").string(), 1);
+  host->SendCommand(cmd::kSaveAs);
+  ASSERT_TRUE(JournalGone());
+  correctAt(r.bottom - 10);
+  ASSERT_EQ(Journals().size(), 1u) << "the corrected points differ from the file";
+  kept = journalPoints();
+  ASSERT_EQ(kept.size(), 11u);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(kept[i].time, window().points[i].time) << i;
+    EXPECT_EQ(kept[i].potential, window().points[i].potential) << i;
   }
 }
 
