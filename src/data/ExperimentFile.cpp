@@ -8,7 +8,6 @@
 namespace galvo {
 namespace {
 
-constexpr std::size_t kListHeadSize = 8;  // type, count, limit, delta
 
 std::string TypeText(std::uint16_t type) { return "type number " + std::to_string(type); }
 

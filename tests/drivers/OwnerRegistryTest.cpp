@@ -65,7 +65,10 @@ TEST(OwnerNames, AClaimOfAProcessThatIsGoneReadsAsFree) {
 TEST(OwnerNames, ADamagedFileCostsOnlyItsBadLines) {
   SimBench bench{""};
   ::mkdir(bench.owners.c_str(), 0700);
-  WriteText(bench.owners / "owners", std::string("garbage\n\0\x01\xff\n", 14) + "vorn x Someone\ndac " +
+  // A NUL, a control byte and a byte beyond ASCII among the lines; the size
+  // comes from the literal itself, so nothing beyond it is read.
+  constexpr char kJunk[] = "garbage\n\0\x01\xff\n";
+  WriteText(bench.owners / "owners", std::string(kJunk, sizeof kJunk - 1) + "vorn x Someone\ndac " +
                                          std::to_string(::getpid()) + " Kept\nadc 12");
   auto sim = bench.Make();
   EXPECT_EQ(sim->VornGetOwner(), "");
