@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/UserMessages.h"
 #include "core/Cp1252.h"
+#include "data/DiskSpace.h"
 #include "data/ExperimentFile.h"
 #include "data/TextExport.h"
 #include "measure/QuickSettings.h"
@@ -73,10 +74,9 @@ void ReportFileProblem(TMainWindow& w, std::string_view what, std::string_view d
                       mb::kOkExclamation);
 }
 
-// An unknown free space counts as a full disk.
+// An unknown free space is no full disk: the write says what is wrong.
 bool EnoughFreeSpace(TMainWindow& w, std::uintmax_t needed) {
-  const std::optional<std::uintmax_t> free = w.files.freeSpace(w.files.filePath.parent_path());
-  return free && needed <= *free;
+  return LeavesRoomFor(w.files.freeSpace(w.files.filePath.parent_path()), needed);
 }
 
 void ReportFullDisk(TMainWindow& w) {
