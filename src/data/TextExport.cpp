@@ -19,6 +19,17 @@ void AppendLine(std::string& out, std::string_view a, std::string_view b = {}) {
   out.append(kLineEnd);
 }
 
+// A text of the record as one line of the header: a line break (or any
+// other control character, a TAB too) in it would add lines or columns to
+// the export, so each becomes a blank. The record keeps its bytes.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = ' ';
+  }
+  return text;
+}
+
 // A value in base units written in the axis's unit and decimals, padded on
 // the left to the width; a longer number is written in full.
 void AppendField(std::string& out, const Real48& value, const TAxisScale& scale, std::size_t width) {
@@ -34,13 +45,13 @@ std::string FormatTextExport(const TMeasurementRecord& record, const TDataPointL
   std::string out;
   out.reserve(1000 + 20 * points.size());
   AppendLine(out, "Galvotrace");
-  AppendLine(out, "Date: ", record.description[0].Get());
-  AppendLine(out, "Time: ", record.description[1].Get());
-  AppendLine(out, "Name: ", record.description[2].Get());
-  AppendLine(out, "Operator: ", record.description[3].Get());
+  AppendLine(out, "Date: ", OneLine(record.description[0].Get()));
+  AppendLine(out, "Time: ", OneLine(record.description[1].Get()));
+  AppendLine(out, "Name: ", OneLine(record.description[2].Get()));
+  AppendLine(out, "Operator: ", OneLine(record.description[3].Get()));
   for (int k = 4; k < TMeasurementRecord::kDescriptionLines; ++k)
-    AppendLine(out, record.description[static_cast<std::size_t>(k)].Get());
-  AppendLine(out, "Current: ", record.current.Get());
+    AppendLine(out, OneLine(record.description[static_cast<std::size_t>(k)].Get()));
+  AppendLine(out, "Current: ", OneLine(record.current.Get()));
   AppendLine(out, "Period: ", FormatFixed(record.period.Value() * 1000.0L, 1) + " ms");
   AppendLine(out, "");
   AppendLine(out, "Time\tPotential");
