@@ -8,6 +8,7 @@
 #include "calib/CalibrationTable.h"
 #include "drivers/AdcLibrary.h"
 #include "drivers/DacLibrary.h"
+#include "drivers/InstrumentClaim.h"
 #include "drivers/TimersLibrary.h"
 #include "drivers/VornLibrary.h"
 
@@ -24,6 +25,13 @@ bool ClaimInstrument(TMainWindow& w) {
   if (!in.adc->AdcIsReady() || !in.vorn->VornIsReady() || !in.dac->DacIsReady() || !in.timers->TimersIsReady()) {
     w.ShowUserMessage(msg::kSystemNotReady);
     return false;
+  }
+  if (in.claim) {
+    // Owners read, decided and written in one step: of two programs claiming
+    // at the same moment only one wins.
+    w.run.timerNumber = in.claim->ClaimAllModules(std::string(kOwnerName));
+    if (w.run.timerNumber == 0) w.ShowUserMessage(msg::kSystemInUse);
+    return w.run.timerNumber != 0;
   }
   if (!in.adc->AdcGetOwner().empty() || !in.dac->DacGetOwner().empty() || !in.vorn->VornGetOwner().empty()) {
     w.ShowUserMessage(msg::kSystemInUse);
