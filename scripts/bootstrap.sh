@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libgl-dev
   fonts-dejavu-core
   xvfb xauth xdotool imagemagick poppler-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -128,13 +128,8 @@ std::string PrivateDirectoryProblem(const std::filesystem::path& directory) {
 
 }  // namespace
 
-// Lines that do not read as "slot pid start claimant name" are dropped: a
-// damaged file costs at most the claims written in it.
-std::vector<OwnerRegistry::Claim> OwnerRegistry::LiveClaims() const {
-  std::vector<Claim> claims;
-  const FileRead read = ReadFilePrefix(directory_ / kNamesFile, kLongestFile);
-  if (!read.status.ok()) return claims;
-  std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+std::vector<OwnerClaim> ReadOwnerClaims(std::string_view text) {
+  std::vector<OwnerClaim> claims;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -150,15 +145,31 @@ std::vector<OwnerRegistry::Claim> OwnerRegistry::LiveClaims() const {
       field = line.substr(0, blank);
       line.remove_prefix(blank + 1);
     }
-    Claim c;
+    OwnerClaim c;
     if (!whole || !ReadNumber(fields[1], c.pid) || !ReadNumber(fields[2], c.start) || !IsClaimant(fields[3]))
       continue;
     c.slot = std::string(fields[0]);
     c.claimant = std::string(fields[3]);
     c.name = KeepableOwnerName(line);
-    if (c.name.empty() || !ProcessRuns(c.pid, c.start)) continue;
+    if (c.name.empty()) continue;
     claims.push_back(std::move(c));
   }
+  return claims;
+}
+
+std::string WriteOwnerClaims(const std::vector<OwnerClaim>& claims) {
+  std::string text;
+  for (const OwnerClaim& c : claims)
+    text += c.slot + ' ' + std::to_string(c.pid) + ' ' + std::to_string(c.start) + ' ' + c.claimant + ' ' + c.name + '\n';
+  return text;
+}
+
+std::vector<OwnerRegistry::Claim> OwnerRegistry::LiveClaims() const {
+  const FileRead read = ReadFilePrefix(directory_ / kNamesFile, kLongestFile);
+  if (!read.status.ok()) return {};
+  std::vector<Claim> claims =
+      ReadOwnerClaims(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
+  std::erase_if(claims, [](const Claim& c) { return !ProcessRuns(c.pid, c.start); });
   return claims;
 }
 
@@ -172,9 +183,7 @@ OwnerRegistry::Claim OwnerRegistry::MyClaim(std::string_view slot, const std::st
 
 // The claims that are gone are left out as a change rewrites the file.
 bool OwnerRegistry::Write(const std::vector<Claim>& claims) {
-  std::string text;
-  for (const Claim& c : claims)
-    text += c.slot + ' ' + std::to_string(c.pid) + ' ' + std::to_string(c.start) + ' ' + c.claimant + ' ' + c.name + '\n';
+  const std::string text = WriteOwnerClaims(claims);
   const IoStatus written =
       WriteFileSafely(directory_ / kNamesFile, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
   if (!written.ok()) problem_ = written.text;

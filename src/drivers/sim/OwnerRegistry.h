@@ -19,6 +19,24 @@
 
 namespace galvo {
 
+// One line of the owner file.
+struct OwnerClaim {
+  std::string slot;
+  long pid = 0;
+  unsigned long long start = 0;  // 0: the system could not tell
+  std::string claimant;          // 16 hexadecimal digits
+  std::string name;              // as KeepableOwnerName leaves it, never empty
+
+  friend bool operator==(const OwnerClaim&, const OwnerClaim&) = default;
+};
+
+// Every line of the text that reads as a claim, live or not. Lines that do
+// not read as "slot pid start claimant name" are dropped: a damaged file
+// costs at most the claims written in it.
+std::vector<OwnerClaim> ReadOwnerClaims(std::string_view text);
+// The text of a file holding these claims, which reads back as them.
+std::string WriteOwnerClaims(const std::vector<OwnerClaim>& claims);
+
 class OwnerRegistry {
  public:
   // Names are kept in `directory`, made if missing. When it is not a private
@@ -42,13 +60,7 @@ class OwnerRegistry {
   const std::string& problem() const { return problem_; }
 
  private:
-  struct Claim {
-    std::string slot;
-    long pid = 0;
-    unsigned long long start = 0;  // 0: the system could not tell
-    std::string claimant;
-    std::string name;
-  };
+  using Claim = OwnerClaim;
   bool Mine(const Claim& c) const;
   // Every live claim, read under a lock the caller holds.
   std::vector<Claim> LiveClaims() const;
