@@ -2,8 +2,11 @@
 // 100 s, 10 ms period: 10001 points each), one after the other, on the
 // headless window with the simulated instrument on its virtual clock. After
 // each run the resident size and the open file descriptors are taken, and
-// each run is timed; the first and the last are set side by side, so a leak
-// or a slowdown that grows with the runs shows as a ratio above 1.
+// each run is timed (wall clock and the process's processor time, which a
+// busy machine disturbs less); the first and the last run are set side by
+// side, so a leak or a slowdown that grows with the runs shows as a ratio
+// above 1. The second run is shown too: what the first run leaves set up
+// (the question about unsaved points first appears there) is no growth.
 //
 //   bench_soak [runs] [conversion seconds]
 //
@@ -18,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -69,8 +73,15 @@ int OpenDescriptors() {
   return n - 1;  // the directory's own descriptor while it is listed
 }
 
+double ProcessorSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct Sample {
   double seconds = 0;
+  double processorSeconds = 0;
   long residentKiB = 0;
   int descriptors = 0;
   std::size_t points = 0;
@@ -110,32 +121,42 @@ int main(int argc, char** argv) {
     // The points of the run before are not saved: the question is answered No.
     if (i > 0) host.AnswerNextMessageBox(mb::kIdNo);
     const auto start = std::chrono::steady_clock::now();
+    const double processorStart = ProcessorSeconds();
     host.SendCommand(201);
     host.PumpPaint();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    samples.push_back({took.count(), ResidentKiB(), OpenDescriptors(), app.mainWindow().points.size()});
+    samples.push_back({took.count(), ProcessorSeconds() - processorStart, ResidentKiB(), OpenDescriptors(),
+                       app.mainWindow().points.size()});
   }
 
-  // The mean of the first and of the last ten runs beside the single runs:
+  // The means of the first and of the last ten runs beside the single runs:
   // a single run's time is noisy on a shared machine.
   const std::size_t k = std::min<std::size_t>(10, samples.size() / 2);
-  double firstMean = 0, lastMean = 0;
-  for (std::size_t i = 0; i < k; ++i) {
-    firstMean += samples[i].seconds / static_cast<double>(k);
-    lastMean += samples[samples.size() - 1 - i].seconds / static_cast<double>(k);
-  }
-  const Sample& first = samples.front();
+  auto mean = [&](std::size_t from, double Sample::*field) {
+    double sum = 0;
+    for (std::size_t i = from; i < from + k; ++i) sum += samples[i].*field;
+    return sum / static_cast<double>(k);
+  };
+  const Sample& first = samples[0];
+  const Sample& second = samples[1];
   const Sample& last = samples.back();
-  std::printf("%d runs of the default method, %zu points each, %.0f us per conversion (virtual clock)\n", runs,
+  std::printf("%d runs of the default method, %zu points each, %g us per conversion (virtual clock)\n", runs,
               last.points, conversion * 1e6);
-  std::printf("%-28s %12s %12s %8s\n", "", "first run", "last run", "ratio");
-  std::printf("%-28s %12ld %12ld %8.3f\n", "resident size (KiB)", first.residentKiB, last.residentKiB,
-              Ratio(static_cast<double>(last.residentKiB), static_cast<double>(first.residentKiB)));
-  std::printf("%-28s %12d %12d %8.3f\n", "open file descriptors", first.descriptors, last.descriptors,
-              Ratio(last.descriptors, first.descriptors));
-  std::printf("%-28s %12.1f %12.1f %8.3f\n", "time per run (ms)", first.seconds * 1e3, last.seconds * 1e3,
-              Ratio(last.seconds, first.seconds));
-  std::printf("%-28s %12.1f %12.1f %8.3f\n", "time per run, 10 runs (ms)", firstMean * 1e3, lastMean * 1e3,
-              Ratio(lastMean, firstMean));
+  std::printf("%-34s %10s %10s %10s %8s\n", "", "first run", "second", "last run", "last/first");
+  auto row = [](const char* what, double a, double b, double c) {
+    std::printf("%-34s %10.1f %10.1f %10.1f %8.3f\n", what, a, b, c, Ratio(c, a));
+  };
+  row("resident size (KiB)", static_cast<double>(first.residentKiB), static_cast<double>(second.residentKiB),
+      static_cast<double>(last.residentKiB));
+  row("open file descriptors", first.descriptors, second.descriptors, last.descriptors);
+  row("time per run (ms)", first.seconds * 1e3, second.seconds * 1e3, last.seconds * 1e3);
+  row("processor time per run (ms)", first.processorSeconds * 1e3, second.processorSeconds * 1e3,
+      last.processorSeconds * 1e3);
+  const std::size_t tail = samples.size() - k;
+  std::printf("%-34s %10.1f %10s %10.1f %8.3f\n", "time, mean of 10 runs (ms)", mean(0, &Sample::seconds) * 1e3, "",
+              mean(tail, &Sample::seconds) * 1e3, Ratio(mean(tail, &Sample::seconds), mean(0, &Sample::seconds)));
+  std::printf("%-34s %10.1f %10s %10.1f %8.3f\n", "processor time, mean of 10 (ms)",
+              mean(0, &Sample::processorSeconds) * 1e3, "", mean(tail, &Sample::processorSeconds) * 1e3,
+              Ratio(mean(tail, &Sample::processorSeconds), mean(0, &Sample::processorSeconds)));
   return 0;
 }
