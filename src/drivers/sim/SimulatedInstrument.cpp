@@ -54,7 +54,7 @@ SimulatedInstrument::~SimulatedInstrument() {
 
 Instrument SimulatedInstrument::Parts() {
   return Instrument{static_cast<AdcLibrary*>(this), static_cast<DacLibrary*>(this), static_cast<VornLibrary*>(this),
-                    static_cast<TimersLibrary*>(this)};
+                    static_cast<TimersLibrary*>(this), static_cast<OneStepClaim*>(this)};
 }
 
 void SimulatedInstrument::Reload() {
@@ -111,10 +111,23 @@ void SimulatedInstrument::Publish() {
 void SimulatedInstrument::SetOwner(std::uint8_t held, const char* slot, const std::string& owner) {
   if (!owner.empty() && held_ == 0) Reload();
   const std::string before = owners_.problem();
-  owners_.Set(slot, owner);
-  if (owner.empty()) held_ = static_cast<std::uint8_t>(held_ & ~held);
+  // Another program's claim stays: then this object holds nothing there.
+  const bool written = owners_.Set(slot, owner);
+  if (owner.empty() || !written) held_ = static_cast<std::uint8_t>(held_ & ~held);
   else held_ = static_cast<std::uint8_t>(held_ | held);
   if (owners_.problem() != before) Publish();
+}
+
+std::uint8_t SimulatedInstrument::ClaimAllModules(const std::string& owner) {
+  if (held_ == 0) Reload();
+  const std::string before = owners_.problem();
+  static constexpr std::string_view kModules[] = {"vorn", "adc", "dac"};
+  static constexpr std::string_view kTimers[kTimerCount] = {kTimerSlots[0], kTimerSlots[1], kTimerSlots[2],
+                                                            kTimerSlots[3]};
+  const auto timer = static_cast<std::uint8_t>(owners_.ClaimAll(kModules, kTimers, owner));
+  if (timer != 0) held_ = static_cast<std::uint8_t>(held_ | kAdc | kDac | kVorn | (kTimer1 << (timer - 1)));
+  if (owners_.problem() != before) Publish();
+  return timer;
 }
 
 void SimulatedInstrument::UpdateCurrent() {

@@ -8,8 +8,8 @@
 // zero mode, with the range's offset and gain errors and conversion noise.
 //
 // The settings file is read when the object is made and again at every
-// claim: the first non-empty owner name written through this object while
-// it holds no module. It is read again at a galvanostat reset when it has
+// claim: ClaimAllModules, or the first non-empty owner name written through
+// this object while it holds no module. It is read again at a galvanostat reset when it has
 // changed since, so a resistor can be swapped during a calibration.
 // Readiness and the electrode configurations follow the file as soon as it
 // changes. Each reading starts the load afresh (a stirred cell at rest).
@@ -23,6 +23,7 @@
 #include "drivers/AdcLibrary.h"
 #include "drivers/DacLibrary.h"
 #include "drivers/Instrument.h"
+#include "drivers/OneStepClaim.h"
 #include "drivers/TimersLibrary.h"
 #include "drivers/VornLibrary.h"
 #include "drivers/sim/InstrumentErrors.h"
@@ -49,7 +50,11 @@ struct SimulatedInstrumentOptions {
 // $XDG_CONFIG_HOME/galvotrace/simulator.conf, or ~/.config/galvotrace/simulator.conf.
 std::filesystem::path DefaultSimulatorSettingsPath();
 
-class SimulatedInstrument final : public AdcLibrary, public DacLibrary, public VornLibrary, public TimersLibrary {
+class SimulatedInstrument final : public AdcLibrary,
+                                  public DacLibrary,
+                                  public VornLibrary,
+                                  public TimersLibrary,
+                                  public OneStepClaim {
  public:
   static constexpr std::uint8_t kTimerCount = 4;
 
@@ -139,6 +144,10 @@ class SimulatedInstrument final : public AdcLibrary, public DacLibrary, public V
   void TimersStart(std::uint8_t timer) override;
   double TimersElapsed(std::uint8_t timer) override;
   void TimersDelay(double milliseconds) override;
+
+  // All four at once, under one lock of the owner names; the settings file
+  // is read first, as at every claim.
+  std::uint8_t ClaimAllModules(const std::string& owner) override;
 
  private:
   enum class Switching { Reset, Zero, Measure };
