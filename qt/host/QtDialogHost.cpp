@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBrowser>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "host/QtCommonDialogs.h"
 #include "host/QtControls.h"
 #include "host/QtFonts.h"
+#include "host/QtHelpViewer.h"
 #include "host/QtIcon.h"
 #include "host/QtMessageBox.h"
 #include "host/QtText.h"
@@ -68,10 +70,12 @@ QLabel* MakeStatic(QWidget& parent, const TControlTemplate& c, Qt::Alignment hor
 
 }  // namespace
 
-QtDialogHost::QtDialogHost(const TDialogTemplate& dialog, DialogHandler& handler, QWidget* owner)
+QtDialogHost::QtDialogHost(const TDialogTemplate& dialog, DialogHandler& handler, QWidget* owner,
+                           QtHelpViewer* help)
     : handler_(handler),
       window_(std::make_unique<DialogWindow>(owner, [this] { Command(2); })),
       text_(std::make_unique<QtTextRenderer>(WindowFont())),
+      help_(help),
       caption_(dialog.caption) {
   Build(dialog);
 }
@@ -285,6 +289,14 @@ std::unique_ptr<Surface> QtDialogHost::ClientSurface() {
   return std::make_unique<BufferSurface>(overlay_->Buffer(), *text_, [overlay] {
     if (overlay) overlay->update();
   });
+}
+
+void QtDialogHost::ShowHelp(std::string_view helpFile) {
+  if (!help_) {
+    if (!ownHelp_) ownHelp_ = std::make_unique<QtHelpViewer>();
+    help_ = ownHelp_.get();
+  }
+  help_->Show(helpFile, *window_);
 }
 
 CommonDialogs& QtDialogHost::Common() {

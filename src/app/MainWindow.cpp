@@ -218,4 +218,8 @@ TRunContext TMainWindow::RunContext() {
 
 TMethodContext TMainWindow::MethodContext() { return {*this, config, current}; }
 
+TCalibrationContext TMainWindow::CalibrationContext() {
+  return {*this, calibration, settings.adcInput, instrument_, startDirectory};
+}
+
 }  // namespace galvo

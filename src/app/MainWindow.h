@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/MarkState.h"
+#include "calib/CalibrationContext.h"
 #include "calib/CalibrationTable.h"
 #include "config/ConfigRecord.h"
 #include "config/MethodCommands.h"
@@ -79,6 +80,7 @@ class TMainWindow final : public WindowEvents, public TShell {
   TParameterContext ParameterContext();
   TRunContext RunContext();
   TMethodContext MethodContext();
+  TCalibrationContext CalibrationContext();
   Instrument& instrument() { return instrument_; }
 
   // --- state, in groups ---
