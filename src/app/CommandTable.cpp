@@ -85,4 +85,10 @@ CommandHandler FindCommand(int id) {
   return nullptr;
 }
 
+std::vector<int> RoutedCommands() {
+  std::vector<int> ids;
+  for (const auto& c : kCommands) ids.push_back(c.id);
+  return ids;
+}
+
 }  // namespace galvo
