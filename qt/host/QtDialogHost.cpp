@@ -197,9 +197,12 @@ void QtDialogHost::SetText(int id, std::string_view text) {
   const QString qtext = ToQt(text);
   if (auto* edit = qobject_cast<QLineEdit*>(widget))
     edit->setText(qtext);
-  else if (auto* label = qobject_cast<QLabel*>(widget))
+  else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(qtext);
-  else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    // A text set before a long step (a calibration's "Processing ...") must
+    // show before the step starts, not when the event loop next runs.
+    if (label->isVisible()) label->repaint();
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget))
     button->setText(qtext);
   else if (auto* group = qobject_cast<QGroupBox*>(widget))
     group->setTitle(qtext);
