@@ -35,8 +35,10 @@ inline std::string ResistorSettings(double ohms = 10000.0) {
 
 class TSimulatedProgram {
  public:
-  explicit TSimulatedProgram(const std::string& settings, double conversionSeconds = 10e-6)
-      : conversionSeconds_(conversionSeconds) {
+  // `seed` is the instrument's own (a "seed" line in the settings replaces it).
+  explicit TSimulatedProgram(const std::string& settings, double conversionSeconds = 10e-6, std::uint64_t seed = 1,
+                             ClockKind clock = ClockKind::Virtual)
+      : conversionSeconds_(conversionSeconds), seed_(seed), clock_(clock) {
     std::string pattern = (std::filesystem::temp_directory_path() / "galvo-cal-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) directory = pattern;
     previous_ = std::filesystem::current_path();
@@ -85,8 +87,9 @@ class TSimulatedProgram {
  private:
   void Start() {
     SimulatedInstrumentOptions options;
-    options.clock = ClockKind::Virtual;
+    options.clock = clock_;
     options.conversionSeconds = conversionSeconds_;
+    options.seed = seed_;
     options.settingsFile = directory / "simulator.conf";
     options.ownerDirectory = directory / "owners";
     sim = MakeSimulatedInstrument(options);
@@ -98,6 +101,8 @@ class TSimulatedProgram {
   }
 
   double conversionSeconds_;
+  std::uint64_t seed_;
+  ClockKind clock_;
   std::filesystem::path previous_;
 };
 
