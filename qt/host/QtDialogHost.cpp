@@ -166,6 +166,12 @@ QWidget* QtDialogHost::MakeControl(const TControlTemplate& c) {
     }
   }
   if (widget) widget->setGeometry(PixelRect(c));
+  // A radio button or check box never cuts its text: the classic desktop's
+  // mark took less room than this font's, and the text runs on into the
+  // free space to its right.
+  if (qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QPushButton*>(widget) &&
+      widget->sizeHint().width() > widget->width())
+    widget->resize(widget->sizeHint().width(), widget->height());
   return widget;
 }
 

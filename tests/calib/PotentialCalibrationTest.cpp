@@ -202,10 +202,14 @@ TEST_F(PotentialCalibrationTest, ExecuteSaysProcessingWhileItMeasures) {
     }
   });
   Open([&](HeadlessDialog& d) {
+    d.Press(102);
+    const double current = sim->FlowingCurrent();
     open = &d;
     const double before = Now();
     d.Press(110);
     open = nullptr;
+    EXPECT_EQ(sim->FlowingCurrent(), current) << "Execute measures the output as it stands";
+    EXPECT_GT(current, 0.0);
     // 100 ms settling, then 2000 readings 0.1 ms apart.
     EXPECT_NEAR(Now() - before, 0.1 + 2000 * (0.1e-3 + 1e-3), 1e-9);
     EXPECT_EQ(d.GetText(106), "Potential calibration");
