@@ -189,7 +189,7 @@ TEST_F(CurrentCalibrationTest, ZeroingFindsTheOffsetAloneAndFullCalibrationTheGa
     EXPECT_EQ(d.MessageBoxes()[0].caption, "Current calibration");
     EXPECT_EQ(d.MessageBoxes()[0].style, mb::kYesNoQuestion);
   });
-  EXPECT_NEAR(Table().CurrentOffset[3].Value(), e.currentOffset[3], 4e-5);
+  EXPECT_NEAR(static_cast<double>(Table().CurrentOffset[3].Value()), e.currentOffset[3], 4e-5);
   EXPECT_FALSE(std::filesystem::exists(CalibrationFile()));
   EXPECT_TRUE(InstrumentFree());
 }

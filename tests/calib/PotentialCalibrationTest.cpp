@@ -295,7 +295,9 @@ TEST_F(PotentialCalibrationTest, OkPutsTheEntriesInForceAndYesAloneWritesTheFile
     EXPECT_NE(Table(), before) << "in force on Yes and No alike";
     EXPECT_NE(Table().PotentialOffset[0], Real48());
     EXPECT_EQ(std::filesystem::exists(CalibrationFile()), answer == mb::kIdYes);
-    if (answer == mb::kIdYes) EXPECT_EQ(FileBytes(CalibrationFile()), TableBytes(Table()));
+    if (answer == mb::kIdYes) {
+      EXPECT_EQ(FileBytes(CalibrationFile()), TableBytes(Table()));
+    }
     EXPECT_TRUE(InstrumentFree());
   }
 }
@@ -318,7 +320,9 @@ TEST_F(PotentialCalibrationTest, TheSavedFileCarriesTheReservedGroupsAsLoaded) {
   EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + 192, loaded.begin())) << "reserved groups byte for byte";
   // Only range 0's entries changed (both fields were read), and to the values typed.
   for (std::size_t at = 192; at < saved.size(); ++at)
-    if (at >= 198 && (at < 240 || at >= 246)) EXPECT_EQ(saved[at], loaded[at]) << at;
+    if (at >= 198 && (at < 240 || at >= 246)) {
+      EXPECT_EQ(saved[at], loaded[at]) << at;
+    }
   EXPECT_EQ(std::vector<std::uint8_t>(saved.begin() + 240, saved.begin() + 246),
             (std::vector<std::uint8_t>{0x81, 0, 0, 0, 0, 0}))
       << "gain 1";

@@ -37,7 +37,7 @@ TEST_F(AdcInputTest, ListsTheLibrarysInputsWithTheStoredOneSelected) {
 }
 
 TEST_F(AdcInputTest, AStoredInputOutsideTheListSelectsNothingAndOkKeepsIt) {
-  for (std::uint8_t stored : {0, 5, 255}) {
+  for (std::uint8_t stored : {std::uint8_t{0}, std::uint8_t{5}, std::uint8_t{255}}) {
     window().settings.adcInput = stored;
     int selection = 0;
     host->ScriptDialog("ADC_INPUT", [&](HeadlessDialog& d) {
