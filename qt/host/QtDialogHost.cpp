@@ -180,9 +180,28 @@ void QtDialogHost::Command(int id) {
   handler_.OnCommand(*this, id);
 }
 
+void QtDialogHost::FocusOnOpening() {
+  QWidget* focus = chosenFocus_;
+  if (!focus) {
+    // The focus chain runs in the order the controls were made, the template's.
+    for (QWidget* w = window_->nextInFocusChain(); w && w != window_.get(); w = w->nextInFocusChain()) {
+      if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden()) {
+        focus = w;
+        break;
+      }
+    }
+  }
+  if (!focus) return;
+  if (auto* edit = qobject_cast<QLineEdit*>(focus)) edit->selectAll();
+  // The window, once active, gives the focus back to this widget without
+  // touching the selection.
+  focus->setFocus(Qt::OtherFocusReason);
+}
+
 int QtDialogHost::Run() {
   handler_.OnInit(*this);
   if (ended_) return result_;
+  FocusOnOpening();
   running_ = true;
   window_->exec();
   running_ = false;
@@ -239,7 +258,10 @@ void QtDialogHost::EnableControl(int id, bool enabled) {
 }
 
 void QtDialogHost::SetFocus(int id) {
-  if (QWidget* widget = Control(id)) widget->setFocus(Qt::OtherFocusReason);
+  if (QWidget* widget = Control(id)) {
+    chosenFocus_ = widget;
+    widget->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void QtDialogHost::ListClear(int id) {

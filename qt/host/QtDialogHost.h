@@ -5,6 +5,10 @@
 // its object name. Buttons, radio buttons, check boxes and a choice in a
 // drop-down list reach DialogHandler::OnCommand; Esc and the close box reach
 // it as Cancel (2). Typing in an edit field sends nothing.
+//
+// On opening the focus goes where the dialog object put it, else to the
+// first control that takes it; an edit field getting it has its whole text
+// selected, so that what the user types first replaces it.
 
 #include <QPointer>
 #include <map>
@@ -66,6 +70,7 @@ class QtDialogHost final : public DialogHost {
   void Build(const TDialogTemplate& dialog);
   QWidget* MakeControl(const TControlTemplate& control);
   void Command(int id);
+  void FocusOnOpening();
 
   DialogHandler& handler_;
   std::unique_ptr<DialogWindow> window_;
@@ -77,6 +82,7 @@ class QtDialogHost final : public DialogHost {
   QtHelpViewer* help_ = nullptr;
   std::unique_ptr<QtHelpViewer> ownHelp_;
   std::string caption_;
+  QPointer<QWidget> chosenFocus_;  // where the dialog object put the focus
   bool running_ = false;
   bool ended_ = false;
   int result_ = 0;

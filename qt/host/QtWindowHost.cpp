@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -204,6 +205,21 @@ std::string QtWindowHost::ChildText(int id) const {
 
 TPoint QtWindowHost::ClientSize() const { return {canvas_->width(), canvas_->height()}; }
 
+namespace {
+
+TColour FromQtColour(const QColor& c) {
+  return TColour::Rgb(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                      static_cast<std::uint8_t>(c.blue()));
+}
+
+}  // namespace
+
+TDesktopColours QtWindowHost::DesktopColours() const {
+  const QPalette& palette = canvas_->palette();
+  return {FromQtColour(palette.color(QPalette::Active, QPalette::Button)),
+          FromQtColour(palette.color(QPalette::Active, QPalette::Base))};
+}
+
 std::unique_ptr<Surface> QtWindowHost::ClientSurface() {
   QPointer<QtCanvas> canvas = canvas_;
   return std::make_unique<BufferSurface>(canvas_->Buffer(), *text_, [canvas] {
@@ -250,7 +266,7 @@ void QtWindowHost::CanvasAboutToPaint() {
   // erases it; RepaintNow paints over what is there.
   PixelBuffer& buffer = canvas_->Buffer();
   std::fill(buffer.data(), buffer.data() + static_cast<std::size_t>(buffer.width()) * buffer.height(),
-            colours::kWindow.Argb());
+            DesktopColours().window.Argb());
   BufferSurface surface(buffer, *text_, nullptr);
   events_->OnPaint(surface);
 }

@@ -72,6 +72,8 @@ class QtWindowHost final : public WindowHost, private CanvasListener {
   void SetChildText(int id, std::string_view text) override;
   std::string ChildText(int id) const override;
   TPoint ClientSize() const override;
+  // The window's palette: its button colour and its base (text background).
+  TDesktopColours DesktopColours() const override;
   std::unique_ptr<Surface> ClientSurface() override;
   void Invalidate() override;
   void RepaintNow() override;

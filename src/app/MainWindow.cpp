@@ -58,7 +58,7 @@ TMainWindow::TMainWindow(WindowHost& host, Instrument instrument) : host_(host),
   // The point list exists from construction (a member with its full capacity).
   CreateTopRows();
   LoadConfiguration();
-  current.DeriveValues();
+  startupProblems.record = UnreadTextsReport(current.record, current.DeriveValues());
   // The data file codec knows its three object types itself; there is no
   // stream registry to fill.
   std::error_code ec;
@@ -104,7 +104,7 @@ void TMainWindow::SetupWindow() {
 }
 
 void TMainWindow::ReportStartupProblems() {
-  for (const std::string* problem : {&startupProblems.config, &startupProblems.calibration})
+  for (const std::string* problem : {&startupProblems.config, &startupProblems.calibration, &startupProblems.record})
     // The texts name files by their (UTF-8) paths; boxes show Windows-1252.
     if (!problem->empty()) host_.MessageBox(Utf8ToCp1252(*problem), kProgramName, mb::kOkExclamation);
   startupProblems = {};
@@ -193,7 +193,8 @@ void TMainWindow::DrawGraphFrame(Surface& surface) {
 }
 
 TGraphInputs TMainWindow::GraphInputs() const {
-  return TGraphInputs{current.timeScale, current.potentialScale, current.record, GraphStyleOf(settings)};
+  return TGraphInputs{current.timeScale, current.potentialScale, current.record, GraphStyleOf(settings),
+                      host_.DesktopColours()};
 }
 
 void TMainWindow::ForgetPicture() {

@@ -34,6 +34,7 @@ namespace galvo {
 struct TStartupProblems {
   std::string config;
   std::string calibration;
+  std::string record;  // texts of the current method that did not parse
 };
 
 class TMainWindow final : public WindowEvents, public TShell {

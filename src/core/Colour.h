@@ -30,4 +30,13 @@ inline constexpr TColour kButtonFace = TColour::Rgb(192, 192, 192);
 inline constexpr TColour kWindow = TColour::Rgb(255, 255, 255);
 }  // namespace colours
 
+// The desktop's own colours where the window shows them: the face of its
+// buttons and the background of window texts. Each host asks its desktop;
+// the classic light scheme stands where there is none.
+struct TDesktopColours {
+  TColour buttonFace = colours::kButtonFace;
+  TColour window = colours::kWindow;
+  friend constexpr bool operator==(const TDesktopColours&, const TDesktopColours&) = default;
+};
+
 }  // namespace galvo

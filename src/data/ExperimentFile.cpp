@@ -1,6 +1,7 @@
 #include "data/ExperimentFile.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "data/ObjectStream.h"
@@ -67,11 +68,8 @@ std::size_t ReadListHead(ObjectStreamReader& in, std::size_t fileSize, std::stri
               " takes " + std::to_string(expected);
     return 0;
   }
-  if (fileSize > expected) {
-    problem = "the file is longer than its list: " + Bytes(fileSize) + " where a list of " + Objects(objects) +
-              " takes " + std::to_string(expected);
-    return 0;
-  }
+  // Bytes after the list are no part of it: files copied through old
+  // transfer tools carry padding up to a block size.
   return objects;
 }
 
@@ -110,20 +108,25 @@ ExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes) {
   if (objects == 0) return Refuse(std::move(problem));
 
   ExperimentDecode result;
-  result.points.reserve(objects - 1);
-  for (std::size_t i = 0; i + 1 < objects; ++i) {
-    const std::size_t offset = in.offset();
-    std::uint16_t type = 0;
-    TDataPoint p;
-    if (!in.GetWord(type)) return Refuse("the file is cut short at " + ObjectText(i, objects, offset));
-    if (type == static_cast<std::uint16_t>(StreamType::kMeasurementHeader))
-      return Refuse(ObjectText(i, objects, offset) + " is a header, but the header must be the last object");
-    if (type != static_cast<std::uint16_t>(StreamType::kDataPoint))
+  // The head has matched the file's size to its count, so the points lie
+  // whole before the header: each is its type number and 12 bytes that are
+  // the two Real48 as stored, copied without a check per field.
+  const std::size_t pointCount = objects - 1;
+  constexpr std::size_t kPointSize = 2 + 2 * Real48::kSize;
+  static_assert(sizeof(TDataPoint) == 2 * Real48::kSize);
+  const std::uint8_t* at = bytes.data() + in.offset();
+  if (!in.Skip(pointCount * kPointSize)) return Refuse("the file is cut short in its data points");
+  result.points.resize(pointCount);
+  for (std::size_t i = 0; i < pointCount; ++i, at += kPointSize) {
+    const auto type = static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+    if (type != static_cast<std::uint16_t>(StreamType::kDataPoint)) {
+      const std::size_t offset = static_cast<std::size_t>(at - bytes.data());
+      if (type == static_cast<std::uint16_t>(StreamType::kMeasurementHeader))
+        return Refuse(ObjectText(i, objects, offset) + " is a header, but the header must be the last object");
       return Refuse(ObjectText(i, objects, offset) + " has " + TypeText(type) +
                     " where a data point (630) was expected");
-    if (!in.GetReal48(p.time) || !in.GetReal48(p.potential))
-      return Refuse("the file is cut short in " + ObjectText(i, objects, offset));
-    result.points.push_back(p);
+    }
+    std::memcpy(&result.points[i], at + 2, sizeof(TDataPoint));
   }
 
   const std::size_t offset = in.offset();
@@ -134,7 +137,6 @@ ExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes) {
     return Refuse("the last object, " + ObjectText(objects - 1, objects, offset) + ", has " + TypeText(type) +
                   " where the header (631) was expected");
   if (!in.GetBytes(header)) return Refuse("the file is cut short in the header, " + ObjectText(objects - 1, objects, offset));
-  if (in.remaining() != 0) return Refuse("the file is longer than its list");
 
   result.record = TMeasurementRecord::ReadFrom(header);
   result.ok = true;
@@ -148,20 +150,15 @@ IoStatus SaveExperiment(const std::filesystem::path& file, const TDataPointList&
 
 ExperimentLoad LoadExperiment(const std::filesystem::path& file) {
   ExperimentLoad result;
-  // One byte more than the largest readable file tells a too large file
-  // without reading all of it.
-  FileRead read = ReadFilePrefix(file, kExperimentMaxFileSize + 1);
+  // The largest list the program keeps fits this prefix; whatever follows
+  // it is not read.
+  FileRead read = ReadFilePrefix(file, kExperimentMaxFileSize);
   result.status = std::move(read.status);
   if (!result.status.ok()) {
     result.message = result.status.text;
     return result;
   }
-  if (read.bytes.size() > kExperimentMaxFileSize) {
-    result.decode.problem = "the file is larger than any data file (more than " +
-                            std::to_string(kExperimentMaxFileSize) + " bytes)";
-  } else {
-    result.decode = DecodeExperiment(read.bytes);
-  }
+  result.decode = DecodeExperiment(read.bytes);
   if (!result.decode.ok) result.message = file.string() + ": " + result.decode.problem;
   return result;
 }

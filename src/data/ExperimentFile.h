@@ -7,7 +7,8 @@
 //   8 + 14i  type 630, time and potential of point i (Real48 each)
 //   8 + 14N  type 631, the 751-byte measurement record
 //
-// so a file is exactly 761 + 14 N bytes.
+// so the list takes exactly 761 + 14 N bytes. Bytes after it are no part of
+// the data and are ignored when the file is read.
 //
 // Reading refuses every file whose contents cannot be trusted whole, with
 // the reason in words; nothing of a refused file is used. The limit and
@@ -33,7 +34,7 @@ inline constexpr std::int16_t kExperimentListDelta = 0;      // the delta word w
 
 // The size of a data file holding pointCount points.
 constexpr std::size_t ExperimentFileSize(std::size_t pointCount) { return 761 + 14 * pointCount; }
-// No readable file is larger: more points than the list holds are refused.
+// No list that is read is larger: more points than the list holds are refused.
 inline constexpr std::size_t kExperimentMaxFileSize = ExperimentFileSize(TDataPointList::kCapacity);
 // The free space the save command asks of the drive before it writes.
 inline constexpr std::uintmax_t kExperimentSaveFreeSpace = 755;

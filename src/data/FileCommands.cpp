@@ -1,5 +1,7 @@
 #include "data/FileCommands.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -41,6 +43,24 @@ void StoreDialogDirectory(const TFileCommandContext& c, const std::filesystem::p
   bool lossy = false;
   const std::string text = Utf8ToCp1252(directory.string(), &lossy);
   if (lossy || !c.dialogDirectory.Set(text)) c.dialogDirectory.Set("");
+}
+
+// The directory the file dialogs leave current: the one of the file last
+// chosen in either dialog, or the program's own before any was chosen. The
+// desktop's dialog moves the process there; the scripted one does not, so
+// the chosen directory is asked first. None when even that is unknown.
+std::optional<std::filesystem::path> CurrentDirectory(const TFileCommandContext& c) {
+  if (!c.files.lastDirectory.empty()) return c.files.lastDirectory;
+  std::error_code ec;
+  std::filesystem::path here = std::filesystem::current_path(ec);
+  if (ec) return std::nullopt;
+  return here;
+}
+
+// After either file dialog, chosen or cancelled, the next one opens where
+// this one left the current directory.
+void StoreCurrentDirectory(const TFileCommandContext& c) {
+  if (const auto directory = CurrentDirectory(c)) StoreDialogDirectory(c, *directory);
 }
 
 // The file the user chose becomes the current file: its full path for the
@@ -101,6 +121,7 @@ void OpenCommand(const TFileCommandContext& c) {
     c.shell.Host().SetCursor(Cursor::Arrow);
   }
   c.shell.SetStatus(ids::kCurrentField, c.current.record.current.Get());
+  StoreCurrentDirectory(c);
 }
 
 void SaveCommand(const TFileCommandContext& c) {
@@ -113,7 +134,10 @@ void SaveCommand(const TFileCommandContext& c) {
 
 void SaveAsCommand(const TFileCommandContext& c) {
   const auto chosen = c.shell.Host().Common().SaveFile(FileRequest(c, {DataFilter(), TextFilter()}, c.files.saveAsFilterIndex));
-  if (!chosen) return;
+  if (!chosen) {
+    StoreCurrentDirectory(c);
+    return;
+  }
   TakeChosenFile(c, *chosen);
   // The type chosen decides the format, whatever the extension typed.
   const bool text = chosen->filterIndex == 2;

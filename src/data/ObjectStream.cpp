@@ -46,4 +46,10 @@ bool ObjectStreamReader::GetBytes(std::span<std::uint8_t> out) {
   return true;
 }
 
+bool ObjectStreamReader::Skip(std::size_t n) {
+  if (remaining() < n) return false;
+  offset_ += n;
+  return true;
+}
+
 }  // namespace galvo

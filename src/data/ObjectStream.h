@@ -45,6 +45,8 @@ class ObjectStreamReader {
   bool GetInt16(std::int16_t& value);
   bool GetReal48(Real48& value);
   bool GetBytes(std::span<std::uint8_t> out);
+  // Passes over n bytes that the caller reads from the span itself.
+  bool Skip(std::size_t n);
 
   std::size_t offset() const { return offset_; }
   std::size_t remaining() const { return bytes_.size() - offset_; }

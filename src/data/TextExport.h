@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "core/FileIo.h"
@@ -18,6 +19,9 @@
 namespace galvo {
 
 std::string FormatTextExport(const TMeasurementRecord& record, const TDataPointList& points,
+                             const TAxisScale& time, const TAxisScale& potential);
+// The same for points that are not in the window's list (a file read by a tool).
+std::string FormatTextExport(const TMeasurementRecord& record, std::span<const TDataPoint> points,
                              const TAxisScale& time, const TAxisScale& potential);
 
 // The size the export command compares with the free space before it

@@ -107,7 +107,7 @@ void TGraphView::DrawGraphFrame(Surface& surface, const TGraphInputs& inputs) {
   const TPen markPen{PenStyle::Solid, 1, style.mark};
   const TPen gridPen{style.markType, 1, style.mark};
   const TBrush backgroundBrush{false, style.background};
-  const TBrush buttonFaceBrush{false, colours::kButtonFace};
+  const TBrush buttonFaceBrush{false, inputs.desktop.buttonFace};
 
   SurfaceState restore(surface);
   surface.ClearClip();
@@ -135,7 +135,7 @@ void TGraphView::DrawGraphFrame(Surface& surface, const TGraphInputs& inputs) {
   surface.SelectPen(gridPen);
   DrawGrid(surface, x0, y0, style.axisPartition);
 
-  DrawLabels(surface, inputs.record);
+  DrawLabels(surface, inputs.record, inputs.desktop.window);
 }
 
 void TGraphView::DrawGrid(Surface& surface, int x0, int y0, int partition) const {
@@ -154,9 +154,9 @@ void TGraphView::DrawGrid(Surface& surface, int x0, int y0, int partition) const
   GridWalk(y0, -1, sy, partition, [&](int y) { return y <= r.top; }, row);
 }
 
-void TGraphView::DrawLabels(Surface& surface, const TMeasurementRecord& record) const {
+void TGraphView::DrawLabels(Surface& surface, const TMeasurementRecord& record, TColour background) const {
   const TRect& r = rect_;
-  surface.SetBackgroundColour(colours::kWindow);
+  surface.SetBackgroundColour(background);
   surface.DrawTextInBox({r.left, r.bottom, r.left + kTimeLabelWidth, r.bottom + kLabelHeight},
                         record.timeMin.Get() + kTimeMinTrail, TextAlign::Left);
   surface.DrawTextInBox({r.right - kTimeLabelWidth, r.bottom, r.right, r.bottom + kLabelHeight},

@@ -8,6 +8,7 @@
 // changed (the background mode is left opaque, a fresh surface's own). The status fields and the analysis marks that a frame resets
 // belong to the main window, which resets them after DrawGraphFrame.
 
+#include "core/Colour.h"
 #include "core/Real48.h"
 #include "graph/GraphMapping.h"
 #include "graph/GraphStyle.h"
@@ -25,6 +26,8 @@ struct TGraphInputs {
   const TAxisScale& potential;
   const TMeasurementRecord& record;  // the four axis texts become the labels
   TGraphStyle style;
+  // The tool-bar strip has the buttons' face, the labels the window texts' background.
+  TDesktopColours desktop{};
 };
 
 class TGraphView {
@@ -70,7 +73,7 @@ class TGraphView {
 
  private:
   void DrawGrid(Surface& surface, int x0, int y0, int partition) const;
-  void DrawLabels(Surface& surface, const TMeasurementRecord& record) const;
+  void DrawLabels(Surface& surface, const TMeasurementRecord& record, TColour background) const;
 
   TRect rect_;
   TGraphMapping mapping_;

@@ -1,7 +1,6 @@
 #include "measure/ParametersDialog.h"
 
 #include "core/NumberText.h"
-#include "core/Rounding.h"
 #include "drivers/AdcLibrary.h"
 #include "drivers/DacLibrary.h"
 #include "drivers/VornLibrary.h"
@@ -46,7 +45,7 @@ TParameterTexts RecordTexts(const TParameterContext& c) {
           c.current.record.potentialMin.Get(),
           c.current.record.potentialMax.Get(),
           c.current.record.current.Get(),
-          FormatFixed(c.current.record.period.Value() * 1000, 1),
+          PeriodText(c.current.record.period, 1),
           std::to_string(c.settings.electrodes)};
 }
 

@@ -1,5 +1,9 @@
 #include "measure/PeriodDialog.h"
 
+#include <array>
+#include <charconv>
+#include <system_error>
+
 #include "core/NumberText.h"
 #include "core/Rounding.h"
 #include "measure/QuickSettings.h"
@@ -29,11 +33,36 @@ std::optional<Real48> PeriodFromMilliseconds(std::string_view text) {
   return period;
 }
 
+std::string PeriodText(Real48 period, int decimals) {
+  const Extended milliseconds = period.Value() * 1000;
+  auto readsBack = [period](const std::string& text) {
+    const std::optional<Real48> back = PeriodFromMilliseconds(text);
+    return back && *back == period;
+  };
+  // Each decimal more makes the text longer; the field ends the search.
+  for (int d = decimals; d < static_cast<int>(kPeriodTextLength); ++d) {
+    std::string text = FormatFixed(milliseconds, d);
+    if (text.size() > kPeriodTextLength) break;
+    if (readsBack(text)) return text;
+  }
+  // Very small and very large periods: 13 significant digits always read
+  // back as the 40-bit significand they came from.
+  for (int digits = 0; digits <= 16; ++digits) {
+    std::array<char, 32> buffer;
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), milliseconds,
+                                         std::chars_format::scientific, digits);
+    if (ec != std::errc()) break;
+    std::string text(buffer.data(), end);
+    if (text.size() > kPeriodTextLength) break;
+    if (readsBack(text)) return text;
+  }
+  return FormatFixed(milliseconds, decimals);
+}
+
 std::string PeriodBoxText(Real48 period) {
   static constexpr Extended kHundredth = 0.01L;
   const Extended nearestHundredth = Real48::FromValueSaturating(kHundredth).Value();
-  const Extended p = period.Value();
-  return FormatFixed(p * 1000, p < nearestHundredth ? 1 : 0);
+  return PeriodText(period, period.Value() < nearestHundredth ? 1 : 0);
 }
 
 void TPeriodDialog::OnInit(DialogHost& host) { host.SetText(kPeriodEdit, PeriodBoxText(period_)); }

@@ -20,8 +20,17 @@ struct TRecordState;
 // small or large that it rounds to 0 or cannot be held).
 std::optional<Real48> PeriodFromMilliseconds(std::string_view text);
 
-// The period as the box shows it: milliseconds with 1 decimal below the
-// Real48 nearest 0.01 s, else whole milliseconds (5.0, 10, 12).
+// The period in milliseconds as an edit field shows it: a text of at most
+// 20 characters that reads back as this very period, so that OK without an
+// edit changes nothing. Fixed-point with at least `decimals` decimals and
+// more only where fewer would read back as another period (12.4, 0.25);
+// with an exponent where no fixed-point text of 20 characters does. A
+// period that is no valid period (0 or less, only a damaged file holds one)
+// is written with `decimals` decimals.
+std::string PeriodText(Real48 period, int decimals);
+
+// The period as the box shows it: PeriodText with 1 decimal below the Real48
+// nearest 0.01 s, else with 0 (5.0, 10, 12.4).
 std::string PeriodBoxText(Real48 period);
 
 // "PERIOD_MS" on a private copy of the period. OK with a text that is no

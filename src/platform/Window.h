@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Colour.h"
 #include "platform/CommonDialogs.h"
 #include "platform/Dialog.h"
 #include "platform/Geometry.h"
@@ -76,6 +77,8 @@ class WindowHost {
   virtual std::string ChildText(int id) const = 0;
 
   virtual TPoint ClientSize() const = 0;
+  // The colours of the desktop the window lives on.
+  virtual TDesktopColours DesktopColours() const = 0;
   // A surface for the whole client area; what is drawn shows when the surface
   // is destroyed (or at once, as the host can).
   virtual std::unique_ptr<Surface> ClientSurface() = 0;

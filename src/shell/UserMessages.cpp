@@ -8,13 +8,15 @@
 namespace galvo {
 namespace {
 
+// Message 7 names what was refused, the current. The other texts keep their
+// long-standing wording, spelling included.
 constexpr std::array<TUserMessage, 12> kMessages{{
     {msg::kSystemNotReady, "System not ready", mb::kOkExclamation},
     {msg::kSystemInUse, "System is used by other program", mb::kOkStop},
     {msg::kDataNotSaved, "Data not saved. Save the file?", mb::kYesNoCancelExclamation},
     {msg::kDiskFull, "Cannot write. Full disk.", mb::kOkExclamation},
     {msg::kTimeAxisError, "Time axis error", mb::kOkExclamation},
-    {msg::kInvalidCurrent, "Invalid value of potential", mb::kOkExclamation},
+    {msg::kInvalidCurrent, "Invalid value of current", mb::kOkExclamation},
     {msg::kPeriodTooShort, "Measurement period to short", mb::kOkExclamation},
     {msg::kTooManyPoints, "To many points (max 16000)", mb::kOkExclamation},
     {msg::kPotentialAxisError, "Potential axis error", mb::kOkExclamation},

@@ -27,5 +27,17 @@ TEST_F(AppTest, RedrawForgetsTheMarksAndEmptiesTheirReadOuts) {
   EXPECT_FALSE(window().marks.secondMarkPresent);
 }
 
+// The tool-bar strip beside the buttons has the face of the desktop's
+// buttons, as the host tells it, and so have its buttons.
+TEST_F(AppTest, ToolBarStripHasTheHostsButtonFace) {
+  StartApp(1400, 700);
+  const TColour face = TColour::Rgb(239, 239, 239);
+  host->SetDesktopColours({face, colours::kWindow});
+  window().RepaintNow();
+  EXPECT_EQ(host->Pixels().at(481, 23), face.Argb());
+  EXPECT_EQ(host->Pixels().at(1298, 45), face.Argb());
+  EXPECT_EQ(host->Pixels().at(480, 30), colours::kBlack.Argb());
+}
+
 }  // namespace
 }  // namespace galvo::testing

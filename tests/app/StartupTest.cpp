@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "shell/UserMessages.h"
 #include "config/ConfigFile.h"
+#include "data/RecordState.h"
+#include "units/ValueParsing.h"
 #include "platform/MessageBox.h"
 #include "support/AppFixture.h"
 
@@ -107,6 +112,90 @@ TEST_F(AppTest, UnreadableConfigurationIsReportedOnceTheWindowIsUp) {
   EXPECT_EQ(std::filesystem::file_size(ConfigFilePath(directory.path())), 5u);
 }
 
+// The method the program starts with may hold texts that do not parse
+// (texts are stored as typed and never checked). Their values are then
+// those of the default record, the user is told once which texts could not
+// be read, and nothing written afterwards carries a value that is no number.
+TEST_F(AppTest, UnreadableMethodTextsGiveTheDefaultValuesAndAreReported) {
+  struct Case {
+    const char* name;
+    const char* timeMin;
+    const char* timeMax;
+    const char* potentialMin;
+    const char* potentialMax;
+    const char* current;
+    std::vector<std::string> named;  // in the box, in this order; none: no box
+  };
+  const Case cases[] = {
+      {"all readable", "0", "2 min", "-500 mV", "500 mV", "5 nA", {}},
+      {"time without unit", "5", "10", "-1", "1 V", "1 uA", {"time axis \"5\" to \"10\""}},
+      {"potential not a number", "0", "100 s", "x", "1", "1 uA", {"potential axis \"x\" to \"1\""}},
+      {"current without unit", "0", "100 s", "-1", "1 V", "1", {"current \"1\""}},
+      {"all three", "5", "10", "x", "1", "1",
+       {"time axis \"5\" to \"10\"", "potential axis \"x\" to \"1\"", "current \"1\""}},
+  };
+  TRecordState defaults;
+  for (const Case& c : cases) {
+    TConfigRecord image = TConfigRecord::Default();
+    TMeasurementRecord& method = image.methods[0];
+    method.timeMin.Set(c.timeMin);
+    method.timeMax.Set(c.timeMax);
+    method.potentialMin.Set(c.potentialMin);
+    method.potentialMax.Set(c.potentialMax);
+    method.current.Set(c.current);
+    ASSERT_TRUE(WriteConfig(directory.path(), image, method, image.settings).ok());
+    StartApp();
+
+    const bool timeBad = std::string(c.timeMin) == "5";
+    const bool potentialBad = std::string(c.potentialMin) == "x";
+    const bool currentBad = std::string(c.current) == "1";
+    const TRecordState& now = window().current;
+    EXPECT_EQ(now.record, method) << c.name << ": the texts stay as stored";
+    if (timeBad) {
+      EXPECT_EQ(now.timeScale.maximum, defaults.timeScale.maximum) << c.name;
+      EXPECT_EQ(now.timeScale.unitName, "s") << c.name;
+      EXPECT_EQ(now.timeScale.unitMultiplier, defaults.timeScale.unitMultiplier) << c.name;
+    } else {
+      EXPECT_EQ(now.timeScale.unitName, c.timeMax == std::string("2 min") ? "min" : "s") << c.name;
+    }
+    if (potentialBad) {
+      EXPECT_EQ(now.potentialScale.minimum, defaults.potentialScale.minimum) << c.name;
+      EXPECT_EQ(now.potentialScale.unitName, "V") << c.name;
+    } else {
+      EXPECT_EQ(now.potentialScale.unitName, c.potentialMax == std::string("500 mV") ? "mV" : "V") << c.name;
+    }
+    EXPECT_EQ(now.currentValue, currentBad ? defaults.currentValue : *ParseCurrent(c.current)) << c.name;
+
+    if (c.named.empty()) {
+      EXPECT_TRUE(host->MessageBoxes().empty()) << c.name;
+    } else {
+      ASSERT_EQ(host->MessageBoxes().size(), 1u) << c.name;
+      const THeadlessMessageBox& box = host->MessageBoxes()[0];
+      EXPECT_EQ(box.caption, "Galvotrace");
+      EXPECT_EQ(box.style, 48);
+      std::size_t at = 0;
+      for (const std::string& text : c.named) {
+        at = box.text.find(text, at);
+        EXPECT_NE(at, std::string::npos) << c.name << ": " << box.text;
+      }
+      EXPECT_NE(box.text.find("default record"), std::string::npos) << box.text;
+    }
+
+    // The text export writes units and numbers, never "[]", "inf" or "nan".
+    window().points.Append({*Real48::FromValue(1.5L), *Real48::FromValue(-0.25L)});
+    host->CommonDialogsScript().AnswerSaveFile((directory.path() / "out.txt").string(), 2);
+    host->SendCommand(104);
+    std::ifstream in(directory.path() / "out.txt", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text.find("[]"), std::string::npos) << c.name << "\n" << text;
+    EXPECT_EQ(text.find("inf"), std::string::npos) << c.name << "\n" << text;
+    EXPECT_EQ(text.find("nan"), std::string::npos) << c.name << "\n" << text;
+    if (timeBad && potentialBad) {
+      EXPECT_NE(text.find("[s]\t[V]\r\n    1.5\t    -0.250\r\n"), std::string::npos) << text;
+    }
+  }
+}
+
 TEST(UserMessages, TableAsShown) {
   struct Case {
     int code;
@@ -119,7 +208,7 @@ TEST(UserMessages, TableAsShown) {
       {3, "Data not saved. Save the file?", 51},
       {4, "Cannot write. Full disk.", 48},
       {5, "Time axis error", 48},
-      {7, "Invalid value of potential", 48},
+      {7, "Invalid value of current", 48},
       {8, "Measurement period to short", 48},
       {9, "To many points (max 16000)", 48},
       {10, "Potential axis error", 48},

@@ -62,10 +62,9 @@ std::string Digits(Wide v) {
   return s;
 }
 
-// k / 2^m with `decimals` decimals, half away from zero, from exact integers.
-std::string ReferenceFixed(std::int64_t k, int m, int decimals) {
-  const bool negative = k < 0;
-  const Wide magnitude = negative ? Wide(-(k + 1)) + 1 : Wide(k);
+// magnitude / 2^m with `decimals` decimals, half away from zero, from exact
+// integers: magnitude * 10^decimals * 2 must stay within 128 bits.
+std::string ReferenceFixed(bool negative, Wide magnitude, int m, int decimals) {
   Wide scale = 1;
   for (int i = 0; i < decimals; ++i) scale *= 10;
   // round(magnitude * 10^d / 2^m), halves up in magnitude.
@@ -77,6 +76,11 @@ std::string ReferenceFixed(std::int64_t k, int m, int decimals) {
   text += digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
   if (decimals > 0) text += "." + digits.substr(digits.size() - static_cast<std::size_t>(decimals));
   return text;
+}
+
+std::string ReferenceFixed(std::int64_t k, int m, int decimals) {
+  const bool negative = k < 0;
+  return ReferenceFixed(negative, negative ? Wide(-(k + 1)) + 1 : Wide(k), m, decimals);
 }
 
 TEST(FormatFixedReference, BinaryFractionsRoundHalfAwayFromZeroExactly) {
@@ -91,6 +95,39 @@ TEST(FormatFixedReference, BinaryFractionsRoundHalfAwayFromZeroExactly) {
     const Extended x = std::ldexp(static_cast<Extended>(k), -m);
     ASSERT_EQ(FormatFixed(x, decimals), ReferenceFixed(k, m, decimals)) << k << " / 2^" << m << ", " << decimals;
   }
+}
+
+// Values whose 64 significant bits are all in use, so large that |x| * 10^d
+// reaches 2^64 and more: there one unit in the last binary place is half a
+// decimal unit or more, and every tie must still go away from zero.
+TEST(FormatFixedReference, FullSignificandsBeyondTwoTo64Units) {
+  std::mt19937_64 rng(11);
+  auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  int ties = 0;
+  int large = 0;
+  for (int n = 0; n < 200000; ++n) {
+    // 10^18 * 2^64 * 2 stays within 128 bits.
+    const int decimals = between(0, 18);
+    std::uint64_t significand = rng() | (std::uint64_t{1} << 63);
+    int m = 0;
+    if (n % 2 == 0 && decimals > 0) {
+      // x * 2^(d+1) odd: exactly halfway between two texts.
+      m = decimals + 1;
+      significand |= 1;
+      ++ties;
+    } else {
+      // From values with no fraction up to ones just below 2^64 units.
+      m = between(0, 3 * decimals + 3);
+    }
+    const bool negative = rng() % 2 != 0;
+    const Extended magnitude = std::ldexp(static_cast<Extended>(significand), -m);
+    if (magnitude * std::pow(10.0L, decimals) >= 18446744073709551616.0L) ++large;
+    const Extended x = negative ? -magnitude : magnitude;
+    ASSERT_EQ(FormatFixed(x, decimals), ReferenceFixed(negative, Wide{significand}, m, decimals))
+        << (negative ? "-" : "") << significand << " / 2^" << m << ", " << decimals;
+  }
+  EXPECT_GT(ties, 50000);
+  EXPECT_GT(large, 100000);
 }
 
 // Powers of two from a few digits to far beyond what the short buffer

@@ -38,6 +38,10 @@ const FixedCase kFixedCases[] = {
     // The exact binary value decides, not the decimal text: the double
     // nearest to 1.005 lies below it.
     {1.005, 2, "1.00"},       {0.0625L, 3, "0.063"},  {0.1L, 4, "0.1000"},  {9.99996L, 4, "10.0000"},
+    // Ties beyond the integer arithmetic: 2^-21 = 0.000000476837158203125
+    // and 2^61 + 0.25 at one decimal.
+    {0x1p-21L, 20, "0.00000047683715820313"}, {-0x1p-21L, 20, "-0.00000047683715820313"},
+    {0x1p61L + 0.25L, 1, "2305843009213693952.3"}, {-0x1p61L - 0.25L, 1, "-2305843009213693952.3"},
 };
 
 TEST(FormatFixed, RoundsHalfAwayFromZeroOnTheExactValue) {

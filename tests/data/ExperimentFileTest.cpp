@@ -184,9 +184,8 @@ const DamagedFile kDamagedFiles[] = {
     {"negative count", [](Bytes& b) { SetWord(b, 2, 0xFFFF); }, "negative count (-1)"},
     {"more points than the list holds", [](Bytes& b) { b = FileOf16101Points(); }, "16101 data points, more than the 16100"},
     {"count one too high", [](Bytes& b) { SetWord(b, 2, 5); }, "cut short: 803 bytes where a list of 5 objects takes 817"},
-    {"count one too low", [](Bytes& b) { SetWord(b, 2, 3); }, "longer than its list: 803 bytes where a list of 3 objects takes 789"},
+    {"count one too low", [](Bytes& b) { SetWord(b, 2, 3); }, "the last object, object 3 of 3 (at byte 36), has type number 630"},
     {"last byte missing", [](Bytes& b) { b.pop_back(); }, "cut short: 802 bytes where a list of 4 objects takes 803"},
-    {"a byte after the list", [](Bytes& b) { b.push_back(0); }, "longer than its list: 804 bytes"},
     {"header in the middle", [](Bytes& b) { SetWord(b, 22, 631); }, "object 2 of 4 (at byte 22) is a header"},
     {"no object among the points", [](Bytes& b) { SetWord(b, 8, 0); }, "object 1 of 4 (at byte 8) has type number 0 where a data point"},
     {"unknown type among the points", [](Bytes& b) { SetWord(b, 36, 632); }, "object 3 of 4 (at byte 36) has type number 632"},
@@ -207,15 +206,48 @@ TEST(ExperimentFile, DamagedFilesAreRefusedWithTheirReason) {
   }
 }
 
-// What a decode accepts is exactly a file the encoder writes (up to the
-// limit and delta words, which are ignored).
+// Whatever follows the list is no part of it: padding up to a block, a
+// second list, or noise. The list before it is read as if it stood alone.
+TEST(ExperimentFile, BytesAfterTheListAreIgnored) {
+  std::mt19937 random(77);
+  Bytes noise(1024);
+  for (auto& x : noise) x = static_cast<std::uint8_t>(random());
+  struct Case {
+    const char* name;
+    Bytes after;
+  };
+  const Case cases[] = {
+      {"one zero byte", Bytes(1, 0)},
+      {"end-of-file marks up to a 1024-byte block", Bytes(1024 - 803, 0x1A)},
+      {"a second list", ThreePointFile()},
+      {"noise", noise},
+  };
+  const ExperimentDecode alone = DecodeExperiment(ThreePointFile());
+  ASSERT_TRUE(alone.ok);
+  for (const Case& c : cases) {
+    Bytes b = ThreePointFile();
+    b.insert(b.end(), c.after.begin(), c.after.end());
+    const ExperimentDecode d = DecodeExperiment(b);
+    ASSERT_TRUE(d.ok) << c.name << ": " << d.problem;
+    EXPECT_EQ(BytesOf(d.record), BytesOf(alone.record)) << c.name;
+    ASSERT_EQ(d.points.size(), 3u) << c.name;
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(d.points[i].time, alone.points[i].time) << c.name << " " << i;
+      EXPECT_EQ(d.points[i].potential, alone.points[i].potential) << c.name << " " << i;
+    }
+  }
+}
+
+// What a decode accepts begins with exactly a file the encoder writes (up to
+// the limit and delta words, which are ignored).
 void ExpectAcceptedIsCanonical(const Bytes& b, const ExperimentDecode& d) {
-  ASSERT_EQ(b.size(), ExperimentFileSize(d.points.size()));
+  const std::size_t size = ExperimentFileSize(d.points.size());
+  ASSERT_GE(b.size(), size);
   TDataPointList list;
   FillPointList(d.points, list);
   Bytes again = EncodeExperiment(list, d.record);
   std::copy(b.begin() + 4, b.begin() + 8, again.begin() + 4);
-  ASSERT_EQ(again, b);
+  ASSERT_EQ(again, Bytes(b.begin(), b.begin() + static_cast<long>(size)));
 }
 
 TEST(ExperimentFile, TruncatedAndFlippedFilesNeverGiveWrongData) {
@@ -285,13 +317,22 @@ TEST(ExperimentFile, LoadNamesTheFileAndWhatIsWrong) {
     EXPECT_EQ(load.message, damaged.string() + ": the file is cut short: 802 bytes where a list of 4 objects takes 803");
   }
   {
+    // Larger than any list: what counts is the list it begins with.
+    const auto padded = dir / "padded.gvt";
+    Bytes b = ThreePointFile();
+    b.resize(kExperimentMaxFileSize + 100, 0);
+    WriteBytes(padded, b);
+    const ExperimentLoad load = LoadExperiment(padded);
+    EXPECT_TRUE(load.ok()) << load.message;
+    EXPECT_EQ(load.decode.points.size(), 3u);
+
     const auto huge = dir / "huge.gvt";
-    Bytes b(kExperimentMaxFileSize + 100, 0);
-    SetWord(b, 0, 50);
-    WriteBytes(huge, b);
-    const ExperimentLoad load = LoadExperiment(huge);
-    EXPECT_FALSE(load.ok());
-    EXPECT_NE(load.message.find("larger than any data file"), std::string::npos) << load.message;
+    Bytes zeros(kExperimentMaxFileSize + 100, 0);
+    SetWord(zeros, 0, 50);
+    WriteBytes(huge, zeros);
+    const ExperimentLoad refused = LoadExperiment(huge);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.message.find("the list is empty (count 0)"), std::string::npos) << refused.message;
   }
   {
     const ExperimentLoad load = LoadExperiment(dir / ".");

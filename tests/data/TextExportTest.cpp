@@ -130,6 +130,10 @@ const FieldCase kFields[] = {
     {"in millivolts", R(0.1234L), 1E-3L, 1, "  123.4", "     123.4"},
     {"in minutes", R(90), 60, 3, "  1.500", "     1.500"},
     {"the Real48 nearest 0.01 is just above it", R(0.01L), 1, 4, " 0.0100", "    0.0100"},
+    // More than 20 digits: written by the library's conversion, not in place.
+    {"beyond 2^64", R(1e25L), 1, 3, "9999999999998590009212928.000", "9999999999998590009212928.000"},
+    {"beyond 2^64 in its unit", R(-1.2345678901234567890123e19L), 1e-3L, 0, "-12345678901239375767552",
+     "-12345678901239375767552"},
 };
 
 TEST(TextExport, PointFields) {
@@ -141,6 +145,21 @@ TEST(TextExport, PointFields) {
     ASSERT_EQ(lines.size(), 17u) << c.name;
     EXPECT_EQ(lines[16], std::string(c.timeField) + "\t" + c.potentialField) << c.name;
   }
+}
+
+// A row whose second number is too long for the fast path is written whole
+// all the same, between rows that are not.
+TEST(TextExport, RowsAroundAValueBeyondTheFastPath) {
+  TDataPointList list;
+  list.Append({R(0.25L), R(0.5L)});
+  list.Append({R(0.5L), R(1e25L)});
+  list.Append({R(1e25L), R(-0.5L)});
+  list.Append({R(0.75L), R(0.125L)});
+  const std::vector<std::string> lines = Lines(FormatTextExport(TMeasurementRecord::Default(), list, kSeconds, kVolts));
+  ASSERT_EQ(lines.size(), 20u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 16, lines.end()),
+            (std::vector<std::string>{"    0.3\t     0.500", "    0.5\t9999999999998590009212928.000",
+                                      "9999999999998590009212928.0\t    -0.500", "    0.8\t     0.125"}));
 }
 
 TEST(TextExport, SizeEstimate) {

@@ -267,7 +267,7 @@ TEST_F(FileCommandsTest, FileWithARefusedCurrentIsReadAndTheCurrentWarned) {
 
   Open(File("odd.gvt"));
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
-  EXPECT_EQ(host->MessageBoxes()[0].text, "Invalid value of potential");
+  EXPECT_EQ(host->MessageBoxes()[0].text, "Invalid value of current");
   EXPECT_EQ(window().points.size(), 1u);
   EXPECT_EQ(window().current.record, fileRecord);
   EXPECT_EQ(window().current.currentValue, before);
@@ -420,12 +420,50 @@ TEST_F(FileCommandsTest, TooLittleFreeSpaceGivesMessage4AndWritesNothing) {
   window().files.freeSpace = FreeSpace;
 }
 
+// A cancelled file dialog too leaves its directory for the next one: the
+// current directory, which is the one of the file last chosen, or the
+// directory the program started in before any was chosen.
+TEST_F(FileCommandsTest, CancelledDialogStoresTheCurrentDirectory) {
+  const auto chosenDir = directory.path() / "chosen";
+  std::filesystem::create_directories(chosenDir);
+  struct Case {
+    const char* name;
+    bool open;          // else Save as
+    bool chosenBefore;  // a file was chosen in chosenDir before
+  };
+  const Case cases[] = {
+      {"Open at start", true, false},
+      {"Save as at start", false, false},
+      {"Open after a file was chosen", true, true},
+      {"Save as after a file was chosen", false, true},
+  };
+  for (const Case& c : cases) {
+    StartApp();
+    if (c.chosenBefore) {
+      PutRunPoints(1);
+      SaveAs(chosenDir / "x.gvt", 1);
+    }
+    window().settings.dialogDirectory.Set("/nowhere/data");
+    if (c.open) {
+      host->CommonDialogsScript().CancelNextOpenFile();
+      host->SendCommand(102);
+    } else {
+      host->CommonDialogsScript().CancelNextSaveFile();
+      host->SendCommand(104);
+    }
+    const std::string& shown = c.open ? host->CommonDialogsScript().OpenFileRequests().back().request.initialDirectory
+                                      : LastSaveRequest().request.initialDirectory;
+    EXPECT_EQ(shown, "/nowhere/data") << c.name;
+    EXPECT_EQ(window().settings.dialogDirectory.Get(), (c.chosenBefore ? chosenDir : directory.path()).string())
+        << c.name;
+  }
+}
+
 TEST_F(FileCommandsTest, DialogsOpenWhereTheLastFileWasChosen) {
   window().settings.dialogDirectory.Set("/nowhere/data");
   host->CommonDialogsScript().CancelNextOpenFile();
   host->SendCommand(102);
   EXPECT_EQ(host->CommonDialogsScript().OpenFileRequests().back().request.initialDirectory, "/nowhere/data");
-  EXPECT_EQ(window().settings.dialogDirectory.Get(), "/nowhere/data") << "a cancelled dialog keeps it";
 
   // A directory that fits is stored; a longer one is not stored cut, but the
   // dialogs still open there while the program runs.

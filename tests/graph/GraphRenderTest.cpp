@@ -64,7 +64,7 @@ struct GraphScene {
     style.background = kBackground;
     record = TMeasurementRecord::Default();
   }
-  TGraphInputs Inputs() const { return {time, potential, record, style}; }
+  TGraphInputs Inputs() const { return {time, potential, record, style, desktop}; }
   void Frame() { view.DrawGraphFrame(surface, Inputs()); }
   void Paint(const TDataPointList& points) { view.PaintGraph(surface, Inputs(), points, style.CurvePen()); }
   TColour At(int x, int y) const {
@@ -98,6 +98,7 @@ struct GraphScene {
   TAxisScale potential = Axis(0.5L, 1.5L);
   TMeasurementRecord record;
   TGraphStyle style;
+  TDesktopColours desktop;
 };
 
 // Client 990 x 600: the rectangle is 900 pixels wide and 505 high.
@@ -125,6 +126,20 @@ TEST(GraphFrame, OutlineInteriorAndToolBarStrip) {
   EXPECT_EQ(scene.At(1300, 30), kOld);
   EXPECT_EQ(scene.At(479, 30), kOld);
   EXPECT_EQ(scene.At(700, 47), kOld);
+}
+
+// The strip and the label boxes take the desktop's colours, whatever the
+// classic scheme has.
+TEST(GraphFrame, StripAndLabelBoxesHaveTheDesktopsColours) {
+  GraphScene scene(1400, kHeight);
+  scene.desktop = {TColour::Rgb(239, 235, 231), TColour::Rgb(250, 250, 240)};
+  scene.Frame();
+  const TRect& r = scene.Rect();
+  EXPECT_EQ(scene.At(481, 23), TColour::Rgb(239, 235, 231));
+  EXPECT_EQ(scene.At(1298, 45), TColour::Rgb(239, 235, 231));
+  EXPECT_EQ(scene.At(480, 22), colours::kBlack);
+  EXPECT_EQ(scene.At(r.left + 10, r.bottom + 15), TColour::Rgb(250, 250, 240));
+  EXPECT_EQ(scene.At(0, r.top - 10), TColour::Rgb(250, 250, 240));
 }
 
 TEST(GraphFrame, TimeGridFromTheLeftEdge) {

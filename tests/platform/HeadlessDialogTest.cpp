@@ -2,6 +2,7 @@
 // message boxes owned by a dialog, the preview pixels.
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,50 @@ TEST_F(HeadlessDialogTest, TypingIsCutAtTheFieldLimitButTheProgramsTextIsNot) {
   EXPECT_EQ(handler.text, "12");
   EXPECT_EQ(host.DialogLog().back().result, 1);
   EXPECT_FALSE(host.DialogLog().back().closedByHost);
+}
+
+// On opening the focus goes to the first control that takes it and an edit
+// field getting it has its text selected: keys typed then replace the text.
+TEST_F(HeadlessDialogTest, KeysTypedOnOpeningReplaceTheSelectedText) {
+  host.ScriptDialog("TEST_SETUP", [](HeadlessDialog& dialog) {
+    EXPECT_EQ(dialog.Focus(), 101);
+    EXPECT_EQ(dialog.SelectedText(101), "initial text longer than five");
+    EXPECT_TRUE(dialog.TypeKeys("12"));
+    EXPECT_EQ(dialog.GetText(101), "12");
+    EXPECT_EQ(dialog.SelectedText(101), "");
+    EXPECT_TRUE(dialog.TypeKeys("3456"));  // at the caret, up to the limit
+    EXPECT_EQ(dialog.GetText(101), "12345");
+    EXPECT_TRUE(dialog.Type(101, "ab"));
+    EXPECT_TRUE(dialog.TypeKeys("c"));
+    EXPECT_EQ(dialog.GetText(101), "abc");
+    dialog.Press(1);
+  });
+  EXPECT_EQ(host.RunModal(SetupDialog(), handler), 1);
+  EXPECT_EQ(handler.text, "abc");
+
+  // A greyed field does not take the focus; a control the dialog chose does.
+  struct Choosing final : SetupHandler {
+    int focus = -1;
+    bool greyEdit = false;
+    void OnInit(DialogHost& host) override {
+      SetupHandler::OnInit(host);
+      if (greyEdit) host.EnableControl(101, false);
+      if (focus != -1) host.SetFocus(focus);
+    }
+  };
+  for (const auto& [focus, grey, expected] : {std::tuple{-1, true, 103}, std::tuple{106, false, 106}}) {
+    Choosing chooser;
+    chooser.focus = focus;
+    chooser.greyEdit = grey;
+    host.ScriptDialog("TEST_SETUP", [expected = expected](HeadlessDialog& dialog) {
+      EXPECT_EQ(dialog.Focus(), expected);
+      EXPECT_EQ(dialog.SelectedText(101), "");
+      EXPECT_FALSE(dialog.TypeKeys("7")) << "no edit field has the focus";
+      EXPECT_EQ(dialog.GetText(101), "initial text longer than five");
+      dialog.Press(2);
+    });
+    host.RunModal(SetupDialog(), chooser);
+  }
 }
 
 TEST_F(HeadlessDialogTest, ARefusedOkShowsTheDialogsOwnBoxAndKeepsItOpen) {

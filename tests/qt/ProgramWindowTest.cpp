@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include "app/MeasurementApp.h"
 #include "host/QtCanvas.h"
 #include "host/QtWindowHost.h"
+#include "QtTestSupport.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "support/AppFixture.h"
 #include "support/FakeInstrument.h"
@@ -104,15 +107,39 @@ TEST_F(ProgramWindowTest, ScreenShowsTheGraphWhereTheHeadlessHostDrawsIt) {
       }
   };
   compare(graph);
-  compare({480, 22 + 26, std::min(1300, width), 47});  // the strip below the buttons' row
   EXPECT_GT(compared, 10000);
   EXPECT_EQ(differing, 0);
+  // The tool-bar strip right of the buttons: a black outline filled with the
+  // face the desktop gives its buttons.
+  const QColor face = host.Window().palette().color(QPalette::Active, QPalette::Button);
+  ASSERT_GT(width, 560);
+  for (const QPoint p : {QPoint(482, 24), QPoint(width - 2, 45), QPoint(540, 35)})
+    EXPECT_EQ(shown.pixelColor(p), face) << p.x() << "," << p.y();
+  EXPECT_EQ(shown.pixel(540, 22) & 0xFFFFFFu, 0x000000u);
+  EXPECT_EQ(shown.pixel(540, 46) & 0xFFFFFFu, 0x000000u);
   // And it is a graph: black outline, grey grid dots, white inside.
   EXPECT_EQ(shown.pixel(graph.left, graph.top + 5) & 0xFFFFFFu, 0x000000u);
   const int gridX = graph.left + static_cast<int>(std::lround((graph.right - graph.left) / 10.0));
   int grey = 0;
   for (int y = graph.top + 1; y < graph.bottom - 1; ++y) grey += (shown.pixel(gridX, y) & 0xFFFFFFu) == 0x808080u;
   EXPECT_GT(grey, (graph.bottom - graph.top) / 3);
+}
+
+// What the user types into the freshly opened period box replaces the
+// period shown there.
+TEST_F(ProgramWindowTest, TypingIntoTheFreshPeriodBoxReplacesThePeriod) {
+  std::string shown;
+  WhenModalShown([&](QWidget& box) {
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(edit, nullptr);
+    shown = edit->selectedText().toStdString();
+    QTest::keyClicks(edit, "100");
+    QTest::keyClick(edit, Qt::Key_Return);
+    if (box.isVisible()) box.close();
+  });
+  QTest::keyClick(&host.Window(), Qt::Key_P);
+  EXPECT_EQ(shown, "10");
+  EXPECT_EQ(app->mainWindow().current.record.period, *Real48::FromValue(0.1L));
 }
 
 }  // namespace

@@ -170,6 +170,35 @@ TEST_F(QtDialogHostTest, ADialogThatRefusesCancelStaysOpen) {
   EXPECT_EQ(handler.commands, (std::vector<int>{2, 2}));
 }
 
+// The field that has the focus on opening has its text selected, so the
+// first keys typed replace it; a control the dialog chose keeps the focus.
+TEST_F(QtDialogHostTest, TheFocusedFieldOpensWithItsTextSelected) {
+  handler.init = [](DialogHost& h) { h.SetText(101, "10"); };
+  std::string selected;
+  QWidget* focus = nullptr;
+  Run([&](QtDialogHost& d) {
+    focus = QApplication::focusWidget();
+    selected = Control<QLineEdit>(101).selectedText().toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), "100");
+    EXPECT_EQ(d.GetText(101), "100");
+    d.End(1);
+  });
+  EXPECT_EQ(focus, dialog->Control(101));
+  EXPECT_EQ(selected, "10");
+
+  handler.init = [](DialogHost& h) {
+    h.SetText(101, "10");
+    h.SetFocus(104);
+  };
+  Run([&](QtDialogHost&) {
+    focus = QApplication::focusWidget();
+    selected = Control<QLineEdit>(101).selectedText().toStdString();
+    dialog->End(2);
+  });
+  EXPECT_EQ(focus, dialog->Control(104));
+  EXPECT_EQ(selected, "");
+}
+
 TEST_F(QtDialogHostTest, EnterPressesTheDefaultButton) {
   const int result = Run([this](QtDialogHost&) {
     Control<QLineEdit>(101).setFocus();

@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessDialog.h"
 
+#include <algorithm>
+
 #include "core/Colour.h"
 #include "platform/RasterSurface.h"
 
@@ -17,6 +19,13 @@ bool IsButton(ControlKind kind) {
   return kind == ControlKind::PushButton || kind == ControlKind::DefaultButton ||
          kind == ControlKind::RadioButton || kind == ControlKind::CheckBox;
 }
+
+bool TakesFocus(ControlKind kind) {
+  return IsButton(kind) || kind == ControlKind::Edit || kind == ControlKind::DropDownList;
+}
+
+// The caret after the text, nothing selected.
+void CaretAtEnd(THeadlessControl& c) { c.selectionStart = c.selectionEnd = c.text.size(); }
 
 }  // namespace
 
@@ -70,13 +79,38 @@ THeadlessControl* HeadlessDialog::FindForUser(int id) {
   return c && c->enabled && !ended_ ? c : nullptr;
 }
 
-void HeadlessDialog::Open() { handler_.OnInit(*this); }
+void HeadlessDialog::Open() {
+  handler_.OnInit(*this);
+  if (!ended_) FocusOnOpening();
+}
+
+// The focus goes where the dialog object put it, else to the first control
+// that takes it; an edit field that gets it this way has its whole text
+// selected, so that what the user types replaces it.
+void HeadlessDialog::FocusOnOpening() {
+  if (focus_ == -1) {
+    for (const THeadlessControl& c : controls_) {
+      if (c.id != -1 && c.enabled && TakesFocus(c.kind)) {
+        focus_ = c.id;
+        break;
+      }
+    }
+  }
+  THeadlessControl* c = Find(focus_);
+  if (c && c->kind == ControlKind::Edit) {
+    c->selectionStart = 0;
+    c->selectionEnd = c->text.size();
+  }
+}
 
 // --- DialogHost
 
 void HeadlessDialog::SetText(int id, std::string_view text) {
   // The program's own texts are not cut at the limit, as with a real field.
-  if (THeadlessControl* c = FindForProgram(id)) c->text = std::string(text);
+  if (THeadlessControl* c = FindForProgram(id)) {
+    c->text = std::string(text);
+    CaretAtEnd(*c);
+  }
 }
 
 std::string HeadlessDialog::GetText(int id) const {
@@ -149,7 +183,32 @@ bool HeadlessDialog::Type(int id, std::string_view text) {
   if (!c || c->kind != ControlKind::Edit) return false;
   if (c->limit > 0 && text.size() > static_cast<std::size_t>(c->limit)) text = text.substr(0, static_cast<std::size_t>(c->limit));
   c->text = std::string(text);
+  CaretAtEnd(*c);
   return true;
+}
+
+bool HeadlessDialog::TypeKeys(std::string_view keys) {
+  THeadlessControl* c = FindForUser(focus_);
+  if (!c || c->kind != ControlKind::Edit) return false;
+  const std::size_t start = std::min(c->selectionStart, c->text.size());
+  const std::size_t end = std::min(std::max(c->selectionEnd, start), c->text.size());
+  std::string text = c->text.substr(0, start) + c->text.substr(end);
+  if (c->limit > 0) {
+    const auto room = text.size() < static_cast<std::size_t>(c->limit) ? static_cast<std::size_t>(c->limit) - text.size() : 0;
+    keys = keys.substr(0, std::min(keys.size(), room));
+  }
+  text.insert(start, keys);
+  c->text = std::move(text);
+  c->selectionStart = c->selectionEnd = start + keys.size();
+  return true;
+}
+
+std::string HeadlessDialog::SelectedText(int id) const {
+  const THeadlessControl* c = Find(id);
+  if (!c || c->kind != ControlKind::Edit) return {};
+  const std::size_t start = std::min(c->selectionStart, c->text.size());
+  const std::size_t end = std::min(std::max(c->selectionEnd, start), c->text.size());
+  return c->text.substr(start, end - start);
 }
 
 bool HeadlessDialog::Check(int id, bool checked) {

@@ -27,6 +27,10 @@ struct THeadlessControl {
   bool enabled = true;
   std::vector<std::string> items;  // drop-down lists
   int selection = -1;
+  // Edit fields: the selected characters [selectionStart, selectionEnd); the
+  // caret stands at selectionEnd. Typing replaces the selection.
+  std::size_t selectionStart = 0;
+  std::size_t selectionEnd = 0;
 };
 
 // Dialog units to client pixels, for the headless font's 6 x 13 dialog
@@ -64,8 +68,13 @@ class HeadlessDialog final : public DialogHost {
   // --- The user's actions, for a test's script. Each does nothing and
   // answers false when the control is missing, greyed, of the wrong kind, or
   // the dialog has already ended.
-  // Replaces an edit field's text as typed: cut at the field's limit.
+  // Replaces an edit field's whole text, as a user who selects all of it
+  // and types: cut at the field's limit, the caret after it.
   bool Type(int id, std::string_view text);
+  // Keys typed into the control that has the focus, an edit field: they
+  // replace its selection (or go in at the caret), as far as the limit lets
+  // them, and the caret follows them.
+  bool TypeKeys(std::string_view keys);
   // Sets a radio button's or check box's mark without telling the dialog.
   bool Check(int id, bool checked = true);
   // Chooses an entry of a drop-down list; the dialog hears of it as OnCommand(id).
@@ -86,7 +95,11 @@ class HeadlessDialog final : public DialogHost {
   const std::vector<THeadlessControl>& Controls() const { return controls_; }
   bool IsEnabled(int id) const;
   std::vector<std::string> ListItems(int id) const;
+  // The control with the focus: the one the dialog object chose, else the
+  // first control that takes the focus; -1 for none.
   int Focus() const { return focus_; }
+  // The selected part of an edit field's text.
+  std::string SelectedText(int id) const;
   bool TimerRunning(int id) const { return timers_.count(id) != 0; }
   int TimerInterval(int id) const;  // 0 when not running
   // The boxes this dialog showed, in order.
@@ -107,6 +120,7 @@ class HeadlessDialog final : public DialogHost {
   const THeadlessControl* Find(int id) const;
   THeadlessControl* FindForProgram(int id);
   THeadlessControl* FindForUser(int id);
+  void FocusOnOpening();
 
   DialogHandler& handler_;
   HeadlessMessageBoxes& boxes_;

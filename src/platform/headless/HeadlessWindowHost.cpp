@@ -75,7 +75,7 @@ bool HeadlessWindowHost::PumpPaint() {
   paintPending_ = false;
   if (!events_ || destroyed_) return false;
   std::fill(pixels_.data(), pixels_.data() + static_cast<std::size_t>(pixels_.width()) * static_cast<std::size_t>(pixels_.height()),
-            colours::kWindow.Argb());
+            desktopColours_.window.Argb());
   RasterSurface surface(pixels_, text_);
   ++paintCount_;
   events_->OnPaint(surface);

@@ -62,6 +62,7 @@ class HeadlessWindowHost final : public WindowHost {
   void SetChildText(int id, std::string_view text) override;
   std::string ChildText(int id) const override;
   TPoint ClientSize() const override { return {pixels_.width(), pixels_.height()}; }
+  TDesktopColours DesktopColours() const override { return desktopColours_; }
   std::unique_ptr<Surface> ClientSurface() override;
   void Invalidate() override { paintPending_ = true; }
   void RepaintNow() override;
@@ -97,6 +98,8 @@ class HeadlessWindowHost final : public WindowHost {
   // The close box: OnClose, and the window is destroyed when it agrees.
   bool Close();
   void SetKeyDown(AsyncKey key, bool down) { keys_[static_cast<std::size_t>(key)] = down; }
+  // The desktop's colours as a test wants them (the classic scheme until then).
+  void SetDesktopColours(const TDesktopColours& colours) { desktopColours_ = colours; }
 
   // What ProcessEventsDroppingInput reports: callback(callIndex) answers
   // whether Esc went down since the previous call (callIndex counts from 0).
@@ -150,6 +153,7 @@ class HeadlessWindowHost final : public WindowHost {
   const std::vector<std::string>& HelpRequests() const { return helpRequests_; }
 
  private:
+  TDesktopColours desktopColours_;
   bool AcceptsInput();
 
   WindowEvents* events_ = nullptr;

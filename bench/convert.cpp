@@ -1,0 +1,121 @@
+// galvotrace-convert on a full run of 16001 points, to CSV and to the text
+// export, against reading the same file and writing as many bytes as the
+// conversion writes without converting anything: the ratio is what the
+// conversion itself costs. The copies are written both the converter's way
+// (temporary file, flush to disk, rename) and plainly (write, close).
+#include <benchmark/benchmark.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Converter.h"
+#include "data/CsvExport.h"
+#include "data/ExperimentFile.h"
+
+namespace galvo {
+namespace {
+
+constexpr std::size_t kRunPoints = 16001;
+
+// A directory with one saved run, removed when the benchmark is done.
+class RunDirectory {
+ public:
+  RunDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "galvo-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    path_ = pattern;
+    TDataPointList list;
+    for (std::size_t i = 0; i < kRunPoints; ++i) {
+      const Extended t = static_cast<Extended>(i) * 0.01L;
+      // Potentials with all their digits, as a real run has them.
+      list.Append({*Real48::FromValue(t), *Real48::FromValue(-0.8L + 1.6L * t / 160.0L + 1e-4L * (i % 17))});
+    }
+    ok_ = SaveExperiment(Input(), list, TMeasurementRecord::Default()).ok();
+  }
+  ~RunDirectory() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  bool ok() const { return ok_; }
+  std::string Input() const { return (path_ / "run.gvt").string(); }
+  std::string operator/(const char* name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+  bool ok_ = false;
+};
+
+// What a conversion to this type writes, in bytes.
+std::size_t OutputSize(const RunDirectory& dir, const char* type) {
+  std::ostringstream out, err;
+  const std::vector<std::string> args = {"--to", type, dir.Input(), "-"};
+  convert::RunConverter(args, out, err);
+  return out.str().size();
+}
+
+void Convert(benchmark::State& state, const char* output) {
+  RunDirectory dir;
+  if (!dir.ok()) return state.SkipWithError("cannot write the data file");
+  const std::vector<std::string> args = {dir.Input(), dir / output};
+  std::ostringstream out, err;
+  for (auto _ : state) {
+    if (convert::RunConverter(args, out, err) != 0) return state.SkipWithError(err.str().c_str());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(dir / output)));
+}
+
+void BM_ConvertToCsv(benchmark::State& state) { Convert(state, "run.csv"); }
+void BM_ConvertToText(benchmark::State& state) { Convert(state, "run.txt"); }
+BENCHMARK(BM_ConvertToCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertToText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Without the files: reading and decoding are in memory, formatting alone.
+void BM_FormatCsv(benchmark::State& state) {
+  RunDirectory dir;
+  const ExperimentLoad load = LoadExperiment(dir.Input());
+  if (!load.ok()) return state.SkipWithError("cannot read the data file");
+  for (auto _ : state) benchmark::DoNotOptimize(FormatCsvExport(load.decode.record, load.decode.points));
+}
+BENCHMARK(BM_FormatCsv)->Unit(benchmark::kMillisecond);
+
+bool PlainWrite(const std::string& file, const std::vector<std::uint8_t>& bytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  return ::close(fd) == 0 && ok;
+}
+
+// Read the data file whole, write the conversion's number of bytes.
+void RawCopy(benchmark::State& state, const char* type, bool safe) {
+  RunDirectory dir;
+  if (!dir.ok()) return state.SkipWithError("cannot write the data file");
+  const std::vector<std::uint8_t> bytes(OutputSize(dir, type), 'x');
+  const std::string output = dir / "copy";
+  for (auto _ : state) {
+    const FileRead read = ReadFilePrefix(dir.Input());
+    if (!read.status.ok()) return state.SkipWithError(read.status.text.c_str());
+    benchmark::DoNotOptimize(read.bytes.data());
+    const bool written = safe ? WriteFileSafely(output, bytes).ok() : PlainWrite(output, bytes);
+    if (!written) return state.SkipWithError("cannot write the copy");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_RawCopyCsvBytes(benchmark::State& state) { RawCopy(state, "csv", true); }
+void BM_RawCopyTextBytes(benchmark::State& state) { RawCopy(state, "txt", true); }
+void BM_RawCopyCsvBytesPlain(benchmark::State& state) { RawCopy(state, "csv", false); }
+void BM_RawCopyTextBytesPlain(benchmark::State& state) { RawCopy(state, "txt", false); }
+BENCHMARK(BM_RawCopyCsvBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawCopyTextBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawCopyCsvBytesPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawCopyTextBytesPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace galvo
+BENCHMARK_MAIN();

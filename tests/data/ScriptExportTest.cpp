@@ -1,0 +1,101 @@
+// The CSV and JSON forms of a data file's contents, byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/CsvExport.h"
+#include "data/JsonExport.h"
+
+namespace galvo {
+namespace {
+
+TDataPoint Point(Extended time, Extended potential) {
+  return {*Real48::FromValue(time), *Real48::FromValue(potential)};
+}
+
+// Texts with Windows-1252 letters, quotes, a backslash and control bytes.
+TMeasurementRecord TextRecord() {
+  TMeasurementRecord r = TMeasurementRecord::Default();
+  r.description[0].Set("1996.05.07");
+  r.description[1].Set("9:05:03");
+  r.description[2].Set("M\xFCller");
+  r.description[3].Set("a \"b\" c\\d");
+  r.description[4].Set("x\ry\nz\tw");
+  r.description[5].Set("\x80 5");
+  r.description[7].Set("\x01");
+  return r;
+}
+
+// The values are those of the Real48 nearest to 0.01, 0.02 and 0.1234,
+// written as the shortest decimals that read back to them.
+const TDataPoint kPoints[] = {Point(0.01L, 0.1234L), Point(0.02L, -0.5L)};
+
+TEST(ScriptExportTest, CsvHoldsEveryTextAsACommentAndTheExactValues) {
+  EXPECT_EQ(FormatCsvExport(TextRecord(), kPoints),
+            "# date: 1996.05.07\n"
+            "# time: 9:05:03\n"
+            "# name: M\xC3\xBCller\n"
+            "# operator: a \"b\" c\\d\n"
+            "# description_4: x y z\tw\n"
+            "# description_5: \xE2\x82\xAC 5\n"
+            "# description_6: \n"
+            "# description_7:  \n"
+            "# description_8: \n"
+            "# description_9: \n"
+            "# current: 1 uA\n"
+            "# time_min: 0\n"
+            "# time_max: 100 s\n"
+            "# potential_min: -1\n"
+            "# potential_max: 1 V\n"
+            "# period_s: 0.010000000000005116\n"
+            "# points: 2\n"
+            "time_s,potential_V\n"
+            "0.010000000000005116,0.12339999999994689\n"
+            "0.020000000000010232,-0.5\n");
+}
+
+TEST(ScriptExportTest, JsonHoldsTheTextsUnchangedAndThePointsAsArrays) {
+  EXPECT_EQ(FormatJsonExport(TextRecord(), kPoints),
+            "{\n"
+            "  \"date\": \"1996.05.07\",\n"
+            "  \"time\": \"9:05:03\",\n"
+            "  \"name\": \"M\xC3\xBCller\",\n"
+            "  \"operator\": \"a \\\"b\\\" c\\\\d\",\n"
+            "  \"description_4\": \"x\\ry\\nz\\tw\",\n"
+            "  \"description_5\": \"\xE2\x82\xAC 5\",\n"
+            "  \"description_6\": \"\",\n"
+            "  \"description_7\": \"\\u0001\",\n"
+            "  \"description_8\": \"\",\n"
+            "  \"description_9\": \"\",\n"
+            "  \"current\": \"1 uA\",\n"
+            "  \"time_min\": \"0\",\n"
+            "  \"time_max\": \"100 s\",\n"
+            "  \"potential_min\": \"-1\",\n"
+            "  \"potential_max\": \"1 V\",\n"
+            "  \"period_s\": 0.010000000000005116,\n"
+            "  \"points\": 2,\n"
+            "  \"time_s\": [0.010000000000005116,0.020000000000010232],\n"
+            "  \"potential_V\": [0.12339999999994689,-0.5]\n"
+            "}\n");
+}
+
+TEST(ScriptExportTest, NoPointsGiveTheHeaderAndEmptyArrays) {
+  const std::string csv = FormatCsvExport(TMeasurementRecord::Default(), {});
+  EXPECT_TRUE(csv.ends_with("# points: 0\ntime_s,potential_V\n")) << csv;
+  const std::string json = FormatJsonExport(TMeasurementRecord::Default(), {});
+  EXPECT_TRUE(json.ends_with("\"points\": 0,\n  \"time_s\": [],\n  \"potential_V\": []\n}\n")) << json;
+}
+
+// The extremes of the 6-byte real: the numbers switch to exponent form and
+// still read back exactly (the round trip itself is checked with every
+// byte pattern by the converter's tests).
+TEST(ScriptExportTest, ExtremeValuesAreWrittenInExponentForm) {
+  const Real48::Bytes smallest{0x01, 0, 0, 0, 0, 0x80};            // -2^-128
+  const Real48::Bytes largest{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};  // just below 2^127
+  const TDataPoint p{Real48::FromBytes(smallest), Real48::FromBytes(largest)};
+  const std::string csv = FormatCsvExport(TMeasurementRecord::Default(), std::span<const TDataPoint>(&p, 1));
+  EXPECT_TRUE(csv.ends_with("\n-2.938735877055719e-39,1.7014118346031449e+38\n")) << csv;
+}
+
+}  // namespace
+}  // namespace galvo

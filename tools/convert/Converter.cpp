@@ -1,0 +1,148 @@
+#include "Converter.h"
+
+#include <map>
+#include <ostream>
+#include <system_error>
+
+#include "CommandLine.h"
+#include "Conversion.h"
+#include "UsageText.h"
+#include "data/ExperimentFile.h"
+
+namespace galvo::convert {
+namespace {
+
+// Every message is one line on standard error, even when a file name or a
+// text from a file holds a line break.
+void Tell(std::ostream& err, const std::string& text) {
+  std::string line = std::string(kProgramName) + ": ";
+  for (const char c : text) line.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
+  line.push_back('\n');
+  err << line << std::flush;
+}
+
+struct Job {
+  std::string input;
+  std::string output;  // a path, or kStandardOutput
+  OutputType type;
+};
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+bool WriteOutput(const Job& job, const std::string& bytes, std::ostream& out, std::ostream& err) {
+  if (job.output == kStandardOutput) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      Tell(err, job.input + ": not converted: standard output cannot be written");
+      return false;
+    }
+    return true;
+  }
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const IoStatus status = WriteFileSafely(job.output, std::span<const std::uint8_t>(data, bytes.size()));
+  if (!status.ok()) {
+    Tell(err, job.input + ": not converted: cannot write " + status.text);
+    return false;
+  }
+  return true;
+}
+
+// Reads, converts and writes one file; false (and told) when it is not converted.
+bool ConvertOne(const Job& job, std::ostream& out, std::ostream& err) {
+  const ExperimentLoad load = LoadExperiment(job.input);
+  if (!load.ok()) {
+    Tell(err, load.message);
+    return false;
+  }
+  if (job.output != kStandardOutput && SameFile(job.input, job.output)) {
+    Tell(err, job.input + ": not converted: the output " + job.output + " is the input file itself");
+    return false;
+  }
+  const Conversion c = Convert(load.decode.record, load.decode.points, job.type);
+  for (const std::string& w : c.warnings) Tell(err, job.input + ": warning: " + w);
+  return WriteOutput(job, c.bytes, out, err);
+}
+
+int Usage(std::ostream& err, const std::string& problem) {
+  Tell(err, problem);
+  err << "Try '" << kProgramName << " --help' for more information.\n" << std::flush;
+  return kExitUsage;
+}
+
+int Unavailable(std::ostream& err, OutputType type) {
+  Tell(err, std::string(type == OutputType::kPdf ? "PDF" : ExtensionOf(type)) +
+                " output is not available in this build");
+  return kExitUnavailable;
+}
+
+int RunSingle(const ConvertRequest& r, std::ostream& out, std::ostream& err) {
+  const std::string& output = r.operands[1];
+  std::optional<OutputType> type = r.type;
+  if (!type) type = output == kStandardOutput ? std::optional(kDefaultOutputType) : OutputTypeOfPath(output);
+  if (!type)
+    return Usage(err, "cannot tell the output type from '" + output +
+                          "': name it .txt, .csv, .json or .pdf, or give --to");
+  if (!OutputTypeAvailable(*type)) return Unavailable(err, *type);
+  return ConvertOne({r.operands[0], output, *type}, out, err) ? kExitConverted : kExitNotConverted;
+}
+
+int RunBatch(const ConvertRequest& r, std::ostream& out, std::ostream& err) {
+  const OutputType type = r.type.value_or(kDefaultOutputType);
+  if (!OutputTypeAvailable(type)) return Unavailable(err, type);
+  const std::filesystem::path& dir = *r.outputDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    Tell(err, dir.string() + ": nothing converted: " + (ec ? ec.message() : std::string("not a directory")));
+    return kExitNotConverted;
+  }
+  // Two inputs of the same name in different directories would write one
+  // output; the first keeps it.
+  std::map<std::filesystem::path, std::string> written;
+  bool all = true;
+  for (const std::string& input : r.operands) {
+    std::filesystem::path name = std::filesystem::path(input).filename();
+    if (name.empty() || name == "." || name == "..") {
+      // Names no file; reading tells what it is.
+      name = "unnamed";
+    }
+    name.replace_extension(ExtensionOf(type));
+    const std::filesystem::path output = dir / name;
+    const std::filesystem::path key = std::filesystem::absolute(output, ec).lexically_normal();
+    if (const auto earlier = written.find(key); earlier != written.end()) {
+      Tell(err, input + ": not converted: its output " + output.string() + " is already written from " +
+                    earlier->second);
+      all = false;
+      continue;
+    }
+    if (ConvertOne({input, output.string(), type}, out, err)) {
+      written.emplace(key, input);
+    } else {
+      all = false;
+    }
+  }
+  return all ? kExitConverted : kExitNotConverted;
+}
+
+}  // namespace
+
+int RunConverter(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  const ParsedCommandLine parsed = ParseCommandLine(args);
+  if (!parsed.ok()) return Usage(err, parsed.problem);
+  const ConvertRequest& r = parsed.request;
+  if (r.help) {
+    out << UsageText() << std::flush;
+    return out ? kExitConverted : kExitNotConverted;
+  }
+  if (r.version) {
+    out << kProgramName << " (Galvotrace) " << VersionText() << '\n' << std::flush;
+    return out ? kExitConverted : kExitNotConverted;
+  }
+  return r.outputDir ? RunBatch(r, out, err) : RunSingle(r, out, err);
+}
+
+}  // namespace galvo::convert

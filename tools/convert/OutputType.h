@@ -1,0 +1,24 @@
+#pragma once
+// The types the converter writes, by name and by file extension.
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace galvo::convert {
+
+enum class OutputType { kText, kCsv, kJson, kPdf };
+
+// The type when none is given: comma-separated values.
+inline constexpr OutputType kDefaultOutputType = OutputType::kCsv;
+
+// "txt", "csv", "json" or "pdf", in any case.
+std::optional<OutputType> OutputTypeNamed(std::string_view name);
+// The type an output file's extension names (".csv" and so on, in any case).
+std::optional<OutputType> OutputTypeOfPath(const std::filesystem::path& file);
+// The extension of the type's files, without the dot.
+std::string_view ExtensionOf(OutputType type);
+// The printed page needs the printing of the program, which this build has not.
+bool OutputTypeAvailable(OutputType type);
+
+}  // namespace galvo::convert

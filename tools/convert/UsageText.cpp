@@ -1,0 +1,92 @@
+#include "UsageText.h"
+
+#ifndef GALVO_VERSION
+#define GALVO_VERSION "unknown"
+#endif
+
+namespace galvo::convert {
+
+std::string_view UsageText() {
+  return R"(NAME
+    galvotrace-convert - convert Galvotrace data files for scripts and spreadsheets
+
+SYNOPSIS
+    galvotrace-convert [--to TYPE] INPUT OUTPUT
+    galvotrace-convert [--to TYPE] -o DIR INPUT...
+    galvotrace-convert --help | --version
+
+DESCRIPTION
+    Reads Galvotrace data files (*.gvt) and writes their measurement record
+    and points as text, comma-separated values or JSON. It opens no window
+    and needs no display.
+
+    With INPUT and OUTPUT, the output type is the one --to names, or else
+    the one the extension of OUTPUT names (.txt, .csv, .json, .pdf, in any
+    case). OUTPUT '-' writes to standard output, as CSV unless --to names
+    another type.
+
+    With -o DIR, every INPUT is converted into DIR (created when missing),
+    each output named after its input with the extension of the type, CSV
+    unless --to names another: run.gvt becomes DIR/run.csv. An input that
+    cannot be converted is told and the others are still converted; a
+    second input of the same name is not converted over the first one's
+    output.
+
+    An output file is written to a temporary file in its directory and then
+    renamed into place, so a conversion that fails leaves no partial file
+    and an earlier file of that name as it was. An output is never written
+    over its own input.
+
+    Problems are told on standard error, one line each, naming the file
+    and what is wrong with it.
+
+TYPES
+    txt   Exactly the text export of the program (Save as, type "Text file
+          data"): Windows-1252 text, CR LF line ends, a 16-line header and
+          one line per point in the units and decimals of the graph axes.
+          An axis whose range texts in the file cannot be read is written
+          as the program shows it when started without a configuration
+          file (0 to 100 s, -1 to 1 V), with a warning.
+    csv   UTF-8, LF line ends: the record's texts, the period and the
+          number of points as "# name: value" lines, then the header row
+          time_s,potential_V and one row per point in seconds and volts.
+    json  UTF-8: one object with the record's fields by name and the
+          points as the arrays "time_s" and "potential_V".
+    pdf   The printed page. Not available in this build: asking for it
+          ends with exit status 3 and converts nothing.
+
+    Numbers in csv and json are the shortest decimal texts that read back
+    to exactly the values stored in the data file, with '.' as decimal
+    point in every locale. The file formats are described in
+    share/doc/galvotrace/formats.md where the program is installed.
+
+OPTIONS
+    -t TYPE, --to TYPE, --to=TYPE
+          The output type: txt, csv, json or pdf.
+    -o DIR, --output-dir DIR, --output-dir=DIR
+          Convert every INPUT into the directory DIR.
+    -h, --help
+          Show this text and end.
+    --version
+          Show the version and end.
+    --    End of the options: later arguments are files even when they
+          start with '-'.
+
+EXIT STATUS
+    0     Every input was converted.
+    1     At least one input was not converted: it could not be read, it
+          is no valid data file, or its output could not be written.
+    2     The command line is wrong; nothing was converted.
+    3     The output type is not available in this build (pdf); nothing
+          was converted.
+
+EXAMPLES
+    galvotrace-convert run.gvt run.csv
+    galvotrace-convert --to json run.gvt - | python3 -m json.tool
+    galvotrace-convert -o exports --to txt *.gvt
+)";
+}
+
+std::string_view VersionText() { return GALVO_VERSION; }
+
+}  // namespace galvo::convert
