@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "analysis/AnalysisMouse.h"
 #include "app/CommandTable.h"
 #include "config/ConfigFile.h"
 #include "config/MethodMenu.h"
@@ -98,7 +99,7 @@ void TMainWindow::SetupWindow() {
   curvePen = GraphStyleOf(settings).CurvePen();
   printSetup = TPrintSetupRecord::ForOwner(kMainWindowHandle);
   marks.ForgetMarks();
-  marks.zoomed = false;
+  zoom = {};
   BuildMethodMenu(MethodContext());
   ApplyMethod(MethodContext());
 }
@@ -130,7 +131,7 @@ void TMainWindow::OnActivate(int code) {
 }
 
 void TMainWindow::OnMouse(const MouseEvent& event) {
-  (void)event;  // the mouse work on the curve comes with the analysis commands
+  if (const int command = HandleMouse(AnalysisContext(), event)) OnCommand(command);
 }
 
 bool TMainWindow::OnClose() {
@@ -201,6 +202,7 @@ void TMainWindow::ForgetPicture() {
   SetStatus(ids::kCurrentField, current.record.current.Get());
   for (int id : {ids::kTimeField, ids::kPotentialField, ids::kIndexField}) SetStatus(id, "");
   marks.ForgetMarks();
+  zoom.ForgetRubber();
 }
 
 void TMainWindow::SetWindowTitle() { host_.SetTitle(WindowTitle(files.ShownTitle())); }
@@ -221,6 +223,10 @@ TMethodContext TMainWindow::MethodContext() { return {*this, config, current}; }
 
 TCalibrationContext TMainWindow::CalibrationContext() {
   return {*this, calibration, settings.adcInput, instrument_, startDirectory};
+}
+
+TAnalysisContext TMainWindow::AnalysisContext() {
+  return {*this, files, current, points, graph, curvePen, settings, marks, zoom};
 }
 
 }  // namespace galvo

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "analysis/AnalysisContext.h"
 #include "analysis/MarkState.h"
+#include "analysis/ZoomState.h"
 #include "calib/CalibrationContext.h"
 #include "calib/CalibrationTable.h"
 #include "config/ConfigRecord.h"
@@ -82,6 +84,7 @@ class TMainWindow final : public WindowEvents, public TShell {
   TRunContext RunContext();
   TMethodContext MethodContext();
   TCalibrationContext CalibrationContext();
+  TAnalysisContext AnalysisContext();
   Instrument& instrument() { return instrument_; }
 
   // --- state, in groups ---
@@ -98,6 +101,7 @@ class TMainWindow final : public WindowEvents, public TShell {
   TPen curvePen;
   TDataPointList points;
   TMarkState marks;
+  TZoomState zoom;
   TStartupProblems startupProblems;
 
  private:

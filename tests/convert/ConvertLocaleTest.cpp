@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 
 #include "ConvertTestSupport.h"
-#include "core/LocaleGuard.h"
+#include "support/CommaLocale.h"
 #include "data/CsvExport.h"
 
 namespace galvo::test {
@@ -40,8 +40,8 @@ TEST(ConvertLocaleTest, CommaLocaleChangesNoOutput) {
   }
   ASSERT_NE(plain[1].find("0.0075"), std::string::npos) << "the numbers have decimals to be changed";
 
-  CommaLocale comma;
-  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma is installed (de_DE.UTF-8)";
+  galvo::testing::CommaLocale comma;
+  GALVO_REQUIRE_COMMA_LOCALE(comma);
   for (std::size_t i = 0; i < kTypes.size(); ++i) {
     const ConvertRun run = RunConvert({"--to", kTypes[i], (dir / "run.gvt").string(), "-"});
     EXPECT_EQ(run.status, 0) << run.err;

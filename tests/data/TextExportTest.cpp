@@ -4,13 +4,13 @@
 #include <clocale>
 #include <cstdint>
 #include <filesystem>
-#include <locale>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "data/DataFileScratch.h"
 #include "data/TextExport.h"
+#include "support/CommaLocale.h"
 #include "units/ValueParsing.h"
 
 namespace galvo {
@@ -168,24 +168,9 @@ TEST(TextExport, SizeEstimate) {
   EXPECT_EQ(EstimateExportSize(16000), 305000u);
 }
 
-// Restores the C and C++ locales the test found.
-class LocaleGuard {
- public:
-  LocaleGuard() : c_(std::setlocale(LC_ALL, nullptr)), cpp_(std::locale()) {}
-  ~LocaleGuard() {
-    std::setlocale(LC_ALL, c_.c_str());
-    std::locale::global(cpp_);
-  }
-
- private:
-  std::string c_;
-  std::locale cpp_;
-};
-
 TEST(TextExport, DecimalPointWhateverTheLocale) {
-  LocaleGuard guard;
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale installed";
-  std::locale::global(std::locale("de_DE.UTF-8"));
+  testing::CommaLocale locale;
+  GALVO_REQUIRE_COMMA_LOCALE(locale);
   ASSERT_EQ(*std::localeconv()->decimal_point, ',');
   EXPECT_EQ(Lines(FormatTextExport(TMeasurementRecord::Default(), TwoPoints(), kSeconds, kVolts)), kTwoPointExport);
 }
