@@ -43,6 +43,8 @@ constexpr std::array kCommands{
     TCommandEntry{cmd::kOpen, [](TMainWindow& w) { OpenCommand(w.FileContext()); }},
     TCommandEntry{cmd::kSave, [](TMainWindow& w) { SaveCommand(w.FileContext()); }},
     TCommandEntry{cmd::kSaveAs, [](TMainWindow& w) { SaveAsCommand(w.FileContext()); }},
+    TCommandEntry{cmd::kPageSetup, PageSetupNotAvailableCommand},
+    TCommandEntry{cmd::kPrint, PrintNotAvailableCommand},
     TCommandEntry{cmd::kConfigWrite, ConfigWriteCommand},
     TCommandEntry{cmd::kExit, ExitCommand},
     TCommandEntry{cmd::kRun, [](TMainWindow& w) { RunMeasurement(w.RunContext()); }},
