@@ -17,6 +17,8 @@
 #include "measure/PeriodDialog.h"
 #include "measure/QuickSettings.h"
 #include "measure/RunMeasurement.h"
+#include "print/PageSetupDialog.h"
+#include "print/PrintExperiment.h"
 #include "resources/CommandIds.h"
 
 namespace galvo {
@@ -43,8 +45,11 @@ constexpr std::array kCommands{
     TCommandEntry{cmd::kOpen, [](TMainWindow& w) { OpenCommand(w.FileContext()); }},
     TCommandEntry{cmd::kSave, [](TMainWindow& w) { SaveCommand(w.FileContext()); }},
     TCommandEntry{cmd::kSaveAs, [](TMainWindow& w) { SaveAsCommand(w.FileContext()); }},
-    TCommandEntry{cmd::kPageSetup, PageSetupNotAvailableCommand},
-    TCommandEntry{cmd::kPrint, PrintNotAvailableCommand},
+    TCommandEntry{cmd::kPageSetup, [](TMainWindow& w) { RunPageSetup(w, w.settings.printLayout); }},
+    TCommandEntry{cmd::kPrint, [](TMainWindow& w) {
+                    TPrintContext c = w.PrintContext();
+                    PrintExperiment(c);
+                  }},
     TCommandEntry{cmd::kConfigWrite, ConfigWriteCommand},
     TCommandEntry{cmd::kExit, ExitCommand},
     TCommandEntry{cmd::kRun, [](TMainWindow& w) { RunMeasurement(w.RunContext()); }},

@@ -224,6 +224,7 @@ TMethodContext TMainWindow::MethodContext() { return {*this, config, current}; }
 TCalibrationContext TMainWindow::CalibrationContext() {
   return {*this, calibration, settings.adcInput, instrument_, startDirectory};
 }
+TPrintContext TMainWindow::PrintContext() { return {*this, files, current, points, settings.printLayout, printSetup}; }
 
 TAnalysisContext TMainWindow::AnalysisContext() {
   return {*this, files, current, points, graph, curvePen, settings, marks, zoom};

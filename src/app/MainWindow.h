@@ -26,6 +26,7 @@
 #include "measure/RunValues.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
+#include "print/PrintContext.h"
 #include "print/PrintSetupRecord.h"
 #include "resources/CommandIds.h"
 #include "shell/Shell.h"
@@ -84,6 +85,7 @@ class TMainWindow final : public WindowEvents, public TShell {
   TRunContext RunContext();
   TMethodContext MethodContext();
   TCalibrationContext CalibrationContext();
+  TPrintContext PrintContext();
   TAnalysisContext AnalysisContext();
   Instrument& instrument() { return instrument_; }
 

@@ -40,14 +40,6 @@ void HelpIndexCommand(TMainWindow& w) {
   w.RepaintNow();
 }
 
-void PageSetupNotAvailableCommand(TMainWindow& w) {
-  w.Host().MessageBox("Page setup is not available in this version.", kProgramName, mb::kOkExclamation);
-}
-
-void PrintNotAvailableCommand(TMainWindow& w) {
-  w.Host().MessageBox("Printing is not available in this version.", kProgramName, mb::kOkExclamation);
-}
-
 void AboutCommand(TMainWindow& w) {
   if (const TDialogTemplate* about = FindDialogTemplate("ABOUT")) {
     TAboutDialog dialog;

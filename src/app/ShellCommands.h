@@ -15,10 +15,6 @@ void ExitCommand(TMainWindow& w);
 void ConfigWriteCommand(TMainWindow& w);
 void HelpIndexCommand(TMainWindow& w);
 void AboutCommand(TMainWindow& w);
-// Page setup and printing until they are built: a plain box says so, so the
-// menu item and the key never do nothing.
-void PageSetupNotAvailableCommand(TMainWindow& w);
-void PrintNotAvailableCommand(TMainWindow& w);
 
 // The help engine is asked by the name the program has always used; the host
 // finds the document that stands for it.

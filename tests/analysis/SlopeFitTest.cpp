@@ -130,6 +130,7 @@ TEST(SlopeFit, NoSlopeWhenAllPointsShareOneTime) {
 
 TEST(SlopeFit, TextRoundsHalfAwayAndUsesAPointInEveryLocale) {
   CommaLocale comma;
+  GALVO_REQUIRE_COMMA_LOCALE(comma);
   EXPECT_EQ(SlopeText({R(0.0012345L), R(-0.25L), R(12.5L)}), "1.23 mV/s   -250.0 mV   12.50 s");
   // 0.125 s and 2.375 s are exact binary halves at the second decimal: away
   // from zero, where the C library would round to even.

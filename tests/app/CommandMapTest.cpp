@@ -93,21 +93,5 @@ TEST_F(AppTest, EveryMenuItemDoesSomethingVisible) {
   }
 }
 
-// Until page setup and printing exist, their item, key and button say so.
-TEST_F(AppTest, PageSetupAndPrintSayTheyAreNotAvailable) {
-  StartApp();
-  host->SendCommand(cmd::kPageSetup);
-  host->SendKey(VirtualKey::F5);
-  host->ClickButton(cmd::kPrint);
-  ASSERT_EQ(host->MessageBoxes().size(), 3u);
-  EXPECT_EQ(host->MessageBoxes()[0].text, "Page setup is not available in this version.");
-  for (std::size_t i : {1u, 2u}) {
-    EXPECT_EQ(host->MessageBoxes()[i].text, "Printing is not available in this version.");
-    EXPECT_EQ(host->MessageBoxes()[i].caption, "Galvotrace");
-    EXPECT_EQ(host->MessageBoxes()[i].style, mb::kOkExclamation);
-  }
-  EXPECT_TRUE(host->CommonDialogsScript().PrintRequests().empty());
-}
-
 }  // namespace
 }  // namespace galvo::testing

@@ -81,7 +81,15 @@ TEST(ConvertLocaleTest, ProgramUnderAGermanLocaleWritesWhatTheLibraryWrites) {
 
   EXPECT_EQ(start("--help", "help.txt", "stderr.txt"), 0);
   EXPECT_NE(ReadText(dir / "help.txt").find("EXIT STATUS"), std::string::npos);
-  EXPECT_EQ(start(run + " page.pdf", "stdout.txt", "stderr.txt"), 3);
+  const std::string page = "'" + (dir / "page.pdf").string() + "'";
+#if GALVO_CONVERT_PROGRAM_PRINTS
+  // The printed page, without a display, and Qt says nothing on standard error.
+  EXPECT_EQ(start(run + " " + page, "stdout.txt", "stderr.txt"), 0);
+  EXPECT_TRUE(ReadText(dir / "page.pdf").starts_with("%PDF-"));
+  EXPECT_EQ(ReadText(dir / "stderr.txt"), "");
+#else
+  EXPECT_EQ(start(run + " " + page, "stdout.txt", "stderr.txt"), 3);
+#endif
   EXPECT_EQ(start("--to", "stdout.txt", "stderr.txt"), 2);
 }
 

@@ -17,8 +17,8 @@ SYNOPSIS
 
 DESCRIPTION
     Reads Galvotrace data files (*.gvt) and writes their measurement record
-    and points as text, comma-separated values or JSON. It opens no window
-    and needs no display.
+    and points as text, comma-separated values or JSON, or prints them as a
+    PDF page. It opens no window and needs no display.
 
     With INPUT and OUTPUT, the output type is the one --to names, or else
     the one the extension of OUTPUT names (.txt, .csv, .json, .pdf, in any
@@ -52,8 +52,14 @@ TYPES
           time_s,potential_V and one row per point in seconds and volts.
     json  UTF-8: one object with the record's fields by name and the
           points as the arrays "time_s" and "potential_V".
-    pdf   The printed page. Not available in this build: asking for it
-          ends with exit status 3 and converts nothing.
+    pdf   The printed page, as the program prints it to a PDF file after
+          opening the data file: the title, the header lines with the
+          file's name, the frame with its ticks and the curve, on one A4
+          page at 300 dots per inch, with the page setup of a program
+          started without a configuration file (a 16 x 24 cm frame at 2 cm
+          from the left and 1 cm from the top, Times New Roman). Builds
+          without the Qt host cannot print: asking for it there ends with
+          exit status 3 and converts nothing.
 
     Numbers in csv and json are the shortest decimal texts that read back
     to exactly the values stored in the data file, with '.' as decimal
@@ -84,6 +90,7 @@ EXAMPLES
     galvotrace-convert run.gvt run.csv
     galvotrace-convert --to json run.gvt - | python3 -m json.tool
     galvotrace-convert -o exports --to txt *.gvt
+    galvotrace-convert run.gvt run.pdf
 )";
 }
 
