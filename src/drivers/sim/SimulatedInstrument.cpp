@@ -39,6 +39,10 @@ SimulatedInstrument::SimulatedInstrument(SimulatedInstrumentOptions options)
       settingsFile_(options_.settingsFile.empty() ? DefaultSimulatorSettingsPath() : options_.settingsFile),
       clock_(options_.clock, options_.conversionSeconds),
       owners_(options_.ownerDirectory.empty() ? DefaultOwnerDirectory() : options_.ownerDirectory),
+      voltmeter_(!options_.voltmeterFile.empty()
+                     ? options_.voltmeterFile
+                     : (options_.ownerDirectory.empty() ? DefaultOwnerDirectory() : options_.ownerDirectory) /
+                           "voltmeter"),
       seed_(options_.seed),
       noise_(options_.seed) {
   Reload();
@@ -78,6 +82,7 @@ void SimulatedInstrument::Apply(const SimSettingsLoad& load) {
   load_ = MakeLoad(settings_, now);
   current_ = 0.0;
   UpdateCurrent();
+  ShowVoltmeter();
   settingsMessages_ = load.messages;
   Publish();
 }
@@ -139,7 +144,12 @@ void SimulatedInstrument::UpdateCurrent() {
   if (amperes == current_) return;
   current_ = amperes;
   load_->SetCurrent(clock_.Seconds(), amperes);
+  ShowVoltmeter();
 }
+
+// What is across the terminals, not what the input sees: zero mode grounds
+// the input, not the load.
+void SimulatedInstrument::ShowVoltmeter() { voltmeter_.Show(load_->Voltage(clock_.Seconds())); }
 
 double SimulatedInstrument::InputVolts(double seconds) {
   switch (adcInput_) {

@@ -32,6 +32,7 @@
 #include "drivers/sim/SimClock.h"
 #include "drivers/sim/SimLoad.h"
 #include "drivers/sim/SimSettings.h"
+#include "drivers/sim/Voltmeter.h"
 
 namespace galvo {
 
@@ -45,6 +46,9 @@ struct SimulatedInstrumentOptions {
   // Fixes the instrument's offset and gain errors and its noise; a "seed"
   // line in the settings file replaces it.
   std::uint64_t seed = 1;
+  // The external voltmeter's status file. Empty: "voltmeter" in the owner
+  // directory.
+  std::filesystem::path voltmeterFile;
 };
 
 // $XDG_CONFIG_HOME/galvotrace/simulator.conf, or ~/.config/galvotrace/simulator.conf.
@@ -77,6 +81,8 @@ class SimulatedInstrument final : public AdcLibrary,
   SimClock& clock() { return clock_; }
   // The current flowing through the load now, in amperes.
   double FlowingCurrent() const { return current_; }
+  // The external voltmeter across the terminals.
+  const Voltmeter& voltmeter() const { return voltmeter_; }
 
   // ADC
   bool AdcIsReady() override;
@@ -169,12 +175,15 @@ class SimulatedInstrument final : public AdcLibrary,
   void Publish();
   // Recomputes the current after any change of output or switching.
   void UpdateCurrent();
+  // The voltmeter reads the load as it is now.
+  void ShowVoltmeter();
   double InputVolts(double seconds);
 
   SimulatedInstrumentOptions options_;
   std::filesystem::path settingsFile_;
   SimClock clock_;
   OwnerRegistry owners_;
+  Voltmeter voltmeter_;  // after the owners: it writes into their directory
   SimSettings settings_;
   std::vector<std::string> settingsMessages_;
   std::vector<std::string> messages_;
