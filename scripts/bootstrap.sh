@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev libgl-dev
   fonts-dejavu-core locales
   xvfb xauth xdotool imagemagick poppler-utils
+  clang libclang-rt-14-dev
 )
 
 # Sets as_root to the prefix that runs a command as root, or stops with

@@ -228,6 +228,9 @@ TRunContext TMainWindow::RunContext() {
 
 TMethodContext TMainWindow::MethodContext() { return {*this, config, current}; }
 
+TCalibrationContext TMainWindow::CalibrationContext() {
+  return {*this, calibration, settings.adcInput, instrument_, startDirectory};
+}
 TPrintContext TMainWindow::PrintContext() { return {*this, files, current, points, settings.printLayout, printSetup}; }
 
 TAnalysisContext TMainWindow::AnalysisContext() {

@@ -10,6 +10,7 @@
 #include "analysis/AnalysisContext.h"
 #include "analysis/MarkState.h"
 #include "analysis/ZoomState.h"
+#include "calib/CalibrationContext.h"
 #include "calib/CalibrationTable.h"
 #include "config/ConfigRecord.h"
 #include "config/MethodCommands.h"
@@ -88,6 +89,7 @@ class TMainWindow final : public WindowEvents, public TShell {
   TParameterContext ParameterContext();
   TRunContext RunContext();
   TMethodContext MethodContext();
+  TCalibrationContext CalibrationContext();
   TPrintContext PrintContext();
   TAnalysisContext AnalysisContext();
   TRecoveryContext RecoveryContext();

@@ -7,6 +7,7 @@
 
 #include "core/Cp1252.h"
 #include "data/DataPoint.h"
+#include "data/DiskSpace.h"
 #include "data/ExperimentFile.h"
 #include "data/FileState.h"
 #include "data/RecordState.h"
@@ -97,10 +98,9 @@ void ReportFileProblem(const TFileCommandContext& c, std::string_view what, std:
                       mb::kOkExclamation);
 }
 
-// An unknown free space counts as a full disk.
+// An unknown free space is no full disk: the write says what is wrong.
 bool EnoughFreeSpace(const TFileCommandContext& c, std::uintmax_t needed) {
-  const std::optional<std::uintmax_t> free = c.files.freeSpace(c.files.filePath.parent_path());
-  return free && needed <= *free;
+  return LeavesRoomFor(c.files.freeSpace(c.files.filePath.parent_path()), needed);
 }
 
 void ReportFullDisk(const TFileCommandContext& c) {

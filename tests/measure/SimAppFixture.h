@@ -27,7 +27,8 @@ class SimAppTest : public ::testing::Test {
   // One conversion takes 1 ms of virtual time: ten per point of the default
   // 10 ms period, so a 100 s run is 100 000 conversions.
   void StartApp(const std::string& simulatorSettings = kIdealSimulator, double conversionSeconds = 1e-3) {
-    app.reset();  // an earlier window goes before the host it lives on
+    app.reset();  // an earlier program goes before the host and instrument it lives on
+    host.reset();
     std::ofstream(directory.path() / "simulator.conf") << simulatorSettings;
     SimulatedInstrumentOptions options;
     options.clock = ClockKind::Virtual;

@@ -49,13 +49,13 @@ Conversion Convert(const TMeasurementRecord& record, std::span<const TDataPoint>
 }
 
 PageConversion ConvertToPage(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                             std::string_view fileTitle, PagePrinter& printer) {
+                             std::string_view fileTitle, const TPrintLayout& layout, PagePrinter& printer) {
   const ExportScales scales = ScalesForExport(record);
   const std::string title = Utf8ToCp1252(fileTitle);
   const TPageContent page{record, scales.time, scales.potential, points, false, title};
   PageConversion c;
   WarnOfDefaultAxes(record, scales, "the page is drawn", c.warnings);
-  if (std::optional<std::string> pdf = printer.PrintPdf(page, TSettingsRecord::Default().printLayout, c.failure)) {
+  if (std::optional<std::string> pdf = printer.PrintPdf(page, layout, c.failure)) {
     c.bytes = std::move(*pdf);
   } else if (c.failure.empty()) {
     c.failure = "the page could not be made";

@@ -24,12 +24,12 @@ struct Conversion {
 Conversion Convert(const TMeasurementRecord& record, std::span<const TDataPoint> points, OutputType type);
 
 // The printed page, as the program prints it after opening the file: the
-// file's name in the header, the axes of the file's record, the default
-// page setup. `failure` tells why there are no bytes.
+// file's name in the header, the axes of the file's record, the given page
+// setup. `failure` tells why there are no bytes.
 struct PageConversion : Conversion {
   std::string failure;  // UTF-8; empty when the page was made
 };
 PageConversion ConvertToPage(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                             std::string_view fileTitle, PagePrinter& printer);
+                             std::string_view fileTitle, const TPrintLayout& layout, PagePrinter& printer);
 
 }  // namespace galvo::convert

@@ -11,8 +11,8 @@ std::string_view UsageText() {
     galvotrace-convert - convert Galvotrace data files for scripts and spreadsheets
 
 SYNOPSIS
-    galvotrace-convert [--to TYPE] INPUT OUTPUT
-    galvotrace-convert [--to TYPE] -o DIR INPUT...
+    galvotrace-convert [--to TYPE] [--config FILE] INPUT OUTPUT
+    galvotrace-convert [--to TYPE] [--config FILE] -o DIR INPUT...
     galvotrace-convert --help | --version
 
 DESCRIPTION
@@ -55,9 +55,12 @@ TYPES
     pdf   The printed page, as the program prints it to a PDF file after
           opening the data file: the title, the header lines with the
           file's name, the frame with its ticks and the curve, on one A4
-          page at 300 dots per inch, with the page setup of a program
-          started without a configuration file (a 16 x 24 cm frame at 2 cm
-          from the left and 1 cm from the top, Times New Roman). Builds
+          page at 300 dots per inch, with the page setup (frame, margins,
+          print font and colours) of the configuration file --config
+          names, or else of galvtrac.ini in the current directory, as the
+          program started there prints; without either, the defaults (a
+          16 x 24 cm frame at 2 cm from the left and 1 cm from the top,
+          Times New Roman). Builds
           without the Qt host cannot print: asking for it there ends with
           exit status 3 and converts nothing.
 
@@ -71,6 +74,9 @@ OPTIONS
           The output type: txt, csv, json or pdf.
     -o DIR, --output-dir DIR, --output-dir=DIR
           Convert every INPUT into the directory DIR.
+    --config FILE, --config=FILE
+          The configuration file (galvtrac.ini) whose page setup a pdf
+          uses. One that cannot be read converts nothing (exit status 1).
     -h, --help
           Show this text and end.
     --version
