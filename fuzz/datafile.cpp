@@ -23,17 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(decode.points.empty(), "nothing of a refused file is used");
     return 0;
   }
-  Require(size == ExperimentFileSize(decode.points.size()), "an accepted file is exactly its list");
+  // What follows the list (padding) is read past.
+  const std::size_t listSize = ExperimentFileSize(decode.points.size());
+  Require(size >= listSize, "an accepted file holds its whole list");
   Require(decode.points.size() <= TDataPointList::kCapacity, "no more points than the list holds");
 
   TDataPointList list;
   FillPointList(decode.points, list);
   Require(list.size() == decode.points.size(), "every point reaches the list");
-  // Written back, the file is what was read, but for the limit and delta
-  // words of the collection that wrote it.
+  // Written back, the file is the list that was read, but for the limit and
+  // delta words of the collection that wrote it.
   const std::vector<std::uint8_t> again = EncodeExperiment(list, decode.record);
-  Require(again.size() == size, "the file written back has the size read");
-  for (std::size_t i = 0; i < size; ++i)
+  Require(again.size() == listSize, "the file written back has the size of the list read");
+  for (std::size_t i = 0; i < listSize; ++i)
     if (i < 4 || i >= 8) Require(again[i] == data[i], "the file written back holds the bytes read");
 
   ParseCurrent(decode.record.current.Get());
