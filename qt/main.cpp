@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "app/MeasurementApp.h"
+#include "data/RunJournal.h"
 #include "drivers/sim/SimulatedInstrument.h"
 #include "host/QtWindowHost.h"
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   auto instrument = galvo::MakeSimulatedInstrument(options);
 
   galvo::QtWindowHost host;
-  galvo::TMeasurementApp app(host, instrument->Parts());
+  galvo::TMeasurementApp app(host, instrument->Parts(), galvo::DefaultJournalDirectory());
   host.Show();
   app.Start();
   return QApplication::exec();

@@ -1,16 +1,32 @@
 #!/usr/bin/env bash
 # Installs, on a Debian 12 machine, every package the build, the tests, the
-# benchmarks and trying the program under Xvfb need. Installs only what is
-# missing, so it is cheap to run again. Works as root or through sudo.
+# benchmarks and trying the program under Xvfb need, and the de_DE.UTF-8
+# locale the tests of locale-independent number texts switch to. Installs
+# only what is missing, so it is cheap to run again. Works as root or
+# through sudo.
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ clang pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
-  fonts-dejavu-core
+  fonts-dejavu-core locales
   xvfb xauth xdotool imagemagick poppler-utils
+  clang libclang-rt-14-dev
 )
+
+# Sets as_root to the prefix that runs a command as root, or stops with
+# what could not be done ($1).
+become_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+  elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+  else
+    echo "bootstrap: $1 and no way to become root" >&2
+    exit 1
+  fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,19 +35,23 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  become_root "missing packages (${missing[*]})"
+  echo "bootstrap: installing ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=()
-elif command -v sudo >/dev/null 2>&1; then
-  as_root=(sudo)
-else
-  echo "bootstrap: missing packages (${missing[*]}) and no way to become root" >&2
-  exit 1
+# locale -a writes the name as de_DE.utf8. Its list is read whole first: grep
+# -q stopping early must not make the listing fail under pipefail.
+locales="$(locale -a 2>/dev/null || true)"
+if ! grep -qix 'de_DE\.utf-\{0,1\}8' <<<"$locales"; then
+  become_root "no de_DE.UTF-8 locale"
+  echo "bootstrap: generating the de_DE.UTF-8 locale"
+  if grep -q '^[# ]*de_DE\.UTF-8 UTF-8' /etc/locale.gen; then
+    "${as_root[@]}" sed -i 's/^[# ]*\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  else
+    echo 'de_DE.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+  fi
+  "${as_root[@]}" locale-gen
 fi
-
-echo "bootstrap: installing ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

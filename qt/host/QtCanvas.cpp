@@ -1,5 +1,6 @@
 #include "host/QtCanvas.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -48,12 +49,19 @@ void QtCanvas::mouseMoveEvent(QMouseEvent* event) { Mouse(MouseAction::Move, *ev
 
 void QtCanvas::Mouse(MouseAction action, const QMouseEvent& event) {
   const QPoint at = event.position().toPoint();
+  // Qt keeps sending a button's moves and its release to the widget it was
+  // pressed on wherever the pointer goes. The window does not capture the
+  // pointer: what happens outside the client area is not its business.
+  if ((action == MouseAction::Move || action == MouseAction::RightUp) && !rect().contains(at)) return;
   MouseEvent out;
   out.action = action;
   out.x = at.x();
   out.y = at.y();
-  out.shift = event.modifiers().testFlag(Qt::ShiftModifier);
-  out.control = event.modifiers().testFlag(Qt::ControlModifier);
+  // A left press reads Shift and Ctrl as they are when it is handled.
+  const Qt::KeyboardModifiers keys =
+      action == MouseAction::LeftDown ? QGuiApplication::queryKeyboardModifiers() : event.modifiers();
+  out.shift = keys.testFlag(Qt::ShiftModifier);
+  out.control = keys.testFlag(Qt::ControlModifier);
   out.leftButton = event.buttons().testFlag(Qt::LeftButton);
   out.rightButton = event.buttons().testFlag(Qt::RightButton);
   listener_.CanvasMouse(out);

@@ -152,15 +152,28 @@ std::optional<TFontChoice> QtCommonDialogs::ChooseFont(const TFontChoice& initia
   return ChoiceFromFont(dialog.selectedFont(), FromQColor(colour));
 }
 
-// Printing to a PDF file stays offered: on this desktop it is the printer of
-// last resort. Page ranges are not offered; the program prints one page.
-std::unique_ptr<PrintJob> QtCommonDialogs::Print() {
+// Printing to a PDF file is offered ("Print to File (PDF)" among the
+// printers): on this desktop it is how a page is kept or sent without a
+// printer, and on a machine without printers it is the only target. A PDF
+// page is drawn at 300 pixels per inch on the whole sheet. Page ranges are
+// not offered; the program prints one page. The Selection range is offered
+// as the request says, preselected as it was chosen last.
+std::unique_ptr<PrintJob> QtCommonDialogs::Print(TPrintRequest& request) {
   if (!printer_) printer_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
+  printer_->setPrintRange(request.offerSelection && request.selection ? QPrinter::Selection : QPrinter::AllPages);
   QPrintDialog dialog(printer_.get(), owner_);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, request.offerSelection);
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  // Qt's dialog keeps "Pages from ... to" even without page ranges; the
+  // one page is all it can name.
+  dialog.setMinMax(1, 1);
   if (dialog.exec() != QDialog::Accepted) return nullptr;
+  request.selection = request.offerSelection && printer_->printRange() == QPrinter::Selection;
+  if (printer_->outputFormat() == QPrinter::PdfFormat)
+    return std::make_unique<QtPrintJob>(std::filesystem::path(ToFileSystem(printer_->outputFileName())),
+                                        printer_->pageLayout());
   return std::make_unique<QtPrintJob>(printer_);
 }
 

@@ -26,7 +26,7 @@ class QtCommonDialogs final : public CommonDialogs {
   std::optional<TFileDialogResult> SaveFile(const TFileDialogRequest& request) override;
   std::optional<TColour> ChooseColour(TColourRequest& request) override;
   std::optional<TFontChoice> ChooseFont(const TFontChoice& initial) override;
-  std::unique_ptr<PrintJob> Print() override;
+  std::unique_ptr<PrintJob> Print(TPrintRequest& request) override;
 
  private:
   std::optional<TFileDialogResult> RunFileDialog(const TFileDialogRequest& request, bool save);

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBrowser>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "host/QtCommonDialogs.h"
 #include "host/QtControls.h"
 #include "host/QtFonts.h"
+#include "host/QtHelpViewer.h"
 #include "host/QtIcon.h"
 #include "host/QtMessageBox.h"
 #include "host/QtText.h"
@@ -68,10 +70,12 @@ QLabel* MakeStatic(QWidget& parent, const TControlTemplate& c, Qt::Alignment hor
 
 }  // namespace
 
-QtDialogHost::QtDialogHost(const TDialogTemplate& dialog, DialogHandler& handler, QWidget* owner)
+QtDialogHost::QtDialogHost(const TDialogTemplate& dialog, DialogHandler& handler, QWidget* owner,
+                           QtHelpViewer* help)
     : handler_(handler),
       window_(std::make_unique<DialogWindow>(owner, [this] { Command(2); })),
       text_(std::make_unique<QtTextRenderer>(WindowFont())),
+      help_(help),
       caption_(dialog.caption) {
   Build(dialog);
 }
@@ -162,6 +166,12 @@ QWidget* QtDialogHost::MakeControl(const TControlTemplate& c) {
     }
   }
   if (widget) widget->setGeometry(PixelRect(c));
+  // A radio button or check box never cuts its text: the classic desktop's
+  // mark took less room than this font's, and the text runs on into the
+  // free space to its right.
+  if (qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QPushButton*>(widget) &&
+      widget->sizeHint().width() > widget->width())
+    widget->resize(widget->sizeHint().width(), widget->height());
   return widget;
 }
 
@@ -212,9 +222,12 @@ void QtDialogHost::SetText(int id, std::string_view text) {
   const QString qtext = ToQt(text);
   if (auto* edit = qobject_cast<QLineEdit*>(widget))
     edit->setText(qtext);
-  else if (auto* label = qobject_cast<QLabel*>(widget))
+  else if (auto* label = qobject_cast<QLabel*>(widget)) {
     label->setText(qtext);
-  else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    // A text set before a long step (a calibration's "Processing ...") must
+    // show before the step starts, not when the event loop next runs.
+    if (label->isVisible()) label->repaint();
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget))
     button->setText(qtext);
   else if (auto* group = qobject_cast<QGroupBox*>(widget))
     group->setTitle(qtext);
@@ -307,6 +320,14 @@ std::unique_ptr<Surface> QtDialogHost::ClientSurface() {
   return std::make_unique<BufferSurface>(overlay_->Buffer(), *text_, [overlay] {
     if (overlay) overlay->update();
   });
+}
+
+void QtDialogHost::ShowHelp(std::string_view helpFile) {
+  if (!help_) {
+    if (!ownHelp_) ownHelp_ = std::make_unique<QtHelpViewer>();
+    help_ = ownHelp_.get();
+  }
+  help_->Show(helpFile, *window_);
 }
 
 CommonDialogs& QtDialogHost::Common() {

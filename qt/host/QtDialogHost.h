@@ -26,11 +26,14 @@ namespace galvo {
 struct TControlTemplate;
 class PreviewOverlay;
 class QtCommonDialogs;
+class QtHelpViewer;
 class QtTextRenderer;
 
 class QtDialogHost final : public DialogHost {
  public:
-  QtDialogHost(const TDialogTemplate& dialog, DialogHandler& handler, QWidget* owner);
+  // Help asked for by the dialog shows in `help` (the program's one viewer),
+  // above the dialog; without one the dialog keeps a viewer of its own.
+  QtDialogHost(const TDialogTemplate& dialog, DialogHandler& handler, QWidget* owner, QtHelpViewer* help = nullptr);
   ~QtDialogHost() override;
   QtDialogHost(const QtDialogHost&) = delete;
   QtDialogHost& operator=(const QtDialogHost&) = delete;
@@ -58,6 +61,7 @@ class QtDialogHost final : public DialogHost {
   void KillTimer(int id) override;
   std::unique_ptr<Surface> ClientSurface() override;
   CommonDialogs& Common() override;
+  void ShowHelp(std::string_view helpFile) override;
   void End(int result) override;
 
  private:
@@ -75,6 +79,8 @@ class QtDialogHost final : public DialogHost {
   QPointer<PreviewOverlay> overlay_;
   std::unique_ptr<QtTextRenderer> text_;
   std::unique_ptr<QtCommonDialogs> common_;
+  QtHelpViewer* help_ = nullptr;
+  std::unique_ptr<QtHelpViewer> ownHelp_;
   std::string caption_;
   QPointer<QWidget> chosenFocus_;  // where the dialog object put the focus
   bool running_ = false;

@@ -1,11 +1,15 @@
 #include "host/QtPrintJob.h"
 
 #include <QFontMetrics>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
+#include "core/Cp1252.h"
+#include "core/FileIo.h"
 #include "host/QtText.h"
 
 namespace galvo {
@@ -31,50 +35,106 @@ QFont FontFromChoice(const TFontChoice& choice, QPaintDevice* device) {
 
 QtPrintJob::QtPrintJob(std::shared_ptr<QPrinter> printer) : printer_(std::move(printer)) {}
 
+namespace {
+
+PdfDelivery WriteTo(const std::filesystem::path& path) {
+  return [path](const QByteArray& bytes) -> std::string {
+    const IoStatus status = WriteFileSafely(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+    if (status.ok()) return {};
+    return Utf8ToCp1252("The file could not be written (I/O error " + std::to_string(status.code) + ").\n" +
+                        status.text);
+  };
+}
+
+}  // namespace
+
+QtPrintJob::QtPrintJob(const std::filesystem::path& path, const QPageLayout& layout, int pixelsPerInch)
+    : QtPrintJob(WriteTo(path), layout, pixelsPerInch) {}
+
+QtPrintJob::QtPrintJob(PdfDelivery deliver, const QPageLayout& layout, int pixelsPerInch)
+    : deliver_(std::move(deliver)), pdf_(std::make_unique<QPdfWriter>(&pdfBytes_)) {
+  QPageLayout sheet = layout;
+  sheet.setMinimumMargins(QMarginsF());
+  sheet.setMargins(QMarginsF());
+  pdf_->setPageLayout(sheet);
+  pdf_->setResolution(pixelsPerInch);
+  pdf_->setCreator(QStringLiteral("Galvotrace"));
+}
+
 QtPrintJob::~QtPrintJob() {
   if (painter_.isActive() && !ended_) {
-    printer_->abort();
+    if (printer_) printer_->abort();
     painter_.end();
   }
 }
 
-int QtPrintJob::PixelsPerInchX() const { return printer_->logicalDpiX(); }
-int QtPrintJob::PixelsPerInchY() const { return printer_->logicalDpiY(); }
+QPagedPaintDevice& QtPrintJob::Device() const {
+  if (printer_) return *printer_;
+  return *pdf_;
+}
+
+int QtPrintJob::PixelsPerInchX() const { return Device().logicalDpiX(); }
+int QtPrintJob::PixelsPerInchY() const { return Device().logicalDpiY(); }
+
+bool QtPrintJob::Fail(std::string reason) {
+  failure_ = std::move(reason);
+  return false;
+}
 
 bool QtPrintJob::StartDoc(const std::string& documentName) {
-  printer_->setDocName(ToQt(documentName));
-  if (!painter_.begin(printer_.get())) return false;
+  if (printer_) {
+    printer_->setDocName(ToQt(documentName));
+  } else {
+    pdf_->setTitle(ToQt(documentName));
+    if (!pdfBytes_.isOpen() && !pdfBytes_.open(QIODevice::WriteOnly)) return Fail("No memory for the document.");
+  }
+  if (!painter_.begin(&Device())) {
+    if (printer_) return Fail(FromQt(QStringLiteral("The printer \"%1\" did not take the job.").arg(printer_->printerName())));
+    return Fail("The PDF document could not be started.");
+  }
   TFontChoice standard;
   standard.height = 0;
-  page_ = std::make_unique<QtPainterSurface>(painter_, printer_->width(), printer_->height(),
-                                             FontFromChoice(standard, printer_.get()));
+  page_ = std::make_unique<QtPainterSurface>(painter_, Device().width(), Device().height(),
+                                             FontFromChoice(standard, &Device()));
   return true;
 }
 
 // Before StartDoc the page is a surface whose painter draws nowhere.
 QtPainterSurface& QtPrintJob::PageSurface() {
-  if (!page_)
-    page_ = std::make_unique<QtPainterSurface>(painter_, printer_->width(), printer_->height(), QFont());
+  if (!page_) page_ = std::make_unique<QtPainterSurface>(painter_, Device().width(), Device().height(), QFont());
   return *page_;
 }
 
 Surface& QtPrintJob::Page() {
-  if (pageEnded_ && painter_.isActive()) printer_->newPage();
+  if (pageEnded_ && painter_.isActive()) Device().newPage();
   pageEnded_ = false;
   return PageSurface();
 }
 
-void QtPrintJob::SelectFont(const TFontChoice& font) { PageSurface().SelectFont(FontFromChoice(font, printer_.get())); }
+void QtPrintJob::SelectFont(const TFontChoice& font) { PageSurface().SelectFont(FontFromChoice(font, &Device())); }
 
 bool QtPrintJob::EndPage() {
+  if (!painter_.isActive()) return Fail("The document was not started.");
+  PageSurface().Flush();
   pageEnded_ = true;
-  return painter_.isActive();
+  if (printer_ && printer_->printerState() == QPrinter::Error) return Fail("The printer reported an error.");
+  return true;
 }
 
 bool QtPrintJob::EndDoc() {
-  if (!painter_.isActive()) return false;
+  if (!painter_.isActive()) return Fail("The document was not started.");
+  PageSurface().Flush();
+  const bool ended = painter_.end();
   ended_ = true;
-  return painter_.end();
+  if (printer_) {
+    if (!ended || printer_->printerState() == QPrinter::Error) return Fail("The printer reported an error.");
+    return true;
+  }
+  if (!ended) return Fail("The PDF document could not be finished.");
+  std::string failure = deliver_(pdfBytes_.data());
+  if (!failure.empty()) return Fail(std::move(failure));
+  return true;
 }
 
 }  // namespace galvo

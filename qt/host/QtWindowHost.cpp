@@ -313,7 +313,7 @@ int QtWindowHost::MessageBox(std::string_view text, std::string_view caption, in
 }
 
 int QtWindowHost::RunModal(const TDialogTemplate& dialog, DialogHandler& handler) {
-  QtDialogHost host(dialog, handler, window_.get());
+  QtDialogHost host(dialog, handler, window_.get(), help_.get());
   return host.Run();
 }
 

@@ -1,16 +1,18 @@
 #pragma once
-// The mouse marks on the graph: two crosses, their flags, the zoom state.
+// The point marks on the graph: where the two inverting crosses are drawn,
+// whether they are there, and which points of the list they mark.
 
 #include "platform/Geometry.h"
 
 namespace galvo {
 
 struct TMarkState {
-  TPoint firstMark{-1, -1};
-  TPoint secondMark{-1, -1};
+  TPoint firstMark{-1, -1};   // where the first cross is drawn; (-1, -1) when none
+  TPoint secondMark{-1, -1};  // the second cross, set by the slope analysis
   bool firstMarkPresent = false;
   bool secondMarkPresent = false;
-  bool zoomed = false;
+  int firstIndex = 0;   // zero-based, into the data point list
+  int secondIndex = 0;
 
   // What every redraw does: the crosses are gone with the old picture.
   void ForgetMarks() {

@@ -4,15 +4,21 @@
 
 #include "app/MainWindow.h"
 #include "app/ShellCommands.h"
+#include "calib/CurrentCalibrationDialog.h"
+#include "calib/PotentialCalibrationDialog.h"
 #include "config/MethodCommands.h"
 #include "data/DescriptionDialog.h"
 #include "data/FileCommands.h"
 #include "graph/AxisDialogs.h"
 #include "graph/GraphSetupDialog.h"
+#include "hwsetup/AdcInputDialog.h"
+#include "hwsetup/ModuleTestDialog.h"
 #include "measure/ParametersDialog.h"
 #include "measure/PeriodDialog.h"
 #include "measure/QuickSettings.h"
 #include "measure/RunMeasurement.h"
+#include "print/PageSetupDialog.h"
+#include "print/PrintExperiment.h"
 #include "resources/CommandIds.h"
 
 namespace galvo {
@@ -39,6 +45,11 @@ constexpr std::array kCommands{
     TCommandEntry{cmd::kOpen, [](TMainWindow& w) { OpenCommand(w.FileContext()); }},
     TCommandEntry{cmd::kSave, [](TMainWindow& w) { SaveCommand(w.FileContext()); }},
     TCommandEntry{cmd::kSaveAs, [](TMainWindow& w) { SaveAsCommand(w.FileContext()); }},
+    TCommandEntry{cmd::kPageSetup, [](TMainWindow& w) { RunPageSetup(w, w.settings.printLayout); }},
+    TCommandEntry{cmd::kPrint, [](TMainWindow& w) {
+                    TPrintContext c = w.PrintContext();
+                    PrintExperiment(c);
+                  }},
     TCommandEntry{cmd::kConfigWrite, ConfigWriteCommand},
     TCommandEntry{cmd::kExit, ExitCommand},
     TCommandEntry{cmd::kRun, [](TMainWindow& w) { RunMeasurement(w.RunContext()); }},
@@ -64,8 +75,12 @@ constexpr std::array kCommands{
     TCommandEntry{MethodCommand(2), SelectMethodCommand<2>},
     TCommandEntry{MethodCommand(1), SelectMethodCommand<1>},
     TCommandEntry{MethodCommand(0), SelectMethodCommand<0>},
+    TCommandEntry{cmd::kPotentialCalibration, [](TMainWindow& w) { RunPotentialCalibration(w.CalibrationContext()); }},
+    TCommandEntry{cmd::kCurrentCalibration, [](TMainWindow& w) { RunCurrentCalibration(w.CalibrationContext()); }},
+    TCommandEntry{cmd::kAdcSetup, [](TMainWindow& w) { SelectAdcInput(w, w.instrument(), w.settings); }},
     TCommandEntry{cmd::kGraphSetup, [](TMainWindow& w) { EditGraphSetup(w, w.settings, w.curvePen); }},
     TCommandEntry{cmd::kHelpIndex, HelpIndexCommand},
+    TCommandEntry{cmd::kModuleInfo, [](TMainWindow& w) { RunModuleTest(w, w.instrument()); }},
     TCommandEntry{cmd::kAbout, AboutCommand},
 };
 
@@ -75,6 +90,12 @@ CommandHandler FindCommand(int id) {
   for (const auto& c : kCommands)
     if (c.id == id) return c.handler;
   return nullptr;
+}
+
+std::vector<int> RoutedCommands() {
+  std::vector<int> ids;
+  for (const auto& c : kCommands) ids.push_back(c.id);
+  return ids;
 }
 
 }  // namespace galvo

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "analysis/AnalysisMouse.h"
 #include "app/CommandTable.h"
 #include "config/ConfigFile.h"
 #include "config/MethodMenu.h"
@@ -51,7 +52,8 @@ constexpr std::uint16_t kMainWindowHandle = 1;
 
 }  // namespace
 
-TMainWindow::TMainWindow(WindowHost& host, Instrument instrument) : host_(host), instrument_(instrument) {
+TMainWindow::TMainWindow(WindowHost& host, Instrument instrument, std::filesystem::path journalDirectory)
+    : journal(std::move(journalDirectory)), host_(host), instrument_(instrument) {
   host_.SetTitle(WindowTitle(""));
   host_.SetMenu(MainMenu());
   host_.SetIcon("ICON_1");
@@ -98,7 +100,7 @@ void TMainWindow::SetupWindow() {
   curvePen = GraphStyleOf(settings).CurvePen();
   printSetup = TPrintSetupRecord::ForOwner(kMainWindowHandle);
   marks.ForgetMarks();
-  marks.zoomed = false;
+  zoom = {};
   BuildMethodMenu(MethodContext());
   ApplyMethod(MethodContext());
 }
@@ -109,6 +111,8 @@ void TMainWindow::ReportStartupProblems() {
     if (!problem->empty()) host_.MessageBox(Utf8ToCp1252(*problem), kProgramName, mb::kOkExclamation);
   startupProblems = {};
 }
+
+void TMainWindow::RecoverLeftMeasurements() { galvo::RecoverLeftMeasurements(RecoveryContext()); }
 
 // --- window events ---
 
@@ -130,11 +134,13 @@ void TMainWindow::OnActivate(int code) {
 }
 
 void TMainWindow::OnMouse(const MouseEvent& event) {
-  (void)event;  // the mouse work on the curve comes with the analysis commands
+  if (const int command = HandleMouse(AnalysisContext(), event)) OnCommand(command);
 }
 
 bool TMainWindow::OnClose() {
-  return ConfirmDiscard();
+  if (!ConfirmDiscard()) return false;
+  journal.Discard();
+  return true;
 }
 
 // --- shared helpers ---
@@ -156,6 +162,7 @@ bool TMainWindow::ConfirmDiscard() {
 
 void TMainWindow::ClearMeasurement() {
   points.Clear();
+  journal.Discard();
   for (int id : {ids::kTimeField, ids::kPotentialField, ids::kIndexField}) SetStatus(id, "");
   files.modified = false;
   files.untitled = true;
@@ -171,6 +178,7 @@ void TMainWindow::New() {
 
 void TMainWindow::Exit() {
   if (!ConfirmDiscard()) return;
+  journal.Discard();
   host_.Destroy();
 }
 
@@ -201,6 +209,7 @@ void TMainWindow::ForgetPicture() {
   SetStatus(ids::kCurrentField, current.record.current.Get());
   for (int id : {ids::kTimeField, ids::kPotentialField, ids::kIndexField}) SetStatus(id, "");
   marks.ForgetMarks();
+  zoom.ForgetRubber();
 }
 
 void TMainWindow::SetWindowTitle() { host_.SetTitle(WindowTitle(files.ShownTitle())); }
@@ -208,15 +217,26 @@ void TMainWindow::SetWindowTitle() { host_.SetTitle(WindowTitle(files.ShownTitle
 void TMainWindow::SetStatus(int id, std::string_view text) { host_.SetChildText(id, text); }
 
 TFileCommandContext TMainWindow::FileContext() {
-  return {*this, files, current, points, settings.dialogDirectory};
+  return {*this, files, current, points, settings.dialogDirectory, journal};
 }
 
 TParameterContext TMainWindow::ParameterContext() { return {*this, current, settings, instrument_}; }
 
 TRunContext TMainWindow::RunContext() {
-  return {*this, files, current, settings, calibration, points, run, graph, curvePen, instrument_, wallClock};
+  return {*this, files, current, settings, calibration, points, run, graph, curvePen, instrument_, wallClock, journal};
 }
 
 TMethodContext TMainWindow::MethodContext() { return {*this, config, current}; }
+
+TCalibrationContext TMainWindow::CalibrationContext() {
+  return {*this, calibration, settings.adcInput, instrument_, startDirectory};
+}
+TPrintContext TMainWindow::PrintContext() { return {*this, files, current, points, settings.printLayout, printSetup}; }
+
+TAnalysisContext TMainWindow::AnalysisContext() {
+  return {*this, files, current, points, graph, curvePen, settings, marks, zoom, journal};
+}
+
+TRecoveryContext TMainWindow::RecoveryContext() { return {*this, files, current, points, journal}; }
 
 }  // namespace galvo

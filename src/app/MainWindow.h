@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "analysis/AnalysisContext.h"
 #include "analysis/MarkState.h"
+#include "analysis/ZoomState.h"
+#include "calib/CalibrationContext.h"
 #include "calib/CalibrationTable.h"
 #include "config/ConfigRecord.h"
 #include "config/MethodCommands.h"
@@ -15,7 +18,9 @@
 #include "data/DataPoint.h"
 #include "data/FileCommands.h"
 #include "data/FileState.h"
+#include "data/JournalRecovery.h"
 #include "data/RecordState.h"
+#include "data/RunJournal.h"
 #include "drivers/Instrument.h"
 #include "graph/GraphView.h"
 #include "measure/MeasureContext.h"
@@ -23,6 +28,7 @@
 #include "measure/RunValues.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
+#include "print/PrintContext.h"
 #include "print/PrintSetupRecord.h"
 #include "resources/CommandIds.h"
 #include "shell/Shell.h"
@@ -40,8 +46,9 @@ class TMainWindow final : public WindowEvents, public TShell {
  public:
   // Builds everything a window needs before it is shown, in the start-up
   // order: menu, icon, point list, child controls, the configuration, the
-  // calibration table, the derived values, the start directory.
-  TMainWindow(WindowHost& host, Instrument instrument);
+  // calibration table, the derived values, the start directory. The run
+  // journal is kept in `journalDirectory`; none with an empty path.
+  TMainWindow(WindowHost& host, Instrument instrument, std::filesystem::path journalDirectory = {});
   ~TMainWindow() override;
   TMainWindow(const TMainWindow&) = delete;
   TMainWindow& operator=(const TMainWindow&) = delete;
@@ -50,6 +57,8 @@ class TMainWindow final : public WindowEvents, public TShell {
   void SetupWindow();
   // Tells the user once what could not be read at start-up.
   void ReportStartupProblems();
+  // Offers the measurements that programs which no longer run left unsaved.
+  void RecoverLeftMeasurements();
 
   // WindowEvents
   void OnCommand(int id) override;
@@ -80,6 +89,10 @@ class TMainWindow final : public WindowEvents, public TShell {
   TParameterContext ParameterContext();
   TRunContext RunContext();
   TMethodContext MethodContext();
+  TCalibrationContext CalibrationContext();
+  TPrintContext PrintContext();
+  TAnalysisContext AnalysisContext();
+  TRecoveryContext RecoveryContext();
   Instrument& instrument() { return instrument_; }
 
   // --- state, in groups ---
@@ -96,6 +109,8 @@ class TMainWindow final : public WindowEvents, public TShell {
   TPen curvePen;
   TDataPointList points;
   TMarkState marks;
+  TZoomState zoom;
+  TRunJournal journal;
   TStartupProblems startupProblems;
 
  private:

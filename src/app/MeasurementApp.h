@@ -10,9 +10,11 @@ namespace galvo {
 
 class TMeasurementApp {
  public:
-  // Builds the main window and sets it up.
-  TMeasurementApp(WindowHost& host, Instrument instrument);
-  // Once the window is shown: the accelerator table, then the start-up report.
+  // Builds the main window and sets it up; the run journal is kept in
+  // `journalDirectory` (none with an empty path).
+  TMeasurementApp(WindowHost& host, Instrument instrument, std::filesystem::path journalDirectory = {});
+  // Once the window is shown: the accelerator table, the start-up report,
+  // then the measurements left unsaved by programs that no longer run.
   void Start();
   TMainWindow& mainWindow() { return *mainWindow_; }
 

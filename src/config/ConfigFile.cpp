@@ -28,13 +28,14 @@ std::filesystem::path ConfigFilePath(const std::filesystem::path& directory) {
   return directory / kConfigFileName;
 }
 
-ConfigLoad LoadConfig(const std::filesystem::path& directory) {
+ConfigLoad LoadConfig(const std::filesystem::path& directory) { return LoadConfigFile(ConfigFilePath(directory)); }
+
+ConfigLoad LoadConfigFile(const std::filesystem::path& file) {
   ConfigLoad result;
   result.image = TConfigRecord::Default();
   result.current = TMeasurementRecord::Default();
   result.live = TSettingsRecord::Default();
 
-  const std::filesystem::path file = ConfigFilePath(directory);
   if (!RegularFileExists(file)) return result;
 
   FileRead read = ReadFilePrefix(file, TConfigRecord::kSize);

@@ -39,6 +39,8 @@ std::filesystem::path ConfigFilePath(const std::filesystem::path& directory);
 // current to last) and reported; methods, names and settings are taken as
 // stored.
 ConfigLoad LoadConfig(const std::filesystem::path& directory);
+// The same for a configuration file named in full.
+ConfigLoad LoadConfigFile(const std::filesystem::path& file);
 
 // "&Config write": stores the current record in the current method's slot,
 // the live settings into the stored ones, then replaces the file in the start

@@ -12,13 +12,13 @@ static_assert(offsetof(TSettingsRecord, markColour) == 9);
 static_assert(offsetof(TSettingsRecord, backgroundColour) == 13);
 static_assert(offsetof(TSettingsRecord, customColours) == 17);
 static_assert(offsetof(TSettingsRecord, dialogDirectory) == 81);
-static_assert(offsetof(TSettingsRecord, frameWidth) == 149);
-static_assert(offsetof(TSettingsRecord, frameHeight) == 155);
-static_assert(offsetof(TSettingsRecord, leftMargin) == 161);
-static_assert(offsetof(TSettingsRecord, topMargin) == 167);
-static_assert(offsetof(TSettingsRecord, printFont) == 173);
-static_assert(offsetof(TSettingsRecord, printTextColour) == 223);
-static_assert(offsetof(TSettingsRecord, printLineColour) == 227);
+static_assert(offsetof(TSettingsRecord, printLayout) == 149);
+static_assert(offsetof(TPrintLayout, frameHeight) == 6);
+static_assert(offsetof(TPrintLayout, leftMargin) == 12);
+static_assert(offsetof(TPrintLayout, topMargin) == 18);
+static_assert(offsetof(TPrintLayout, printFont) == 24);    // 173 in the settings
+static_assert(offsetof(TPrintLayout, printTextColour) == 74);  // 223
+static_assert(offsetof(TPrintLayout, printLineColour) == 78);  // 227
 static_assert(offsetof(TSettingsRecord, adcInput) == 231);
 static_assert(offsetof(TSettingsRecord, slopeAnalysis) == 232);
 static_assert(offsetof(TLogFont, italic) == 10);
@@ -33,17 +33,18 @@ TSettingsRecord TSettingsRecord::Default() {
   s.markColour = colours::kGrey;
   s.backgroundColour = colours::kWhite;
   s.customColours.fill(colours::kWhite);
-  s.frameWidth = *Real48::FromValue(16.0L);
-  s.frameHeight = *Real48::FromValue(24.0L);
-  s.leftMargin = *Real48::FromValue(2.0L);
-  s.topMargin = *Real48::FromValue(1.0L);
-  s.printFont.height = LeI16::Of(12);
-  s.printFont.outPrecision = 3;   // stroke precision
-  s.printFont.clipPrecision = 2;  // stroke precision
-  s.printFont.quality = 2;        // proof quality
-  s.printFont.faceName.Set("Times New Roman");
-  s.printTextColour = colours::kBlack;
-  s.printLineColour = colours::kBlack;
+  TPrintLayout& print = s.printLayout;
+  print.frameWidth = *Real48::FromValue(16.0L);
+  print.frameHeight = *Real48::FromValue(24.0L);
+  print.leftMargin = *Real48::FromValue(2.0L);
+  print.topMargin = *Real48::FromValue(1.0L);
+  print.printFont.height = LeI16::Of(12);
+  print.printFont.outPrecision = 3;   // stroke precision
+  print.printFont.clipPrecision = 2;  // stroke precision
+  print.printFont.quality = 2;        // proof quality
+  print.printFont.faceName.Set("Times New Roman");
+  print.printTextColour = colours::kBlack;
+  print.printLineColour = colours::kBlack;
   s.adcInput = 2;
   s.slopeAnalysis = LeU16::Of(0);
   return s;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "config/LogFont.h"
+#include "config/PrintLayout.h"
 #include "resources/CommandIds.h"
 #include "core/Colour.h"
 #include "core/FixedText.h"
@@ -32,13 +32,7 @@ struct TSettingsRecord {
   TColour backgroundColour;                           // 13
   std::array<TColour, kCustomColours> customColours;  // 17: the colour chooser's own colours
   FixedText<68> dialogDirectory;                      // 81: where the file dialogs open
-  Real48 frameWidth;                                  // 149, cm
-  Real48 frameHeight;                                 // 155, cm
-  Real48 leftMargin;                                  // 161, cm
-  Real48 topMargin;                                   // 167, cm
-  TLogFont printFont;                                 // 173
-  TColour printTextColour;                            // 223
-  TColour printLineColour;                            // 227
+  TPrintLayout printLayout;                           // 149: frame, margins, font, print colours
   std::uint8_t adcInput = 0;                          // 231
   LeU16 slopeAnalysis;                                // 232: kSlopeAnalysisOn or 0
 

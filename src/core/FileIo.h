@@ -52,18 +52,24 @@ struct FileRead {
 };
 
 // Reads at most maxBytes from the start of a regular file, opened for reading
-// only (so read-only files load): in one read of the size the file has, or
-// in blocks to its end where the system tells no size (a pipe, a device, a
-// file of the process file system).
+// only (so read-only files load) and without waiting: a directory gives
+// EISDIR, a pipe, socket or device is refused (EINVAL, "not a regular
+// file") before anything waits for a writer or reads for ever. The file is
+// read in one read of the size it has, or in blocks to its end when it tells
+// none (a file of the process file system says 0).
 FileRead ReadFilePrefix(const std::filesystem::path& file,
                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 // Replaces the file with exactly these bytes. A regular file (or a new one) is
-// written to a temporary file in the same directory, flushed to disk and then
-// renamed over the target, so a failure never leaves a half-written file in
-// place of a good one. A symbolic link is followed and the file it names is
-// replaced. A target that exists but is no regular file (a device) is written
-// in place.
+// written to an unnamed file in the same directory, flushed to disk, and
+// named only to be renamed over the target, so a failure never leaves a
+// half-written file in place of a good one and a process killed while it
+// writes leaves no temporary file behind (a file system without unnamed
+// files gets a named temporary file, removed on every failure seen). A file
+// the user protected stays as it is (EACCES): one this user may not write,
+// or one with no write permission at all, whoever the user. A symbolic link
+// is followed and the file it names is replaced. A device is written in
+// place; a pipe or socket is refused (EINVAL) and a directory gives EISDIR.
 IoStatus WriteFileSafely(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
 // A regular file (not a directory) of this name exists.

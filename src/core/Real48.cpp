@@ -8,48 +8,48 @@
 namespace galvo {
 namespace {
 
-// Rounding works on the bits of the 80-bit extended format: a 64-bit
-// significand with its leading bit explicit, a 15-bit exponent biased by 16383.
-static_assert(std::numeric_limits<Extended>::digits == 64 && std::numeric_limits<Extended>::max_exponent == 16384,
-              "Extended must be the 80-bit extended format");
 // Every Real48 value is a double (40 significant bits, exponents -128..126),
 // so decoding builds the double's bits and widens it exactly.
 static_assert(std::numeric_limits<double>::is_iec559);
-// The bytes are little-endian, and so is the only host with that extended format.
-static_assert(std::endian::native == std::endian::little);
 
-constexpr int kExtendedBias = 16383;
 constexpr int kReal48Bias = 129;
-constexpr int kDroppedBits = 64 - 40;  // significand bits below the 40 a Real48 keeps
+// A double keeps 53 significant bits, a Real48 40: the low 13 go.
+constexpr int kDroppedBits = 52 - 39;
+constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << kDroppedBits) - 1;
+constexpr std::uint64_t kHalfOfKept = std::uint64_t{1} << (kDroppedBits - 1);
+constexpr std::uint64_t kSmallestBits = std::uint64_t{1023 - 128} << 52;  // 2^-128 as a double
 
 }  // namespace
 
 std::optional<Real48> Real48::FromValue(Extended x) {
-  std::uint64_t significand = 0;
-  std::uint16_t signAndExponent = 0;
-  std::memcpy(&significand, &x, sizeof significand);
-  std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + sizeof significand,
-              sizeof signAndExponent);
-  const int biasedExponent = signAndExponent & 0x7FFF;
-  if (biasedExponent == 0x7FFF) return std::nullopt;  // infinity, NaN
-  int exponent = biasedExponent - kExtendedBias;
+  // Nearest, ties away from zero, in two parts: the nearest double, and the
+  // sign of what it leaves over (a rounded difference keeps the sign of the
+  // exact one, and is 0 only when that is). Only where the double lies
+  // exactly half-way between two Real48 neighbours, or on the smallest one,
+  // does the rest decide; elsewhere the double is on the same side as x.
+  const double high = static_cast<double>(x);
+  std::uint64_t bits = std::bit_cast<std::uint64_t>(high);
+  const bool negative = (bits >> 63) != 0;
+  bits &= ~(std::uint64_t{1} << 63);
+  auto restIsNegative = [&] { return std::fabs(x) < static_cast<Extended>(std::fabs(high)); };
+  const int exponentField = static_cast<int>(bits >> 52);
+  // 2^127 and beyond, infinity, NaN; an x just below 2^127 whose double is
+  // 2^127 rounds up to it anyway.
+  if (exponentField >= 1023 + 127) return std::nullopt;
   Real48 r;
-  // Zero and the extended format's denormals lie far below 2^-128 too.
-  if (biasedExponent == 0 || (significand >> 63) == 0 || exponent < 1 - kReal48Bias) return r;
-
-  // Nearest, ties away from zero: add half of the last kept bit and cut.
-  std::uint64_t kept = significand >> kDroppedBits;
-  if ((significand >> (kDroppedBits - 1)) & 1) ++kept;
-  if (kept >> 40) {  // rounded up to the next power of two
-    kept >>= 1;
-    ++exponent;
+  if (exponentField < 1023 - 128) return r;
+  if (bits == kSmallestBits && restIsNegative()) return r;  // just below 2^-128
+  const std::uint64_t dropped = bits & kDroppedMask;
+  bits &= ~kDroppedMask;
+  if (dropped > kHalfOfKept || (dropped == kHalfOfKept && !restIsNegative())) {
+    bits += kDroppedMask + 1;  // a carry into the exponent is the right result
   }
-  const int biased = exponent + kReal48Bias;
-  if (biased > 255) return std::nullopt;
-  const std::uint64_t fraction = kept & ((std::uint64_t{1} << 39) - 1);
+  const int biased = static_cast<int>(bits >> 52) - 1023 + kReal48Bias;
+  if (biased > 255) return std::nullopt;  // rounded up to 2^127
+  const std::uint64_t fraction = (bits >> kDroppedBits) & ((std::uint64_t{1} << 39) - 1);
   r.bytes_[0] = static_cast<std::uint8_t>(biased);
   for (int i = 0; i < 5; ++i) r.bytes_[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
-  if (signAndExponent & 0x8000) r.bytes_[5] |= 0x80;
+  if (negative) r.bytes_[5] |= 0x80;
   return r;
 }
 
@@ -74,22 +74,20 @@ Real48 Real48::FromBytes(const std::uint8_t* bytes) {
   return r;
 }
 
-// Called for every point of every redraw, so the six bytes are read as one
-// little-endian word and rearranged without a loop.
+// Called for every point of every redraw, so the six bytes are put together
+// as two little-endian words (which compilers read with two loads, whatever
+// the host's own byte order is) and rearranged without a loop.
 Extended Real48::Value() const {
-  // Two loads that fill one register: copying six bytes into a zeroed word
-  // would go through memory and stall the wider read that follows.
-  std::uint32_t low = 0;
-  std::uint16_t high = 0;
-  std::memcpy(&low, bytes_.data(), sizeof low);
-  std::memcpy(&high, bytes_.data() + sizeof low, sizeof high);
+  const std::uint32_t low = std::uint32_t{bytes_[0]} | (std::uint32_t{bytes_[1]} << 8) |
+                            (std::uint32_t{bytes_[2]} << 16) | (std::uint32_t{bytes_[3]} << 24);
+  const auto high = static_cast<std::uint16_t>(bytes_[4] | (bytes_[5] << 8));
   const std::uint64_t raw = low | (std::uint64_t{high} << 32);
   const std::uint64_t biasedExponent = raw & 0xFF;
   if (biasedExponent == 0) return 0.0L;
   const std::uint64_t fraction = (raw >> 8) & ((std::uint64_t{1} << 39) - 1);
   const std::uint64_t sign = (raw >> 47) & 1;
   const std::uint64_t exponent = biasedExponent - kReal48Bias + 1023;
-  const std::uint64_t bits = (sign << 63) | (exponent << 52) | (fraction << (52 - 39));
+  const std::uint64_t bits = (sign << 63) | (exponent << 52) | (fraction << kDroppedBits);
   return static_cast<Extended>(std::bit_cast<double>(bits));
 }
 

@@ -6,7 +6,8 @@
 // the sign in the top bit of byte 5. Value = (-1)^s * (1 + f/2^39) * 2^(e-129).
 // Representable magnitudes: 2^-128 up to, not including, 2^127.
 //
-// All arithmetic is done in Extended (80-bit long double) and each result
+// All arithmetic is done in Extended, long double (the 80-bit extended
+// format on x86-64; whatever long double is elsewhere), and each result
 // that is stored, passed to a driver or written is rounded to the nearest
 // Real48, ties away from zero.
 

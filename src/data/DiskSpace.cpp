@@ -11,9 +11,10 @@ std::optional<std::uintmax_t> FreeSpace(const std::filesystem::path& dir) {
   return info.available;
 }
 
+bool LeavesRoomFor(std::optional<std::uintmax_t> free, std::uintmax_t needed) { return !free || needed <= *free; }
+
 bool HasFreeSpace(const std::filesystem::path& dir, std::uintmax_t needed) {
-  const std::optional<std::uintmax_t> free = FreeSpace(dir);
-  return free && needed <= *free;
+  return LeavesRoomFor(FreeSpace(dir), needed);
 }
 
 }  // namespace galvo

@@ -13,8 +13,14 @@ namespace galvo {
 // cannot tell.
 std::optional<std::uintmax_t> FreeSpace(const std::filesystem::path& dir);
 
-// needed bytes fit into the free space of dir. When the free space cannot
-// be obtained the answer is no, as if the drive were full.
+// Whether needed bytes may be written where the free space is `free`: no
+// only when the system reports less. A free space the system cannot tell
+// (a directory that does not exist, one that may not be searched) is no
+// full disk: the write goes ahead and its own failure says, in the
+// system's words, what is wrong.
+bool LeavesRoomFor(std::optional<std::uintmax_t> free, std::uintmax_t needed);
+
+// LeavesRoomFor(FreeSpace(dir), needed).
 bool HasFreeSpace(const std::filesystem::path& dir, std::uintmax_t needed);
 
 }  // namespace galvo

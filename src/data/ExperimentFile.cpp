@@ -45,7 +45,8 @@ std::size_t ReadListHead(ObjectStreamReader& in, std::size_t fileSize, std::stri
   }
   std::int16_t count = 0, limit = 0, delta = 0;
   if (!in.GetInt16(count) || !in.GetInt16(limit) || !in.GetInt16(delta)) {
-    problem = "the file is cut short: its " + Bytes(fileSize) + " end inside the head of the list, which takes 8";
+    problem = "the file is cut short: its " + Bytes(fileSize) + " end inside the head of the list, which takes " +
+              std::to_string(kListHeadSize);
     return 0;
   }
   if (count == 0) {

@@ -7,9 +7,11 @@
 
 #include "core/Cp1252.h"
 #include "data/DataPoint.h"
+#include "data/DiskSpace.h"
 #include "data/ExperimentFile.h"
 #include "data/FileState.h"
 #include "data/RecordState.h"
+#include "data/RunJournal.h"
 #include "data/TextExport.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
@@ -96,10 +98,9 @@ void ReportFileProblem(const TFileCommandContext& c, std::string_view what, std:
                       mb::kOkExclamation);
 }
 
-// An unknown free space counts as a full disk.
+// An unknown free space is no full disk: the write says what is wrong.
 bool EnoughFreeSpace(const TFileCommandContext& c, std::uintmax_t needed) {
-  const std::optional<std::uintmax_t> free = c.files.freeSpace(c.files.filePath.parent_path());
-  return free && needed <= *free;
+  return LeavesRoomFor(c.files.freeSpace(c.files.filePath.parent_path()), needed);
 }
 
 void ReportFullDisk(const TFileCommandContext& c) {
@@ -115,6 +116,7 @@ void OpenCommand(const TFileCommandContext& c) {
     TakeChosenFile(c, *chosen);
     c.shell.Host().SetCursor(Cursor::Busy);
     c.points.Clear();
+    c.journal.Discard();
     c.files.modified = false;
     c.files.untitled = true;
     LoadExperiment(c);
@@ -186,6 +188,7 @@ void SaveExperiment(const TFileCommandContext& c) {
   if (status.ok()) {
     c.files.untitled = false;
     c.files.modified = false;
+    c.journal.Discard();
   } else {
     // Nothing was replaced: the points stay unsaved and the title says which
     // file the data belong to.

@@ -23,6 +23,7 @@
 namespace galvo {
 
 class TDataPointList;
+class TRunJournal;
 class TShell;
 struct TFileState;
 struct TRecordState;
@@ -34,6 +35,7 @@ struct TFileCommandContext {
   TRecordState& current;
   TDataPointList& points;
   FixedText<68>& dialogDirectory;  // of the live settings
+  TRunJournal& journal;            // goes when the points are saved or replaced
 };
 
 inline constexpr std::string_view kDataFileType = "Experiment data (*.gvt)";

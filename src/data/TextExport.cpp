@@ -27,6 +27,17 @@ const Real48 kOne = Real48::FromBytes(Real48::Bytes{0x81, 0, 0, 0, 0, 0});
 constexpr std::size_t kMostPadding = 16;
 static_assert(kTimeWidth <= kMostPadding && kPotentialWidth <= kMostPadding);
 
+// A text of the record as one line of the header: a line break (or any
+// other control character, a TAB too) in it would add lines or columns to
+// the export, so each becomes a blank. The record keeps its bytes.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = ' ';
+  }
+  return text;
+}
+
 // A value in base units written in the axis's unit and decimals, padded on
 // the left to the width; a longer number is written in full. Returns the
 // end of the field. Fixed-size copies into a row buffer with room to spare
@@ -90,13 +101,13 @@ std::string FormatTextExport(const TMeasurementRecord& record, std::span<const T
   std::string out;
   out.reserve(1000 + 20 * points.size());
   AppendLine(out, "Galvotrace");
-  AppendLine(out, "Date: ", record.description[0].Get());
-  AppendLine(out, "Time: ", record.description[1].Get());
-  AppendLine(out, "Name: ", record.description[2].Get());
-  AppendLine(out, "Operator: ", record.description[3].Get());
+  AppendLine(out, "Date: ", OneLine(record.description[0].Get()));
+  AppendLine(out, "Time: ", OneLine(record.description[1].Get()));
+  AppendLine(out, "Name: ", OneLine(record.description[2].Get()));
+  AppendLine(out, "Operator: ", OneLine(record.description[3].Get()));
   for (int k = 4; k < TMeasurementRecord::kDescriptionLines; ++k)
-    AppendLine(out, record.description[static_cast<std::size_t>(k)].Get());
-  AppendLine(out, "Current: ", record.current.Get());
+    AppendLine(out, OneLine(record.description[static_cast<std::size_t>(k)].Get()));
+  AppendLine(out, "Current: ", OneLine(record.current.Get()));
   AppendLine(out, "Period: ", FormatFixed(record.period.Value() * 1000.0L, 1) + " ms");
   AppendLine(out, "");
   AppendLine(out, "Time\tPotential");

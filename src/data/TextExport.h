@@ -4,6 +4,8 @@
 // time right-aligned in 7 characters, TAB, potential right-aligned in 10,
 // both in the units and with the decimals of their axis, so the export shows
 // what the graph shows. Always '.' as decimal point, whatever the locale.
+// Control characters in the record's texts (line breaks among them) are
+// written as blanks, so each text stays one line of the header.
 
 #include <cstddef>
 #include <cstdint>

@@ -8,12 +8,15 @@ class AdcLibrary;
 class DacLibrary;
 class VornLibrary;
 class TimersLibrary;
+class OneStepClaim;
 
 struct Instrument {
   AdcLibrary* adc = nullptr;
   DacLibrary* dac = nullptr;
   VornLibrary* vorn = nullptr;
   TimersLibrary* timers = nullptr;
+  // Where the backend can claim all modules at once; else none.
+  OneStepClaim* claim = nullptr;
 };
 
 }  // namespace galvo

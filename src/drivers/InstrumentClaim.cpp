@@ -4,6 +4,7 @@
 
 #include "drivers/AdcLibrary.h"
 #include "drivers/DacLibrary.h"
+#include "drivers/OneStepClaim.h"
 #include "drivers/TimersLibrary.h"
 #include "drivers/VornLibrary.h"
 #include "shell/Shell.h"
@@ -15,6 +16,13 @@ bool ClaimInstrument(TShell& shell, Instrument& in, std::uint8_t& timerNumber) {
   if (!in.adc->AdcIsReady() || !in.vorn->VornIsReady() || !in.dac->DacIsReady() || !in.timers->TimersIsReady()) {
     shell.ShowUserMessage(msg::kSystemNotReady);
     return false;
+  }
+  if (in.claim) {
+    // Owners read, decided and written in one step: of two programs claiming
+    // at the same moment only one wins.
+    timerNumber = in.claim->ClaimAllModules(std::string(kOwnerName));
+    if (timerNumber == 0) shell.ShowUserMessage(msg::kSystemInUse);
+    return timerNumber != 0;
   }
   if (!in.adc->AdcGetOwner().empty() || !in.dac->DacGetOwner().empty() || !in.vorn->VornGetOwner().empty()) {
     shell.ShowUserMessage(msg::kSystemInUse);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/Real48.h"
+#include "core/Rounding.h"
 #include "platform/Geometry.h"
 
 namespace galvo {
@@ -33,34 +34,17 @@ namespace mapping_detail {
 // rounding commute.
 inline constexpr int kReach = 4 * kPixelLimit;
 
-// The nearest integer to v, halves to even, for |v| <= kReach.
-inline int RoundWithinReach(Extended v) {
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-  // One x87 integer store, which rounds by the unit's rounding mode: the
-  // default, to nearest with halves to even, which the program never
-  // changes. The compiler's own conversion would switch the mode to
-  // truncation and back, and rintl is a library call.
-  int rounded;
-  asm("fistpl %0" : "=m"(rounded) : "t"(v) : "st");
-  return rounded;
-#else
-  // Adding 1.5 * 2^63 lands in [2^63, 2^64), where the extended format's
-  // step is exactly 1, so the addition itself rounds to an integer (halves
-  // to even, 1.5 * 2^63 being even); taking it off again is exact, and so is
-  // the small integer's way through a double.
-  constexpr Extended kShift = 13835058055282163712.0L;
-  return static_cast<int>(static_cast<double>((v + kShift) - kShift));
-#endif
-}
+static_assert(kReach <= kSmallIntegerReach);
 
 // LimitedPixel for an origin already within +-kReach, inline: the forward
-// mapping runs for every point of every redraw, and passing an extended
-// value to a function goes through memory, which the x87 unit is slow at.
+// mapping runs for every point of every redraw, and an extended value
+// passed to a function goes through memory (on x86-64 the 80-bit format
+// has no registers for arguments).
 inline int PixelAt(int origin, Extended offset) {
   constexpr Extended kReachValue = kReach;
   int step = 0;
   if (std::fabs(offset) <= kReachValue) {
-    step = RoundWithinReach(offset);
+    step = NearestSmallInteger(offset);
   } else {
     if (std::isnan(offset)) return kPixelLimit;
     step = offset > 0 ? kReach : -kReach;
@@ -106,8 +90,8 @@ class TGraphMapping {
   Real48 potentialMin_{};
   Real48 potentialMax_{};
   // The same values decoded once per frame for the forward mapping. Every
-  // Real48 is exactly a double, and a double loads into the x87 unit much
-  // faster than an extended value does.
+  // Real48 is exactly a double, and a double loads much faster than an
+  // 80-bit extended value does.
   double timeMinValue_ = 0;
   double potentialMinValue_ = 0;
   double xScaleValue_ = 0;

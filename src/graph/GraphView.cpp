@@ -104,9 +104,6 @@ void TGraphView::DrawGraphFrame(Surface& surface, const TGraphInputs& inputs) {
 
   const TGraphStyle& style = inputs.style;
   const TPen blackPen{PenStyle::Solid, 1, colours::kBlack};
-  const TPen markPen{PenStyle::Solid, 1, style.mark};
-  const TPen gridPen{style.markType, 1, style.mark};
-  const TBrush backgroundBrush{false, style.background};
   const TBrush buttonFaceBrush{false, inputs.desktop.buttonFace};
 
   SurfaceState restore(surface);
@@ -118,7 +115,19 @@ void TGraphView::DrawGraphFrame(Surface& surface, const TGraphInputs& inputs) {
   surface.SelectPen(blackPen);
   surface.SelectBrush(buttonFaceBrush);
   surface.Rectangle(kToolBarStrip);
-  surface.SelectBrush(backgroundBrush);
+  DrawPlotArea(surface, style);
+
+  DrawLabels(surface, inputs.record, inputs.desktop.window);
+}
+
+// The graph rectangle with its outline, the zero lines and the grid, with
+// the scale factors of the frame on screen.
+void TGraphView::DrawPlotArea(Surface& surface, const TGraphStyle& style) const {
+  const TPen blackPen{PenStyle::Solid, 1, colours::kBlack};
+  const TPen markPen{PenStyle::Solid, 1, style.mark};
+  const TPen gridPen{style.markType, 1, style.mark};
+  surface.SelectPen(blackPen);
+  surface.SelectBrush(TBrush{false, style.background});
   surface.Rectangle(rect_);
 
   // Zero lines only where zero lies strictly inside the rectangle.
@@ -134,8 +143,33 @@ void TGraphView::DrawGraphFrame(Surface& surface, const TGraphInputs& inputs) {
   if (y0 < rect_.top || y0 > rect_.bottom) y0 = rect_.top;
   surface.SelectPen(gridPen);
   DrawGrid(surface, x0, y0, style.axisPartition);
+}
 
-  DrawLabels(surface, inputs.record, inputs.desktop.window);
+void TGraphView::RedrawRegion(Surface& surface, const TGraphInputs& inputs, const TDataPointList& points,
+                              const TPen& curvePen, const TRect& region) const {
+  const TRect clip{std::max(region.left, rect_.left), std::max(region.top, rect_.top),
+                   std::min(region.right, rect_.right), std::min(region.bottom, rect_.bottom)};
+  if (clip.left >= clip.right || clip.top >= clip.bottom) return;
+  SurfaceState restore(surface);
+  surface.SetClip(clip);
+  surface.SetBackgroundColour(inputs.style.background);
+  surface.SetBackgroundOpaque(true);
+  DrawPlotArea(surface, inputs.style);
+  // The whole curve, as the paint draws it: a polyline drawn through a clip
+  // lights exactly the pixels it lights unclipped inside it.
+  surface.SelectPen(curvePen);
+  bool first = true;
+  for (const TDataPoint& p : points) {
+    const int x = X(p.time.Value());
+    const int y = Y(p.potential.Value());
+    if (first) {
+      surface.MoveTo(x, y);
+      first = false;
+    } else {
+      surface.LineTo(x, y);
+    }
+  }
+  surface.ClearClip();
 }
 
 void TGraphView::DrawGrid(Surface& surface, int x0, int y0, int partition) const {

@@ -55,6 +55,14 @@ class TGraphView {
   // curve pen, clipped to the graph rectangle.
   void PaintGraph(Surface& surface, const TGraphInputs& inputs, const TDataPointList& points,
                   const TPen& curvePen);
+  // A part of the picture drawn again as the full redraw draws it, with the
+  // scale factors of the frame on screen: the graph rectangle's outline and
+  // background, the zero lines, the grid and the curve, clipped to `region`
+  // within the graph rectangle. For a change of a few points that must not
+  // leave the lines under their old segments broken. Leaves the surface
+  // unclipped.
+  void RedrawRegion(Surface& surface, const TGraphInputs& inputs, const TDataPointList& points,
+                    const TPen& curvePen, const TRect& region) const;
   // One vertex of the curve: a move after pen up, else a line from the
   // current position. The caller has selected the pen and set the clipping
   // (see TCurveDrawing); nothing is selected here.
@@ -72,6 +80,7 @@ class TGraphView {
   const TGraphMapping& Mapping() const { return mapping_; }
 
  private:
+  void DrawPlotArea(Surface& surface, const TGraphStyle& style) const;
   void DrawGrid(Surface& surface, int x0, int y0, int partition) const;
   void DrawLabels(Surface& surface, const TMeasurementRecord& record, TColour background) const;
 

@@ -50,6 +50,18 @@ class TRunDisplay {
   virtual void RepaintNow() = 0;
 };
 
+// Where a run's points are kept beside the list until they are saved (the
+// run journal). The slow and medium regimes hand over each point in its
+// per-point work, after the timer has reached its time; the fast regime,
+// whose loop does nothing but sample, hands over all of them after the run.
+class TPointKeeper {
+ public:
+  virtual ~TPointKeeper() = default;
+  virtual void KeepPoint(const TDataPoint& point) = 0;
+  // Keeps nothing.
+  static TPointKeeper& None();
+};
+
 struct TAcquisition {
   AdcLibrary& adc;
   TimersLibrary& timers;
@@ -60,6 +72,7 @@ struct TAcquisition {
   TDataPointList& points;  // empty at the start; appended to, never grown
   TRunValues& run;         // last potential and last elapsed time are written
   TRunDisplay& display;
+  TPointKeeper& keeper = TPointKeeper::None();
 };
 
 struct TAcquisitionResult {

@@ -9,6 +9,7 @@ namespace galvo {
 
 class TDataPointList;
 class TGraphView;
+class TRunJournal;
 class TShell;
 struct Instrument;
 struct TCalibrationTable;
@@ -41,6 +42,7 @@ struct TRunContext {
   const TPen& curvePen;
   Instrument& instrument;
   const WallClock& wallClock;
+  TRunJournal& journal;  // keeps the points until they are saved
 };
 
 }  // namespace galvo

@@ -2,7 +2,9 @@
 
 #include "data/DataPoint.h"
 #include "data/FileState.h"
+#include "data/JournalRecovery.h"
 #include "data/RecordState.h"
+#include "data/RunJournal.h"
 #include "drivers/AdcLibrary.h"
 #include "drivers/InstrumentClaim.h"
 #include "drivers/TimersLibrary.h"
@@ -20,6 +22,18 @@
 #include "shell/UserMessages.h"
 
 namespace galvo {
+namespace {
+
+class TJournalKeeper final : public TPointKeeper {
+ public:
+  explicit TJournalKeeper(TRunJournal& journal) : journal_(journal) {}
+  void KeepPoint(const TDataPoint& point) override { journal_.KeepPoint(point); }
+
+ private:
+  TRunJournal& journal_;
+};
+
+}  // namespace
 
 bool RunWasTooSlow(Extended elapsed, Extended timeMax) {
   if (timeMax == 0) return false;
@@ -45,6 +59,8 @@ void RunMeasurement(const TRunContext& c) {
   c.files.modified = true;
   c.files.untitled = true;
   c.points.Clear();
+  // The record as the run starts it, before a single point.
+  c.journal.Begin(c.current.record);
   c.shell.DrawGraphFrame();
 
   {
@@ -55,9 +71,10 @@ void RunMeasurement(const TRunContext& c) {
     // Only this run's reading may be judged afterwards.
     c.run.lastElapsedTime.reset();
     TWindowRunDisplay display(c.shell, c.graph, *runSurface, c.current.timeScale, c.current.potentialScale);
+    TJournalKeeper keeper(c.journal);
     const TAcquisition acquisition{*c.instrument.adc, *c.instrument.timers, c.run.timerNumber,
                                    c.current.timeScale.maximum.Value(), c.current.record.period, c.calibration,
-                                   c.points, c.run, display};
+                                   c.points, c.run, display, keeper};
     {
       TSamplingGuard guard(c.points.Storage());
       Acquire(RegimeFor(c.current.record.period), acquisition);
@@ -71,6 +88,8 @@ void RunMeasurement(const TRunContext& c) {
   for (int id : {ids::kActivityField, ids::kTimeField, ids::kPotentialField, ids::kIndexField}) c.shell.SetStatus(id, "");
   host.SetCursor(Cursor::Arrow);
 
+  c.journal.WriteNow();
+  TellJournalProblem(c.shell, c.journal);
   if (c.run.lastElapsedTime && RunWasTooSlow(c.run.lastElapsedTime->Value(), c.current.timeScale.maximum.Value()))
     c.shell.ShowUserMessage(msg::kPeriodTooShort);
 }

@@ -62,6 +62,17 @@ class PrintJob {
   virtual void SelectFont(const TFontChoice& font) = 0;
   virtual bool EndPage() = 0;
   virtual bool EndDoc() = 0;
+  // Why the last escape that failed did so, in words for the user
+  // (Windows-1252); empty when the printer gave no reason.
+  virtual std::string FailureText() const { return {}; }
+};
+
+// What the print dialog offers beyond the printer and its settings, and what
+// the user chose there. Page ranges are never offered: the program prints
+// one page.
+struct TPrintRequest {
+  bool offerSelection = true;  // the "Selection" print range can be chosen
+  bool selection = false;      // in: preselected; out: chosen (after OK)
 };
 
 class CommonDialogs {
@@ -72,8 +83,8 @@ class CommonDialogs {
   // On confirm: the chosen colour; request.custom may have changed either way.
   virtual std::optional<TColour> ChooseColour(TColourRequest& request) = 0;
   virtual std::optional<TFontChoice> ChooseFont(const TFontChoice& initial) = 0;
-  // The print dialog; nullptr when cancelled.
-  virtual std::unique_ptr<PrintJob> Print() = 0;
+  // The print dialog; nullptr when cancelled (the request is then as it was).
+  virtual std::unique_ptr<PrintJob> Print(TPrintRequest& request) = 0;
 };
 
 }  // namespace galvo

@@ -47,6 +47,11 @@ class DialogHost {
   // The common dialogs, owned by this dialog.
   virtual CommonDialogs& Common() = 0;
 
+  // Opens a help document at its contents in a viewer owned by this dialog,
+  // which does not block it (the file name as the classic help engine knew
+  // it, without a directory).
+  virtual void ShowHelp(std::string_view helpFile) = 0;
+
   // Closes the dialog; RunModal returns `result`.
   virtual void End(int result) = 0;
 };

@@ -19,12 +19,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "platform/Geometry.h"
 
 namespace galvo {
-
-__extension__ typedef __int128 LineWide;
 
 struct TLineSteps {
   std::int64_t count = 0;  // pixels of the whole line (the pattern advances by this)
@@ -50,8 +49,29 @@ struct TLineRun {
 
 // Up to this many steps every product of the stepping fits 64 bits
 // (2 * i * a + n < 2^62); longer lines, which only coordinates far off the
-// screen give, use 128-bit arithmetic.
+// screen give, take the way of TWideStep.
 inline constexpr std::int64_t kLineNarrowSteps = std::int64_t{1} << 30;
+
+// Pixel coordinates are ints, so a line has fewer than 2^32 steps.
+static_assert(std::numeric_limits<int>::digits <= 31);
+
+// Offset and remainder of step i of a line of n steps and minor distance a
+// (0 <= i < n, 0 <= a <= n, tieAdjust 0 or 1): (2 * i * a + n - tieAdjust)
+// divided by 2n. The numerator can pass 2^63, but i * a stays below 2^64;
+// with i * a = q * n + r the quotient is q + (2r + n - tieAdjust) / 2n, and
+// the remainder is that of the small second term, since 2qn is a multiple
+// of 2n.
+struct TWideStep {
+  std::int64_t offset = 0;
+  std::int64_t remainder = 0;
+  static TWideStep At(std::int64_t i, std::int64_t a, std::int64_t n, std::int64_t tieAdjust) {
+    const std::uint64_t product = static_cast<std::uint64_t>(i) * static_cast<std::uint64_t>(a);
+    const auto steps = static_cast<std::uint64_t>(n);
+    const std::uint64_t rest = 2 * (product % steps) + steps - static_cast<std::uint64_t>(tieAdjust);  // < 3n
+    return {static_cast<std::int64_t>(product / steps + rest / (2 * steps)),
+            static_cast<std::int64_t>(rest % (2 * steps))};
+  }
+};
 
 // The line's own numbers, as the planning needs them.
 struct TLineShape {
@@ -82,10 +102,9 @@ struct TLineBounds {
   const std::int64_t twiceN = 2 * n;
   const std::int64_t tieAdjust = line.tieAdjust;
   const bool narrow = n <= kLineNarrowSteps;
-  auto numeratorAt = [&](std::int64_t i) { return LineWide{2} * i * a + n - tieAdjust; };
   auto offsetAt = [&](std::int64_t i) {
     if (narrow) return (2 * i * a + n - tieAdjust) / twiceN;
-    return static_cast<std::int64_t>(numeratorAt(i) / twiceN);
+    return TWideStep::At(i, a, n, tieAdjust).offset;
   };
 
   // Steps whose major coordinate lies in the clip.
@@ -129,9 +148,9 @@ struct TLineBounds {
     offset = startNumerator / twiceN;
     plan.remainder = startNumerator % twiceN;
   } else {
-    const LineWide startNumerator = numeratorAt(first);
-    offset = static_cast<std::int64_t>(startNumerator / twiceN);
-    plan.remainder = static_cast<std::int64_t>(startNumerator % twiceN);
+    const TWideStep step = TWideStep::At(first, a, n, tieAdjust);
+    offset = step.offset;
+    plan.remainder = step.remainder;
   }
   const std::int64_t major = line.majorStart + line.majorSign * first;
   const std::int64_t minor = line.minorStart + line.minorSign * offset;

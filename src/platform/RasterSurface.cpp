@@ -1,7 +1,6 @@
 #include "platform/RasterSurface.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -64,14 +63,12 @@ std::int64_t PhaseAfter(std::int64_t pixels, const TPattern& pattern) {
   return pixels % pattern.period;
 }
 
-// The current position is written as one 8-byte word: the next LineTo reads
-// it back whole, and a read that spans two narrower writes still on their
-// way to the cache has to wait for both.
-void StorePoint(TPoint& at, int x, int y) {
-  static_assert(sizeof(TPoint) == 8 && offsetof(TPoint, y) == 4 && std::endian::native == std::endian::little);
-  const std::uint64_t packed =
-      std::uint64_t{static_cast<std::uint32_t>(x)} | (std::uint64_t{static_cast<std::uint32_t>(y)} << 32);
-  at = std::bit_cast<TPoint>(packed);
+std::uint64_t PackedPoint(int x, int y) {
+  return std::uint64_t{static_cast<std::uint32_t>(x)} | (std::uint64_t{static_cast<std::uint32_t>(y)} << 32);
+}
+
+TPoint UnpackedPoint(std::uint64_t packed) {
+  return {static_cast<int>(static_cast<std::uint32_t>(packed)), static_cast<int>(static_cast<std::uint32_t>(packed >> 32))};
 }
 
 bool IsEmpty(const TRect& r) { return r.left >= r.right || r.top >= r.bottom; }
@@ -180,9 +177,19 @@ void RasterSurface::Fill(const TRect& visible, std::uint32_t argb, bool invert) 
   if (IsEmpty(visible)) return;
   const std::size_t count = static_cast<std::size_t>(visible.right - visible.left);
   if (invert) {
+    // Two pixels per 8-byte word: a dragged zoom rectangle inverts most of
+    // the window twice on every pointer move.
+    constexpr std::uint64_t kPairMask = (std::uint64_t{kInvertMask} << 32) | kInvertMask;
     for (int y = visible.top; y < visible.bottom; ++y) {
       std::uint32_t* const row = buffer_.row(y) + visible.left;
-      for (std::size_t x = 0; x < count; ++x) row[x] ^= kInvertMask;
+      std::size_t x = 0;
+      for (; x + 2 <= count; x += 2) {
+        std::uint64_t pair;
+        std::memcpy(&pair, row + x, sizeof pair);
+        pair ^= kPairMask;
+        std::memcpy(row + x, &pair, sizeof pair);
+      }
+      if (x < count) row[x] ^= kInvertMask;
     }
     return;
   }
@@ -199,15 +206,15 @@ void RasterSurface::Fill(const TRect& visible, std::uint32_t argb, bool invert) 
 }
 
 void RasterSurface::MoveTo(int x, int y) {
-  StorePoint(position_, x, y);
+  position_ = PackedPoint(x, y);
   patternPhase_ = 0;
 }
 
-TPoint RasterSurface::CurrentPosition() const { return position_; }
+TPoint RasterSurface::CurrentPosition() const { return UnpackedPoint(position_); }
 
 void RasterSurface::LineTo(int x, int y) {
-  if (pen_.style != PenStyle::Null) StrokeSegment(position_, {x, y}, patternPhase_);
-  StorePoint(position_, x, y);
+  if (pen_.style != PenStyle::Null) StrokeSegment(UnpackedPoint(position_), {x, y}, patternPhase_);
+  position_ = PackedPoint(x, y);
 }
 
 // Inline in LineTo: a curve is thousands of segments a pixel or two long,

@@ -57,7 +57,11 @@ class RasterSurface final : public Surface {
   TColour textColour_ = colours::kBlack;
   bool hasClip_ = false;  // false: the whole buffer, whatever its size now
   TRect clip_{};
-  TPoint position_{};
+  // The current position, x in the low half and y in the high half: the
+  // next LineTo reads back whole what this one wrote whole (a read that
+  // spans two narrower writes still on their way to the cache has to wait
+  // for both).
+  std::uint64_t position_ = 0;
   std::int64_t patternPhase_ = 0;  // pixels of the pattern used since the last MoveTo
 };
 

@@ -23,12 +23,17 @@ enum class Cursor { Arrow, Busy };
 enum class AsyncKey { Escape, Control, Shift };
 enum class ChildKind { BlackFrame, StatusField, PushButton };
 
+// The mouse messages of the client area, in client pixels. A double click
+// comes as the classic desktop sends it: press, release, double click,
+// release (the second press is the double click itself; releases of the left
+// button are not told). The pointer is not captured: moves and a right
+// release outside the client area are not seen.
 enum class MouseAction { LeftDown, LeftDoubleClick, RightDown, RightUp, Move };
 struct MouseEvent {
   MouseAction action = MouseAction::Move;
   int x = 0;
   int y = 0;
-  bool shift = false;
+  bool shift = false;        // for a left press: the keys held when the press is handled
   bool control = false;
   bool leftButton = false;   // buttons held during a move
   bool rightButton = false;

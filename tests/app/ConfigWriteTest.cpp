@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "config/ConfigFile.h"
@@ -62,6 +64,27 @@ TEST_F(AppTest, ConfigWriteFailureIsReportedAndTheProgramGoesOn) {
   EXPECT_FALSE(host->IsDestroyed());
   EXPECT_TRUE(std::filesystem::is_directory(ConfigFilePath(directory.path())));
   EXPECT_EQ(host->PaintCount(), paints + 1);
+}
+
+// A configuration file the user protected stays as it is: the write is
+// refused with the file named.
+TEST_F(AppTest, ConfigWriteLeavesAProtectedFileAsItIs) {
+  StartApp();
+  const std::filesystem::path file = ConfigFilePath(directory.path());
+  const std::vector<std::uint8_t> kept = {'k', 'e', 'e', 'p'};
+  std::ofstream(file, std::ios::binary) << "keep";
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  host->SendCommand(107);
+  ASSERT_EQ(host->MessageBoxes().size(), 1u);
+  const std::string& text = host->MessageBoxes()[0].text;
+  EXPECT_NE(text.find(file.string()), std::string::npos) << text;
+  EXPECT_NE(text.find("I/O error " + std::to_string(EACCES)), std::string::npos) << text;
+  EXPECT_EQ(ReadAll(file), kept);
+  EXPECT_EQ(std::vector<std::string>{"galvtrac.ini"}, [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(directory.path())) names.push_back(e.path().filename());
+    return names;
+  }());
 }
 
 // Texts for the user are Windows-1252: a start directory with characters

@@ -57,8 +57,8 @@ TEST(SettingsRecord, SixteenBitFieldsAreLittleEndian) {
   s.markType.Set(5);
   s.axisPartition.Set(0x1234);
   s.slopeAnalysis.Set(TSettingsRecord::kSlopeAnalysisOn);
-  s.printFont.height.Set(-13);
-  s.printFont.weight.Set(700);
+  s.printLayout.printFont.height.Set(-13);
+  s.printLayout.printFont.weight.Set(700);
   std::array<std::uint8_t, TSettingsRecord::kSize> b{};
   s.WriteTo(b);
   const ByteRun expected[] = {{1, {5, 0}}, {3, {0x34, 0x12}}, {232, {0x94, 0x01}}, {173, {0xF3, 0xFF}}, {181, {0xBC, 0x02}}};
@@ -67,7 +67,7 @@ TEST(SettingsRecord, SixteenBitFieldsAreLittleEndian) {
         << "at " << run.offset;
 
   const TSettingsRecord back = TSettingsRecord::ReadFrom(b);
-  EXPECT_EQ(back.printFont.height.Get(), -13);
+  EXPECT_EQ(back.printLayout.printFont.height.Get(), -13);
   EXPECT_EQ(back.slopeAnalysis.Get(), 404);
   EXPECT_EQ(back, s);
 }

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 
 #include "ConvertTestSupport.h"
-#include "core/LocaleGuard.h"
+#include "support/CommaLocale.h"
 #include "data/CsvExport.h"
 
 namespace galvo::test {
@@ -40,8 +40,8 @@ TEST(ConvertLocaleTest, CommaLocaleChangesNoOutput) {
   }
   ASSERT_NE(plain[1].find("0.0075"), std::string::npos) << "the numbers have decimals to be changed";
 
-  CommaLocale comma;
-  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma is installed (de_DE.UTF-8)";
+  galvo::testing::CommaLocale comma;
+  GALVO_REQUIRE_COMMA_LOCALE(comma);
   for (std::size_t i = 0; i < kTypes.size(); ++i) {
     const ConvertRun run = RunConvert({"--to", kTypes[i], (dir / "run.gvt").string(), "-"});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -81,7 +81,15 @@ TEST(ConvertLocaleTest, ProgramUnderAGermanLocaleWritesWhatTheLibraryWrites) {
 
   EXPECT_EQ(start("--help", "help.txt", "stderr.txt"), 0);
   EXPECT_NE(ReadText(dir / "help.txt").find("EXIT STATUS"), std::string::npos);
-  EXPECT_EQ(start(run + " page.pdf", "stdout.txt", "stderr.txt"), 3);
+  const std::string page = "'" + (dir / "page.pdf").string() + "'";
+#if GALVO_CONVERT_PROGRAM_PRINTS
+  // The printed page, without a display, and Qt says nothing on standard error.
+  EXPECT_EQ(start(run + " " + page, "stdout.txt", "stderr.txt"), 0);
+  EXPECT_TRUE(ReadText(dir / "page.pdf").starts_with("%PDF-"));
+  EXPECT_EQ(ReadText(dir / "stderr.txt"), "");
+#else
+  EXPECT_EQ(start(run + " " + page, "stdout.txt", "stderr.txt"), 3);
+#endif
   EXPECT_EQ(start("--to", "stdout.txt", "stderr.txt"), 2);
 }
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <optional>
 
-#include "LocaleGuard.h"
 #include "core/NumberText.h"
+#include "support/CommaLocale.h"
 
 namespace galvo {
 namespace {
@@ -57,8 +57,8 @@ void CheckDecimalCases() {
 TEST(ParseDecimal, ReadsTheNearestExtended) { CheckDecimalCases(); }
 
 TEST(ParseDecimal, IgnoresTheLocale) {
-  test::CommaLocale locale;
-  if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  testing::CommaLocale locale;
+  GALVO_REQUIRE_COMMA_LOCALE(locale);
   CheckDecimalCases();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <random>
@@ -106,6 +107,36 @@ TEST(Real48, RoundsToTheNearestNeighbour) {
     const Extended step = std::ldexp(1.0L, e - 40);  // one unit in the last stored bit
     EXPECT_LE(std::fabs(*r - x), step / 2) << static_cast<double>(x);
     EXPECT_EQ(std::fmod(*r, step), 0.0L);
+  }
+}
+
+// Exact ties between two neighbours at every scale, and the values next to
+// them: a tie goes away from zero, its neighbours to the nearer one.
+TEST(Real48, TiesGoAwayFromZeroAtEveryScale) {
+  std::mt19937_64 random(4711);
+  std::uniform_int_distribution<std::int64_t> significand(std::int64_t{1} << 39, (std::int64_t{1} << 40) - 1);
+  std::uniform_int_distribution<int> exponent(-128 - 39, 126 - 39);
+  const Extended inf = std::numeric_limits<Extended>::infinity();
+  for (int i = 0; i < 20000; ++i) {
+    std::int64_t k = significand(random);
+    if (i % 50 == 0) k = (std::int64_t{1} << 40) - 1;  // rounding up carries into the exponent
+    const int e = i % 97 == 0 ? 126 - 39 : exponent(random);
+    const Extended sign = i % 2 ? -1.0L : 1.0L;
+    const Extended below = sign * std::ldexp(static_cast<Extended>(k), e);
+    const Extended above = sign * std::ldexp(static_cast<Extended>(k + 1), e);
+    const Extended tie = sign * std::ldexp(static_cast<Extended>(k) + 0.5L, e);
+    const auto expect = [&](Extended x, Extended want) {
+      const std::optional<Extended> r = RoundToReal48(x);
+      if (std::fabs(want) >= kReal48Limit) {
+        EXPECT_FALSE(r.has_value()) << static_cast<double>(x);
+      } else {
+        ASSERT_TRUE(r.has_value()) << static_cast<double>(x);
+        EXPECT_EQ(*r, want) << k << " * 2^" << e;
+      }
+    };
+    expect(tie, above);
+    expect(std::nextafter(tie, 0.0L), below);
+    expect(std::nextafter(tie, sign * inf), above);
   }
 }
 

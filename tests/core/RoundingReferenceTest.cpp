@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -128,6 +129,25 @@ TEST(FormatFixedReference, FullSignificandsBeyondTwoTo64Units) {
   }
   EXPECT_GT(ties, 50000);
   EXPECT_GT(large, 100000);
+}
+
+// Numerators with as many significant bits as Extended holds (up to 62),
+// among them runs of ones just below a power of two, whose nearest double
+// is that power: the bits that a double does not hold must still count.
+TEST(FormatFixedReference, FullSignificandsRoundHalfAwayFromZeroExactly) {
+  std::mt19937_64 rng(8);
+  auto between = [&](std::int64_t lo, std::int64_t hi) { return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng); };
+  const int bits = std::min(62, std::numeric_limits<Extended>::digits - 1);
+  const std::int64_t largest = (std::int64_t{1} << bits) - 1;
+  for (int n = 0; n < 100000; ++n) {
+    const int decimals = static_cast<int>(between(0, 9));
+    const int m = static_cast<int>(between(0, 90));
+    std::int64_t k = between(-largest, largest);
+    if (n % 4 == 1) k = (std::int64_t{1} << between(54, bits)) - between(1, 3);
+    if (n % 8 == 3) k = -k;
+    const Extended x = std::ldexp(static_cast<Extended>(k), -m);
+    ASSERT_EQ(FormatFixed(x, decimals), ReferenceFixed(k, m, decimals)) << k << " / 2^" << m << ", " << decimals;
+  }
 }
 
 // Powers of two from a few digits to far beyond what the short buffer

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "LocaleGuard.h"
 #include "core/Rounding.h"
+#include "support/CommaLocale.h"
 
 namespace galvo {
 namespace {
@@ -42,6 +42,12 @@ const FixedCase kFixedCases[] = {
     // and 2^61 + 0.25 at one decimal.
     {0x1p-21L, 20, "0.00000047683715820313"}, {-0x1p-21L, 20, "-0.00000047683715820313"},
     {0x1p61L + 0.25L, 1, "2305843009213693952.3"}, {-0x1p61L - 0.25L, 1, "-2305843009213693952.3"},
+    // Ties whose digits do not fit 64 bits, where one step of the binary
+    // value is larger than the last decimal.
+    {70368744177663.9921875L, 6, "70368744177663.992188"},
+    {-70368744177663.9921875L, 6, "-70368744177663.992188"},
+    {1099511627776.000000476837158203125L, 20, "1099511627776.00000047683715820313"},
+    {-1099511627776.000000476837158203125L, 20, "-1099511627776.00000047683715820313"},
 };
 
 TEST(FormatFixed, RoundsHalfAwayFromZeroOnTheExactValue) {
@@ -49,8 +55,8 @@ TEST(FormatFixed, RoundsHalfAwayFromZeroOnTheExactValue) {
 }
 
 TEST(FormatFixed, WritesAPointWhateverTheLocale) {
-  test::CommaLocale locale;
-  if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  testing::CommaLocale locale;
+  GALVO_REQUIRE_COMMA_LOCALE(locale);
   for (const auto& c : kFixedCases) EXPECT_EQ(FormatFixed(c.x, c.decimals), c.expected) << c.expected;
 }
 

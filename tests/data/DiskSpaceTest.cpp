@@ -10,7 +10,7 @@
 namespace galvo {
 namespace {
 
-TEST(DiskSpace, KnownFreeSpaceAndTheUnknownCountsAsFull) {
+TEST(DiskSpace, KnownFreeSpaceAndTheUnknownIsNoFullDisk) {
   galvo::testing::DataScratch dir;
   const auto here = dir / ".";
   const auto missing = dir / "no-such-dir";
@@ -24,7 +24,11 @@ TEST(DiskSpace, KnownFreeSpaceAndTheUnknownCountsAsFull) {
   EXPECT_TRUE(HasFreeSpace(here, 755));
   EXPECT_TRUE(HasFreeSpace(here, *free / 2));
   EXPECT_FALSE(HasFreeSpace(here, std::numeric_limits<std::uintmax_t>::max()));
-  EXPECT_FALSE(HasFreeSpace(missing, 0)) << "no answer is no room";
+  // No answer is no full disk: the write that follows tells what is wrong.
+  EXPECT_TRUE(HasFreeSpace(missing, 755));
+  EXPECT_TRUE(LeavesRoomFor(std::nullopt, std::numeric_limits<std::uintmax_t>::max()));
+  EXPECT_TRUE(LeavesRoomFor(755, 755));
+  EXPECT_FALSE(LeavesRoomFor(754, 755));
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <clocale>
 #include <cstdint>
 #include <filesystem>
-#include <locale>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "data/DataFileScratch.h"
 #include "data/TextExport.h"
+#include "support/CommaLocale.h"
 #include "units/ValueParsing.h"
 
 namespace galvo {
@@ -104,6 +104,27 @@ TEST(TextExport, HeaderShowsTheDescriptionAndPeriod) {
   EXPECT_EQ(lines, expected);
 }
 
+// A record from a file may hold line breaks and other control characters
+// in its texts; each still gives one line of the header (no fake data rows
+// among its 16 lines), with blanks where they were. The record keeps them.
+TEST(TextExport, ControlCharactersInTheRecordGiveBlanksNotLines) {
+  TMeasurementRecord record = TMeasurementRecord::Default();
+  record.description[2].Set("Zn\r\n    0.0\t     0.123");
+  record.description[3].Set("a\rb\nc");
+  record.description[5].Set(std::string("\x01\x1f\x7f") + "\xe9");  // the last is a letter of the code page
+  record.current.Set("1 uA\r\n");
+  const TMeasurementRecord before = record;
+  const std::vector<std::string> lines = Lines(FormatTextExport(record, TwoPoints(), kSeconds, kVolts));
+  ASSERT_EQ(lines.size(), 18u);
+  EXPECT_EQ(lines[3], "Name: Zn      0.0      0.123");
+  EXPECT_EQ(lines[4], "Operator: a b c");
+  EXPECT_EQ(lines[6], "   \xe9");
+  EXPECT_EQ(lines[11], "Current: 1 uA  ");
+  EXPECT_EQ(lines[15], "[s]\t[V]");
+  EXPECT_EQ(lines[16], kTwoPointExport[16]);
+  EXPECT_EQ(record, before);
+}
+
 struct FieldCase {
   const char* name;
   Real48 value;
@@ -168,24 +189,9 @@ TEST(TextExport, SizeEstimate) {
   EXPECT_EQ(EstimateExportSize(16000), 305000u);
 }
 
-// Restores the C and C++ locales the test found.
-class LocaleGuard {
- public:
-  LocaleGuard() : c_(std::setlocale(LC_ALL, nullptr)), cpp_(std::locale()) {}
-  ~LocaleGuard() {
-    std::setlocale(LC_ALL, c_.c_str());
-    std::locale::global(cpp_);
-  }
-
- private:
-  std::string c_;
-  std::locale cpp_;
-};
-
 TEST(TextExport, DecimalPointWhateverTheLocale) {
-  LocaleGuard guard;
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale installed";
-  std::locale::global(std::locale("de_DE.UTF-8"));
+  testing::CommaLocale locale;
+  GALVO_REQUIRE_COMMA_LOCALE(locale);
   ASSERT_EQ(*std::localeconv()->decimal_point, ',');
   EXPECT_EQ(Lines(FormatTextExport(TMeasurementRecord::Default(), TwoPoints(), kSeconds, kVolts)), kTwoPointExport);
 }

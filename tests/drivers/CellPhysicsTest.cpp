@@ -50,7 +50,7 @@ class CellPhysics : public ::testing::Test {
  protected:
   SimBench bench{kIdeal};
   std::unique_ptr<SimulatedInstrument> sim = bench.Make();
-  const CellParameters cell;
+  const CellParameters cell{};
 };
 
 TEST(CellStep, TheOhmicDropAppearsTheMomentCurrentFlows) {

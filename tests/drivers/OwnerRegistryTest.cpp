@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "drivers/sim/OwnerRegistry.h"
@@ -15,6 +19,24 @@ using simtest::WriteText;
 
 // A pid no process can have (beyond the kernel's largest).
 constexpr long kGonePid = 2147483000;
+
+// The start time the system reports for a process: field 22 of its stat
+// line, counted after the name in parentheses.
+unsigned long long StartTimeOf(long pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  for (int n = 3; n < 22; ++n) fields >> field;
+  unsigned long long start = 0;
+  fields >> start;
+  return start;
+}
+
+// One line of the owner file, as another claimant would write it.
+std::string ClaimLine(const std::string& slot, long pid, unsigned long long start, const std::string& name) {
+  return slot + " " + std::to_string(pid) + " " + std::to_string(start) + " 00000000c0ffee00 " + name + "\n";
+}
 
 TEST(OwnerNames, AreSeenByAnotherInstrumentOnTheSameMachine) {
   SimBench bench{""};
@@ -46,9 +68,9 @@ TEST(OwnerNames, AreSeenByAnotherInstrumentOnTheSameMachine) {
 TEST(OwnerNames, AClaimOfAProcessThatIsGoneReadsAsFree) {
   SimBench bench{""};
   ::mkdir(bench.owners.c_str(), 0700);
-  WriteText(bench.owners / "owners", "adc " + std::to_string(kGonePid) + " Crashed program\n" +
-                                         "timer1 " + std::to_string(kGonePid) + " Crashed program\n" +
-                                         "dac " + std::to_string(::getppid()) + " Other program\n");
+  WriteText(bench.owners / "owners", ClaimLine("adc", kGonePid, 1, "Crashed program") +
+                                         ClaimLine("timer1", kGonePid, 1, "Crashed program") +
+                                         ClaimLine("dac", ::getppid(), StartTimeOf(::getppid()), "Other program"));
   auto sim = bench.Make();
   EXPECT_EQ(sim->AdcGetOwner(), "");
   EXPECT_EQ(sim->TimersFindFree(), 1);
@@ -65,12 +87,71 @@ TEST(OwnerNames, AClaimOfAProcessThatIsGoneReadsAsFree) {
 TEST(OwnerNames, ADamagedFileCostsOnlyItsBadLines) {
   SimBench bench{""};
   ::mkdir(bench.owners.c_str(), 0700);
-  WriteText(bench.owners / "owners", std::string("garbage\n\0\x01\xff\n", 14) + "vorn x Someone\ndac " +
-                                         std::to_string(::getpid()) + " Kept\nadc 12");
+  // A NUL, a control byte and a byte beyond ASCII among the lines; the size
+  // comes from the literal itself, so nothing beyond it is read.
+  constexpr char kJunk[] = "garbage\n\0\x01\xff\n";
+  WriteText(bench.owners / "owners", std::string(kJunk, sizeof kJunk - 1) + "vorn x 1 00000000c0ffee00 Someone\n" +
+                                         ClaimLine("dac", ::getpid(), StartTimeOf(::getpid()), "Kept") +
+                                         "timer1 " + std::to_string(::getpid()) + " Old format\n" + "adc 12");
   auto sim = bench.Make();
   EXPECT_EQ(sim->VornGetOwner(), "");
   EXPECT_EQ(sim->AdcGetOwner(), "");
   EXPECT_EQ(sim->DacGetOwner(), "Kept");
+  EXPECT_EQ(sim->TimersFindFree(), 1);
+}
+
+// A process number is used again once its process is gone: a claim counts
+// only while a process of that number runs that started when the claim's
+// did, so a stranger under the crashed program's number frees the claim.
+TEST(OwnerNames, AClaimCountsOnlyForTheProcessThatMadeIt) {
+  SimBench bench{""};
+  ::mkdir(bench.owners.c_str(), 0700);
+  const long parent = ::getppid();
+  const unsigned long long started = StartTimeOf(parent);
+  ASSERT_GT(started, 0u);
+  WriteText(bench.owners / "owners", ClaimLine("adc", parent, started + 1, "Crashed program") +
+                                         ClaimLine("dac", parent, started, "Other program"));
+  auto sim = bench.Make();
+  EXPECT_EQ(sim->AdcGetOwner(), "");
+  EXPECT_EQ(sim->DacGetOwner(), "Other program");
+  // A process that has ended but is not yet reaped runs no more either.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::usleep(20000);
+  WriteText(bench.owners / "owners", ClaimLine("vorn", child, StartTimeOf(child), "Ended program"));
+  EXPECT_EQ(sim->VornGetOwner(), "");
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+
+// Another program's live claim is never overwritten nor freed; an atomic
+// claim takes nothing while any module is held, and all four when none is.
+TEST(OwnerNames, ALiveClaimOfAnotherProgramStays) {
+  SimBench bench{""};
+  auto mine = bench.Make(), other = bench.Make();
+  other->DacSetOwner("Other program");
+  mine->DacSetOwner("Galvotrace");
+  mine->DacSetOwner("");
+  EXPECT_EQ(mine->DacGetOwner(), "Other program");
+  EXPECT_EQ(mine->ClaimAllModules("Galvotrace"), 0);
+  EXPECT_EQ(other->AdcGetOwner(), "");
+  EXPECT_EQ(other->VornGetOwner(), "");
+  EXPECT_EQ(other->TimersFindFree(), 1);
+
+  other->DacSetOwner("");
+  other->TimersSetOwner(1, "Other program");
+  EXPECT_EQ(mine->ClaimAllModules("Galvotrace"), 2);
+  for (const std::string& name : {other->AdcGetOwner(), other->DacGetOwner(), other->VornGetOwner()})
+    EXPECT_EQ(name, "Galvotrace");
+  EXPECT_EQ(other->TimersFindFree(), 3);
+  EXPECT_EQ(other->ClaimAllModules("Other program"), 0);
+  // Given back by the owner's release, and by its end.
+  mine->AdcSetOwner("");
+  EXPECT_EQ(other->AdcGetOwner(), "");
+  mine.reset();
+  EXPECT_EQ(other->DacGetOwner(), "");
+  EXPECT_EQ(other->TimersFindFree(), 2);
 }
 
 // A line break in a name would split the file's lines and forge a claim.

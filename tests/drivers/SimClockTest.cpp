@@ -97,6 +97,10 @@ TEST(RealClock, CountsOnTheMachinesClock) {
   }
   sim->TimersDelay(5.0);
   EXPECT_GE(sim->TimersElapsed(1), last + 0.005);
+  // A pause shorter than the scheduler's latency lasts at least as long too.
+  const double shortStart = sim->TimersElapsed(1);
+  for (int i = 0; i < 10; ++i) sim->TimersDelay(0.1);
+  EXPECT_GE(sim->TimersElapsed(1), shortStart + 0.001 - 1e-9);
   // Advancing by hand is for virtual clocks only.
   const double before = sim->clock().Seconds();
   sim->clock().Advance(1000.0);

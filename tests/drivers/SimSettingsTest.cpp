@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "SimTestSupport.h"
+#include "support/ChildProcess.h"
 
 namespace galvo {
 namespace {
@@ -179,6 +182,25 @@ TEST(SimulatorSettings, AnUnreadableFileIsReportedAndTheDefaultsUsed) {
   ASSERT_EQ(load.messages.size(), 1u);
   EXPECT_NE(load.messages[0].find("defaults"), std::string::npos);
   EXPECT_EQ(load.settings.load, LoadKind::Cell);
+}
+
+// A pipe where the settings file belongs would make the instrument wait for
+// a writer at start-up: it is refused at once, named, and the defaults used.
+TEST(SimulatorSettings, APipeInPlaceOfTheFileIsRefusedWithoutWaiting) {
+  SimBench bench{""};
+  std::filesystem::remove(bench.settings);
+  ASSERT_EQ(::mkfifo(bench.settings.c_str(), 0600), 0);
+  const auto outcome = galvo::test::RunInChild(
+      [&](int out) {
+        auto sim = bench.Make();
+        for (const auto& m : sim->SettingsMessages()) galvo::test::Tell(out, m + "|");
+        galvo::test::Tell(out, sim->AdcIsReady() && sim->settings().load == LoadKind::Cell ? "defaults" : "?");
+        return 0;
+      },
+      std::chrono::seconds(5));
+  ASSERT_TRUE(outcome.Exited(0)) << "the instrument was not made";
+  EXPECT_EQ(outcome.output,
+            bench.settings.string() + ": not a regular file; the simulator's defaults are used|defaults");
 }
 
 }  // namespace

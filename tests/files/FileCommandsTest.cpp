@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sys/stat.h>
 #include <string>
 #include <sys/resource.h>
 #include <csignal>
@@ -20,12 +21,15 @@
 #include "data/TextExport.h"
 #include "platform/MessageBox.h"
 #include "support/AppFixture.h"
+#include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
 
 namespace galvo::testing {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using galvo::test::RunInChild;
+using galvo::test::Tell;
 
 Bytes ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -348,6 +352,81 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndKeepsTheOldFileAndTheModifiedFla
   EXPECT_EQ(host->ChildText(901), "");
 }
 
+// A file the user protected (no write permission) is not replaced by Save
+// as, by Save or by the text export: a box names it, the file keeps its
+// bytes and the points stay unsaved.
+TEST_F(FileCommandsTest, AProtectedFileIsRefusedAndKeepsItsBytes) {
+  struct Case {
+    const char* name;
+    int filterIndex;  // 0: "&Save" to the file named before
+    const char* what;
+  };
+  const Case cases[] = {{"data.gvt", 1, "Cannot write the data file"},
+                        {"export.txt", 2, "Cannot write the text file"},
+                        {"named.gvt", 0, "Cannot write the data file"}};
+  for (const Case& c : cases) {
+    const auto file = File(c.name);
+    PutRunPoints(2);
+    if (c.filterIndex == 0) SaveAs(file, 1);
+    const Bytes protectedBytes = {'k', 'e', 'e', 'p'};
+    WriteAll(file, protectedBytes);
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    PutRunPoints(3);
+    const bool untitled = window().files.untitled;
+    const std::size_t boxes = host->MessageBoxes().size();
+
+    if (c.filterIndex == 0)
+      host->SendCommand(103);
+    else
+      SaveAs(file, c.filterIndex);
+
+    ASSERT_EQ(host->MessageBoxes().size(), boxes + 1) << c.name;
+    const THeadlessMessageBox& box = host->MessageBoxes().back();
+    EXPECT_EQ(box.style, 48);
+    EXPECT_EQ(box.text, std::string(c.what) + "\n" + file.string() + ": Permission denied");
+    EXPECT_EQ(ReadAll(file), protectedBytes) << c.name;
+    EXPECT_TRUE(window().files.modified) << c.name;
+    EXPECT_EQ(window().files.untitled, untitled) << c.name;
+    EXPECT_EQ(host->ChildText(901), "");
+  }
+  EXPECT_EQ(Names(), (std::set<std::string>{"data.gvt", "export.txt", "named.gvt"}));
+}
+
+// A pipe chosen as data file would wait for a writer for ever: it is
+// refused at once, named, and nothing of the window changes.
+TEST_F(FileCommandsTest, APipeIsRefusedAsDataFileWithoutWaiting) {
+  const auto fifo = File("pipe.gvt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto outcome = RunInChild(
+      [&](int out) {
+        Open(fifo);
+        for (const auto& box : host->MessageBoxes()) Tell(out, box.text + "|");
+        Tell(out, window().files.untitled ? "untitled" : "named");
+        return 0;
+      },
+      std::chrono::seconds(5));
+  ASSERT_TRUE(outcome.Exited(0)) << "the open did not return";
+  EXPECT_EQ(outcome.output, "Cannot read the data file\n" + fifo.string() + ": not a regular file|untitled");
+}
+
+// Saving into a directory that does not exist is told in the system's
+// words, not as a full disk.
+TEST_F(FileCommandsTest, AMissingDirectoryIsToldAsTheSystemSaysIt) {
+  window().files.freeSpace = FreeSpace;
+  for (const int filterIndex : {1, 2}) {
+    PutRunPoints(2);
+    const auto file = File("gone") / (filterIndex == 1 ? "a.gvt" : "a.txt");
+    const std::size_t boxes = host->MessageBoxes().size();
+    SaveAs(file, filterIndex);
+    ASSERT_EQ(host->MessageBoxes().size(), boxes + 1) << filterIndex;
+    EXPECT_EQ(host->MessageBoxes().back().text,
+              std::string(filterIndex == 1 ? "Cannot write the data file" : "Cannot write the text file") + "\n" +
+                  file.string() + ": No such file or directory");
+    EXPECT_TRUE(window().files.modified);
+  }
+  EXPECT_TRUE(Names().empty());
+}
+
 TEST_F(FileCommandsTest, YesToTheQuestionWithAFailingSaveKeepsThePoints) {
   PutRunPoints(3);
   SaveAs(File("keep.gvt"), 1);
@@ -379,8 +458,8 @@ TEST_F(FileCommandsTest, FailedExportIsReportedAndTheProgramGoesOn) {
   EXPECT_FALSE(host->IsDestroyed());
 }
 
-// The check asks the drive of the chosen file; an answer it cannot get
-// counts as a full disk.
+// The check asks the drive of the chosen file; an answer it cannot get is
+// no full disk (the write then goes ahead).
 TEST_F(FileCommandsTest, TooLittleFreeSpaceGivesMessage4AndWritesNothing) {
   struct Case {
     int filterIndex;
@@ -389,8 +468,8 @@ TEST_F(FileCommandsTest, TooLittleFreeSpaceGivesMessage4AndWritesNothing) {
   };
   constexpr std::uintmax_t kExport = 19 * 5 + 1000;
   const Case cases[] = {
-      {1, 755, true},        {1, 754, false},    {1, std::nullopt, false},
-      {2, kExport, true},    {2, kExport - 1, false}, {2, std::nullopt, false},
+      {1, 755, true},        {1, 754, false},    {1, std::nullopt, true},
+      {2, kExport, true},    {2, kExport - 1, false}, {2, std::nullopt, true},
   };
   std::vector<std::filesystem::path> asked;
   int n = 0;

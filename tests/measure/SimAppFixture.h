@@ -27,6 +27,8 @@ class SimAppTest : public ::testing::Test {
   // One conversion takes 1 ms of virtual time: ten per point of the default
   // 10 ms period, so a 100 s run is 100 000 conversions.
   void StartApp(const std::string& simulatorSettings = kIdealSimulator, double conversionSeconds = 1e-3) {
+    app.reset();  // an earlier program goes before the host and instrument it lives on
+    host.reset();
     std::ofstream(directory.path() / "simulator.conf") << simulatorSettings;
     SimulatedInstrumentOptions options;
     options.clock = ClockKind::Virtual;
@@ -35,7 +37,7 @@ class SimAppTest : public ::testing::Test {
     options.ownerDirectory = directory.path() / "owners";
     sim = MakeSimulatedInstrument(options);
     host = std::make_unique<HeadlessWindowHost>(1000, 700);
-    app = std::make_unique<TMeasurementApp>(*host, sim->Parts());
+    app = std::make_unique<TMeasurementApp>(*host, sim->Parts(), journalDirectory);
     host->Show();
     app->Start();
     host->PumpPaint();
@@ -57,6 +59,7 @@ class SimAppTest : public ::testing::Test {
   }
 
   ScratchCurrentDirectory directory;
+  std::filesystem::path journalDirectory;  // empty: no run journal
   std::unique_ptr<SimulatedInstrument> sim;
   std::unique_ptr<HeadlessWindowHost> host;
   std::unique_ptr<TMeasurementApp> app;

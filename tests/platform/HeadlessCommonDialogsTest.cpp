@@ -1,5 +1,6 @@
 // The common dialogs of the headless host: answers, requests, print jobs.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,9 +79,10 @@ TEST(HeadlessCommonDialogs, PrintJobRecordsItsEscapesAndPages) {
   dialogs.AnswerPrint(printer);
   dialogs.AnswerPrint();
 
-  EXPECT_EQ(dialogs.Print(), nullptr);
+  TPrintRequest request;
+  EXPECT_EQ(dialogs.Print(request), nullptr);
   {
-    auto job = dialogs.Print();
+    auto job = dialogs.Print(request);
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->PixelsPerInchX(), 60);
     EXPECT_TRUE(job->StartDoc("Galvotrace"));
@@ -93,7 +95,7 @@ TEST(HeadlessCommonDialogs, PrintJobRecordsItsEscapesAndPages) {
     EXPECT_TRUE(job->EndPage());
     EXPECT_TRUE(job->EndDoc());
   }
-  { auto abandoned = dialogs.Print(); }  // dropped without EndDoc
+  { auto abandoned = dialogs.Print(request); }  // dropped without EndDoc
 
   const auto& jobs = dialogs.PrintRequests();
   ASSERT_EQ(jobs.size(), 3u);
@@ -106,8 +108,53 @@ TEST(HeadlessCommonDialogs, PrintJobRecordsItsEscapesAndPages) {
   EXPECT_TRUE(jobs[1]->ended);
   EXPECT_FALSE(jobs[1]->abandoned);
   EXPECT_TRUE(jobs[2]->abandoned);
-  EXPECT_EQ(dialogs.Print(), nullptr);
+  EXPECT_EQ(dialogs.Print(request), nullptr);
   EXPECT_TRUE(dialogs.PrintRequests().back()->unanswered);
+}
+
+// The user's print range comes back in the request, only when the dialog
+// offered it and only on OK; a failing escape gives the printer's reason.
+TEST(HeadlessCommonDialogs, PrintRangeAndFailingEscapes) {
+  struct Case {
+    bool offered;
+    bool preselected;
+    std::optional<bool> chosen;  // none: cancelled
+    bool expected;
+  };
+  const Case cases[] = {
+      {true, false, true, true},   {true, true, false, false}, {false, false, true, false},
+      {false, true, false, false}, {true, true, std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    HeadlessCommonDialogs dialogs;
+    THeadlessPrinter printer;
+    printer.selection = c.chosen;
+    if (c.chosen) dialogs.AnswerPrint(printer); else dialogs.CancelNextPrint();
+    TPrintRequest request{c.offered, c.preselected};
+    const bool job = dialogs.Print(request) != nullptr;
+    EXPECT_EQ(job, c.chosen.has_value());
+    EXPECT_EQ(request.selection, c.expected) << c.offered << c.preselected;
+    EXPECT_EQ(dialogs.PrintRequests()[0]->request.selection, c.preselected);
+  }
+
+  HeadlessCommonDialogs dialogs;
+  THeadlessPrinter failing;
+  failing.failEndDoc = true;
+  failing.failureText = "The printer is out of paper.";
+  std::vector<std::string> heard;
+  failing.onEscape = [&heard](const std::string& call) { heard.push_back(call); };
+  dialogs.AnswerPrint(failing);
+  TPrintRequest request;
+  auto job = dialogs.Print(request);
+  ASSERT_NE(job, nullptr);
+  EXPECT_TRUE(job->StartDoc("Galvotrace"));
+  EXPECT_TRUE(job->FailureText().empty());
+  EXPECT_TRUE(job->EndPage());
+  EXPECT_FALSE(job->EndDoc());
+  EXPECT_EQ(job->FailureText(), "The printer is out of paper.");
+  EXPECT_EQ(heard, (std::vector<std::string>{"StartDoc Galvotrace", "EndPage", "EndDoc"}));
+  job.reset();
+  EXPECT_TRUE(dialogs.PrintRequests()[0]->abandoned);
 }
 
 TEST(HeadlessCommonDialogs, ADialogsRequestsAreRecordedAsItsOwn) {

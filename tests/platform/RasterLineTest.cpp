@@ -11,8 +11,6 @@
 namespace galvo::test {
 namespace {
 
-constexpr TPen kBlackPen{PenStyle::Solid, 1, colours::kBlack};
-
 PixelSet DrawLine(Canvas& canvas, TPoint from, TPoint to) {
   canvas.surface.MoveTo(from.x, from.y);
   canvas.surface.LineTo(to.x, to.y);

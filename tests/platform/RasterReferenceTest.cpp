@@ -218,7 +218,7 @@ TEST(RasterReference, RandomDrawingMatchesThePixelByPixelRules) {
 }
 
 // Long lines through a small clip, from far outside: the clipped planning
-// (bisection, 128-bit products past 2^30 steps) against the reference.
+// (bisection, past 2^30 steps products beyond 64 bits) against the reference.
 TEST(RasterReference, FarLinesThroughTheClipMatchThePixelByPixelRules) {
   Scenario random(99);
   for (int k = 0; k < 400; ++k) {

@@ -286,3 +286,28 @@ TEST_F(QtDialogHostTest, EndDuringInitNeverShowsTheDialog) {
 
 }  // namespace
 }  // namespace galvo
+
+namespace galvo {
+namespace {
+
+TEST(QtDialogHostLayout, RadioButtonsAndCheckBoxesNeverCutTheirText) {
+  const TDialogTemplate narrow{"NARROW",
+                               "Narrow",
+                               120,
+                               60,
+                               {{ControlKind::RadioButton, 101, "Full calibration", 5, 5, 20, 12},
+                                {ControlKind::CheckBox, 102, "Slope analysis", 5, 20, 20, 12},
+                                {ControlKind::RadioButton, 103, "Go", 5, 35, 100, 12}}};
+  ScriptedDialog handler;
+  QtDialogHost host(narrow, handler, nullptr);
+  for (int id : {101, 102}) {
+    QWidget* control = host.Control(id);
+    EXPECT_EQ(control->pos(), QPoint(8, id == 101 ? 8 : 33)) << id;
+    EXPECT_GE(control->width(), control->sizeHint().width()) << id;
+    EXPECT_EQ(control->height(), 20) << id;
+  }
+  EXPECT_EQ(host.Control(103)->width(), 150) << "a wide enough one keeps its width";
+}
+
+}  // namespace
+}  // namespace galvo

@@ -45,7 +45,7 @@ class AppTest : public ::testing::Test {
   void StartApp(int width = 1000, int height = 700) {
     app.reset();  // an earlier window goes before the host it lives on
     host = std::make_unique<HeadlessWindowHost>(width, height);
-    app = std::make_unique<TMeasurementApp>(*host, instrument.Parts());
+    app = std::make_unique<TMeasurementApp>(*host, instrument.Parts(), journalDirectory);
     host->Show();
     app->Start();
     host->PumpPaint();
@@ -53,6 +53,7 @@ class AppTest : public ::testing::Test {
   TMainWindow& window() { return app->mainWindow(); }
 
   ScratchCurrentDirectory directory;
+  std::filesystem::path journalDirectory;  // empty: no run journal
   FakeInstrument instrument;
   std::unique_ptr<HeadlessWindowHost> host;
   std::unique_ptr<TMeasurementApp> app;

@@ -30,6 +30,9 @@ class FakeInstrument final : public AdcLibrary, public DacLibrary, public VornLi
   std::uint8_t adcRange = 3, vornRange = 5;
   double vornFullScale = 1e-5;
   std::string vornRangeName = "10 uA";  // what VornRangeNameFor answers
+  // AdcReadVolts reads the last DAC output back: an ideal instrument on a
+  // resistor that carries 1 V at the range's full-scale current.
+  bool dacLoopback = false;
 
   // --- what was asked, in order
   std::vector<std::string> calls;
@@ -62,7 +65,7 @@ class FakeInstrument final : public AdcLibrary, public DacLibrary, public VornLi
     ++codeCount;
     return code;
   }
-  double AdcReadVolts() override { return AdcRawToVolts(rawCode); }
+  double AdcReadVolts() override { return dacLoopback && !dacOutputs.empty() ? dacOutputs.back() : AdcRawToVolts(rawCode); }
   // A run converts each point's mean once: what it read since the last
   // conversion to volts is that point's share.
   double AdcRawToVolts(double code) override {

@@ -63,6 +63,11 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
       r.outputDir = *value;
       continue;
     }
+    if (OptionValue(arg, "--config", args, i, value)) {
+      if (!value || value->empty()) return Problem("option --config needs a configuration file");
+      r.config = *value;
+      continue;
+    }
     return Problem("unknown option '" + std::string(arg) + "'");
   }
 

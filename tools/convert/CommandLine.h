@@ -1,8 +1,8 @@
 #pragma once
 // What the command line of galvotrace-convert asks for:
 //
-//   galvotrace-convert [--to TYPE] INPUT OUTPUT
-//   galvotrace-convert [--to TYPE] -o DIR INPUT...
+//   galvotrace-convert [--to TYPE] [--config FILE] INPUT OUTPUT
+//   galvotrace-convert [--to TYPE] [--config FILE] -o DIR INPUT...
 //   galvotrace-convert --help | --version
 
 #include <filesystem>
@@ -20,6 +20,9 @@ struct ConvertRequest {
   bool version = false;
   std::optional<OutputType> type;                 // --to
   std::optional<std::filesystem::path> outputDir;  // -o: a batch
+  // --config: the configuration file whose page setup a printed page uses;
+  // else galvtrac.ini in the current directory, if there is one.
+  std::optional<std::filesystem::path> config;
   std::vector<std::string> operands;               // INPUT OUTPUT, or the inputs of a batch
 };
 

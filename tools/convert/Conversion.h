@@ -3,9 +3,11 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "OutputType.h"
+#include "PagePrinter.h"
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
 
@@ -18,7 +20,16 @@ struct Conversion {
   std::vector<std::string> warnings;
 };
 
-// `type` must be available (OutputTypeAvailable); another gives no bytes.
+// `type` must be one of the texts; the printed page gives no bytes here.
 Conversion Convert(const TMeasurementRecord& record, std::span<const TDataPoint> points, OutputType type);
+
+// The printed page, as the program prints it after opening the file: the
+// file's name in the header, the axes of the file's record, the given page
+// setup. `failure` tells why there are no bytes.
+struct PageConversion : Conversion {
+  std::string failure;  // UTF-8; empty when the page was made
+};
+PageConversion ConvertToPage(const TMeasurementRecord& record, std::span<const TDataPoint> points,
+                             std::string_view fileTitle, const TPrintLayout& layout, PagePrinter& printer);
 
 }  // namespace galvo::convert

@@ -7,6 +7,8 @@
 #include "CommandLine.h"
 #include "Conversion.h"
 #include "UsageText.h"
+#include "config/ConfigFile.h"
+#include "core/FileIo.h"
 #include "data/ExperimentFile.h"
 
 namespace galvo::convert {
@@ -25,6 +27,8 @@ struct Job {
   std::string input;
   std::string output;  // a path, or kStandardOutput
   OutputType type;
+  PagePrinter* printer;        // there when the type is the printed page
+  const TPrintLayout* layout;  // likewise
 };
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -62,6 +66,17 @@ bool ConvertOne(const Job& job, std::ostream& out, std::ostream& err) {
     Tell(err, job.input + ": not converted: the output " + job.output + " is the input file itself");
     return false;
   }
+  if (job.type == OutputType::kPdf) {
+    // The header names the file by its name alone, as the program's title does.
+    const std::string title = std::filesystem::path(job.input).filename().string();
+    const PageConversion c = ConvertToPage(load.decode.record, load.decode.points, title, *job.layout, *job.printer);
+    for (const std::string& w : c.warnings) Tell(err, job.input + ": warning: " + w);
+    if (!c.failure.empty()) {
+      Tell(err, job.input + ": not converted: " + c.failure);
+      return false;
+    }
+    return WriteOutput(job, c.bytes, out, err);
+  }
   const Conversion c = Convert(load.decode.record, load.decode.points, job.type);
   for (const std::string& w : c.warnings) Tell(err, job.input + ": warning: " + w);
   return WriteOutput(job, c.bytes, out, err);
@@ -79,20 +94,49 @@ int Unavailable(std::ostream& err, OutputType type) {
   return kExitUnavailable;
 }
 
-int RunSingle(const ConvertRequest& r, std::ostream& out, std::ostream& err) {
+// The page setup a printed page uses: that of the configuration file named,
+// or of galvtrac.ini in the current directory, as the program started there
+// would print; the defaults where there is none. A named file that cannot be
+// used is told and converts nothing; a damaged galvtrac.ini is a warning.
+std::optional<TPrintLayout> PageSetup(const ConvertRequest& r, std::ostream& err) {
+  if (r.config) {
+    if (!RegularFileExists(*r.config)) {
+      Tell(err, r.config->string() + ": nothing converted: no such configuration file");
+      return std::nullopt;
+    }
+    const ConfigLoad loaded = LoadConfigFile(*r.config);
+    if (!loaded.fromFile) {
+      Tell(err, r.config->string() + ": nothing converted: " + loaded.problem);
+      return std::nullopt;
+    }
+    return loaded.live.printLayout;
+  }
+  std::error_code ec;
+  const ConfigLoad loaded = LoadConfig(std::filesystem::current_path(ec));
+  if (!loaded.fromFile && !loaded.problem.empty()) Tell(err, "warning: " + loaded.problem);
+  return loaded.live.printLayout;
+}
+
+int RunSingle(const ConvertRequest& r, std::ostream& out, std::ostream& err, PagePrinter* printer) {
   const std::string& output = r.operands[1];
   std::optional<OutputType> type = r.type;
   if (!type) type = output == kStandardOutput ? std::optional(kDefaultOutputType) : OutputTypeOfPath(output);
   if (!type)
     return Usage(err, "cannot tell the output type from '" + output +
                           "': name it .txt, .csv, .json or .pdf, or give --to");
-  if (!OutputTypeAvailable(*type)) return Unavailable(err, *type);
-  return ConvertOne({r.operands[0], output, *type}, out, err) ? kExitConverted : kExitNotConverted;
+  if (!OutputTypeAvailable(*type, printer != nullptr)) return Unavailable(err, *type);
+  std::optional<TPrintLayout> layout;
+  if (*type == OutputType::kPdf && !(layout = PageSetup(r, err))) return kExitNotConverted;
+  return ConvertOne({r.operands[0], output, *type, printer, layout ? &*layout : nullptr}, out, err)
+             ? kExitConverted
+             : kExitNotConverted;
 }
 
-int RunBatch(const ConvertRequest& r, std::ostream& out, std::ostream& err) {
+int RunBatch(const ConvertRequest& r, std::ostream& out, std::ostream& err, PagePrinter* printer) {
   const OutputType type = r.type.value_or(kDefaultOutputType);
-  if (!OutputTypeAvailable(type)) return Unavailable(err, type);
+  if (!OutputTypeAvailable(type, printer != nullptr)) return Unavailable(err, type);
+  std::optional<TPrintLayout> layout;
+  if (type == OutputType::kPdf && !(layout = PageSetup(r, err))) return kExitNotConverted;
   const std::filesystem::path& dir = *r.outputDir;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -119,7 +163,7 @@ int RunBatch(const ConvertRequest& r, std::ostream& out, std::ostream& err) {
       all = false;
       continue;
     }
-    if (ConvertOne({input, output.string(), type}, out, err)) {
+    if (ConvertOne({input, output.string(), type, printer, layout ? &*layout : nullptr}, out, err)) {
       written.emplace(key, input);
     } else {
       all = false;
@@ -130,7 +174,7 @@ int RunBatch(const ConvertRequest& r, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int RunConverter(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunConverter(std::span<const std::string> args, std::ostream& out, std::ostream& err, PagePrinter* printer) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.ok()) return Usage(err, parsed.problem);
   const ConvertRequest& r = parsed.request;
@@ -142,7 +186,7 @@ int RunConverter(std::span<const std::string> args, std::ostream& out, std::ostr
     out << kProgramName << " (Galvotrace) " << VersionText() << '\n' << std::flush;
     return out ? kExitConverted : kExitNotConverted;
   }
-  return r.outputDir ? RunBatch(r, out, err) : RunSingle(r, out, err);
+  return r.outputDir ? RunBatch(r, out, err, printer) : RunSingle(r, out, err, printer);
 }
 
 }  // namespace galvo::convert

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "PagePrinter.h"
+
 namespace galvo::convert {
 
 inline constexpr const char* kProgramName = "galvotrace-convert";
@@ -16,6 +18,9 @@ inline constexpr int kExitNotConverted = 1;  // at least one input not converted
 inline constexpr int kExitUsage = 2;         // the command line is wrong; nothing done
 inline constexpr int kExitUnavailable = 3;   // the output type is not in this build; nothing done
 
-int RunConverter(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+// PDF output (the printed page) needs `printer`; without one it is not
+// available.
+int RunConverter(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                 PagePrinter* printer = nullptr);
 
 }  // namespace galvo::convert

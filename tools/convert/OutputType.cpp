@@ -44,6 +44,6 @@ std::string_view ExtensionOf(OutputType type) {
   return "csv";
 }
 
-bool OutputTypeAvailable(OutputType type) { return type != OutputType::kPdf; }
+bool OutputTypeAvailable(OutputType type, bool canPrintPages) { return type != OutputType::kPdf || canPrintPages; }
 
 }  // namespace galvo::convert

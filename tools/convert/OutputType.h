@@ -18,7 +18,8 @@ std::optional<OutputType> OutputTypeNamed(std::string_view name);
 std::optional<OutputType> OutputTypeOfPath(const std::filesystem::path& file);
 // The extension of the type's files, without the dot.
 std::string_view ExtensionOf(OutputType type);
-// The printed page needs the printing of the program, which this build has not.
-bool OutputTypeAvailable(OutputType type);
+// Every type but the printed page is always there; the page needs a page
+// printer (see PagePrinter.h).
+bool OutputTypeAvailable(OutputType type, bool canPrintPages);
 
 }  // namespace galvo::convert

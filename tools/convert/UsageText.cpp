@@ -11,14 +11,14 @@ std::string_view UsageText() {
     galvotrace-convert - convert Galvotrace data files for scripts and spreadsheets
 
 SYNOPSIS
-    galvotrace-convert [--to TYPE] INPUT OUTPUT
-    galvotrace-convert [--to TYPE] -o DIR INPUT...
+    galvotrace-convert [--to TYPE] [--config FILE] INPUT OUTPUT
+    galvotrace-convert [--to TYPE] [--config FILE] -o DIR INPUT...
     galvotrace-convert --help | --version
 
 DESCRIPTION
     Reads Galvotrace data files (*.gvt) and writes their measurement record
-    and points as text, comma-separated values or JSON. It opens no window
-    and needs no display.
+    and points as text, comma-separated values or JSON, or prints them as a
+    PDF page. It opens no window and needs no display.
 
     With INPUT and OUTPUT, the output type is the one --to names, or else
     the one the extension of OUTPUT names (.txt, .csv, .json, .pdf, in any
@@ -52,8 +52,17 @@ TYPES
           time_s,potential_V and one row per point in seconds and volts.
     json  UTF-8: one object with the record's fields by name and the
           points as the arrays "time_s" and "potential_V".
-    pdf   The printed page. Not available in this build: asking for it
-          ends with exit status 3 and converts nothing.
+    pdf   The printed page, as the program prints it to a PDF file after
+          opening the data file: the title, the header lines with the
+          file's name, the frame with its ticks and the curve, on one A4
+          page at 300 dots per inch, with the page setup (frame, margins,
+          print font and colours) of the configuration file --config
+          names, or else of galvtrac.ini in the current directory, as the
+          program started there prints; without either, the defaults (a
+          16 x 24 cm frame at 2 cm from the left and 1 cm from the top,
+          Times New Roman). Builds
+          without the Qt host cannot print: asking for it there ends with
+          exit status 3 and converts nothing.
 
     Numbers in csv and json are the shortest decimal texts that read back
     to exactly the values stored in the data file, with '.' as decimal
@@ -65,6 +74,9 @@ OPTIONS
           The output type: txt, csv, json or pdf.
     -o DIR, --output-dir DIR, --output-dir=DIR
           Convert every INPUT into the directory DIR.
+    --config FILE, --config=FILE
+          The configuration file (galvtrac.ini) whose page setup a pdf
+          uses. One that cannot be read converts nothing (exit status 1).
     -h, --help
           Show this text and end.
     --version
@@ -84,6 +96,7 @@ EXAMPLES
     galvotrace-convert run.gvt run.csv
     galvotrace-convert --to json run.gvt - | python3 -m json.tool
     galvotrace-convert -o exports --to txt *.gvt
+    galvotrace-convert run.gvt run.pdf
 )";
 }
 

@@ -38,13 +38,21 @@ void SimClock::Conversion() {
   }
 }
 
+// A timer module's pause ends on time. A sleep ends late by the scheduler's
+// latency (a tenth of a millisecond or more on a busy machine, as long as a
+// calibration's pause between readings), so the last stretch is waited out
+// on the clock.
 void SimClock::Delay(double seconds) {
   const std::int64_t ns = ToNanoseconds(seconds);
   if (kind_ == ClockKind::Virtual) {
     virtualNs_ += ns;
     return;
   }
-  std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+  constexpr std::chrono::nanoseconds kWaitedOut = std::chrono::milliseconds(2);
+  const auto done = std::chrono::steady_clock::now() + std::chrono::nanoseconds(ns);
+  if (std::chrono::nanoseconds(ns) > kWaitedOut) std::this_thread::sleep_until(done - kWaitedOut);
+  while (std::chrono::steady_clock::now() < done) {
+  }
 }
 
 void SimClock::Advance(double seconds) {

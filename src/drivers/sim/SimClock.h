@@ -25,7 +25,7 @@ class SimClock {
   double Seconds() const;
   // One conversion's time passes (a real clock waits for it without yielding).
   void Conversion();
-  // A pause; a real clock sleeps.
+  // A pause; a real clock sleeps and ends it on time.
   void Delay(double seconds);
 
   void SetConversionSeconds(double seconds);

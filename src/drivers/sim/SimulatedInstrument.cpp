@@ -39,6 +39,10 @@ SimulatedInstrument::SimulatedInstrument(SimulatedInstrumentOptions options)
       settingsFile_(options_.settingsFile.empty() ? DefaultSimulatorSettingsPath() : options_.settingsFile),
       clock_(options_.clock, options_.conversionSeconds),
       owners_(options_.ownerDirectory.empty() ? DefaultOwnerDirectory() : options_.ownerDirectory),
+      voltmeter_(!options_.voltmeterFile.empty()
+                     ? options_.voltmeterFile
+                     : (options_.ownerDirectory.empty() ? DefaultOwnerDirectory() : options_.ownerDirectory) /
+                           "voltmeter"),
       seed_(options_.seed),
       noise_(options_.seed) {
   Reload();
@@ -54,7 +58,7 @@ SimulatedInstrument::~SimulatedInstrument() {
 
 Instrument SimulatedInstrument::Parts() {
   return Instrument{static_cast<AdcLibrary*>(this), static_cast<DacLibrary*>(this), static_cast<VornLibrary*>(this),
-                    static_cast<TimersLibrary*>(this)};
+                    static_cast<TimersLibrary*>(this), static_cast<OneStepClaim*>(this)};
 }
 
 void SimulatedInstrument::Reload() {
@@ -78,6 +82,7 @@ void SimulatedInstrument::Apply(const SimSettingsLoad& load) {
   load_ = MakeLoad(settings_, now);
   current_ = 0.0;
   UpdateCurrent();
+  ShowVoltmeter();
   settingsMessages_ = load.messages;
   Publish();
 }
@@ -111,10 +116,23 @@ void SimulatedInstrument::Publish() {
 void SimulatedInstrument::SetOwner(std::uint8_t held, const char* slot, const std::string& owner) {
   if (!owner.empty() && held_ == 0) Reload();
   const std::string before = owners_.problem();
-  owners_.Set(slot, owner);
-  if (owner.empty()) held_ = static_cast<std::uint8_t>(held_ & ~held);
+  // Another program's claim stays: then this object holds nothing there.
+  const bool written = owners_.Set(slot, owner);
+  if (owner.empty() || !written) held_ = static_cast<std::uint8_t>(held_ & ~held);
   else held_ = static_cast<std::uint8_t>(held_ | held);
   if (owners_.problem() != before) Publish();
+}
+
+std::uint8_t SimulatedInstrument::ClaimAllModules(const std::string& owner) {
+  if (held_ == 0) Reload();
+  const std::string before = owners_.problem();
+  static constexpr std::string_view kModules[] = {"vorn", "adc", "dac"};
+  static constexpr std::string_view kTimers[kTimerCount] = {kTimerSlots[0], kTimerSlots[1], kTimerSlots[2],
+                                                            kTimerSlots[3]};
+  const auto timer = static_cast<std::uint8_t>(owners_.ClaimAll(kModules, kTimers, owner));
+  if (timer != 0) held_ = static_cast<std::uint8_t>(held_ | kAdc | kDac | kVorn | (kTimer1 << (timer - 1)));
+  if (owners_.problem() != before) Publish();
+  return timer;
 }
 
 void SimulatedInstrument::UpdateCurrent() {
@@ -126,7 +144,12 @@ void SimulatedInstrument::UpdateCurrent() {
   if (amperes == current_) return;
   current_ = amperes;
   load_->SetCurrent(clock_.Seconds(), amperes);
+  ShowVoltmeter();
 }
+
+// What is across the terminals, not what the input sees: zero mode grounds
+// the input, not the load.
+void SimulatedInstrument::ShowVoltmeter() { voltmeter_.Show(load_->Voltage(clock_.Seconds())); }
 
 double SimulatedInstrument::InputVolts(double seconds) {
   switch (adcInput_) {

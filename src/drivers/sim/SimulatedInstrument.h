@@ -8,8 +8,8 @@
 // zero mode, with the range's offset and gain errors and conversion noise.
 //
 // The settings file is read when the object is made and again at every
-// claim: the first non-empty owner name written through this object while
-// it holds no module. It is read again at a galvanostat reset when it has
+// claim: ClaimAllModules, or the first non-empty owner name written through
+// this object while it holds no module. It is read again at a galvanostat reset when it has
 // changed since, so a resistor can be swapped during a calibration.
 // Readiness and the electrode configurations follow the file as soon as it
 // changes. Each reading starts the load afresh (a stirred cell at rest).
@@ -23,6 +23,7 @@
 #include "drivers/AdcLibrary.h"
 #include "drivers/DacLibrary.h"
 #include "drivers/Instrument.h"
+#include "drivers/OneStepClaim.h"
 #include "drivers/TimersLibrary.h"
 #include "drivers/VornLibrary.h"
 #include "drivers/sim/InstrumentErrors.h"
@@ -31,6 +32,7 @@
 #include "drivers/sim/SimClock.h"
 #include "drivers/sim/SimLoad.h"
 #include "drivers/sim/SimSettings.h"
+#include "drivers/sim/Voltmeter.h"
 
 namespace galvo {
 
@@ -44,12 +46,19 @@ struct SimulatedInstrumentOptions {
   // Fixes the instrument's offset and gain errors and its noise; a "seed"
   // line in the settings file replaces it.
   std::uint64_t seed = 1;
+  // The external voltmeter's status file. Empty: "voltmeter" in the owner
+  // directory.
+  std::filesystem::path voltmeterFile;
 };
 
 // $XDG_CONFIG_HOME/galvotrace/simulator.conf, or ~/.config/galvotrace/simulator.conf.
 std::filesystem::path DefaultSimulatorSettingsPath();
 
-class SimulatedInstrument final : public AdcLibrary, public DacLibrary, public VornLibrary, public TimersLibrary {
+class SimulatedInstrument final : public AdcLibrary,
+                                  public DacLibrary,
+                                  public VornLibrary,
+                                  public TimersLibrary,
+                                  public OneStepClaim {
  public:
   static constexpr std::uint8_t kTimerCount = 4;
 
@@ -72,6 +81,8 @@ class SimulatedInstrument final : public AdcLibrary, public DacLibrary, public V
   SimClock& clock() { return clock_; }
   // The current flowing through the load now, in amperes.
   double FlowingCurrent() const { return current_; }
+  // The external voltmeter across the terminals.
+  const Voltmeter& voltmeter() const { return voltmeter_; }
 
   // ADC
   bool AdcIsReady() override;
@@ -140,6 +151,10 @@ class SimulatedInstrument final : public AdcLibrary, public DacLibrary, public V
   double TimersElapsed(std::uint8_t timer) override;
   void TimersDelay(double milliseconds) override;
 
+  // All four at once, under one lock of the owner names; the settings file
+  // is read first, as at every claim.
+  std::uint8_t ClaimAllModules(const std::string& owner) override;
+
  private:
   enum class Switching { Reset, Zero, Measure };
   // Which owner slots this object has written a name into.
@@ -160,12 +175,15 @@ class SimulatedInstrument final : public AdcLibrary, public DacLibrary, public V
   void Publish();
   // Recomputes the current after any change of output or switching.
   void UpdateCurrent();
+  // The voltmeter reads the load as it is now.
+  void ShowVoltmeter();
   double InputVolts(double seconds);
 
   SimulatedInstrumentOptions options_;
   std::filesystem::path settingsFile_;
   SimClock clock_;
   OwnerRegistry owners_;
+  Voltmeter voltmeter_;  // after the owners: it writes into their directory
   SimSettings settings_;
   std::vector<std::string> settingsMessages_;
   std::vector<std::string> messages_;

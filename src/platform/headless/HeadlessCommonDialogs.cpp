@@ -68,7 +68,7 @@ std::optional<TColour> HeadlessCommonDialogs::ChooseColour(TColourRequest& reque
 std::optional<TFontChoice> HeadlessCommonDialogs::ChooseFont(const TFontChoice& initial) {
   return ChooseFontFor({}, initial);
 }
-std::unique_ptr<PrintJob> HeadlessCommonDialogs::Print() { return PrintFor({}); }
+std::unique_ptr<PrintJob> HeadlessCommonDialogs::Print(TPrintRequest& request) { return PrintFor({}, request); }
 
 std::optional<TFileDialogResult> HeadlessCommonDialogs::OpenFileFor(const std::string& owner,
                                                                     const TFileDialogRequest& request) {
@@ -102,9 +102,10 @@ std::optional<TFontChoice> HeadlessCommonDialogs::ChooseFontFor(const std::strin
   return entry.result;
 }
 
-std::unique_ptr<PrintJob> HeadlessCommonDialogs::PrintFor(const std::string& owner) {
+std::unique_ptr<PrintJob> HeadlessCommonDialogs::PrintFor(const std::string& owner, TPrintRequest& request) {
   auto record = std::make_shared<THeadlessPrintRecord>();
   record->owner = owner;
+  record->request = request;
   printRequests_.push_back(record);
   if (printAnswers_.empty()) {
     record->cancelled = true;
@@ -117,6 +118,7 @@ std::unique_ptr<PrintJob> HeadlessCommonDialogs::PrintFor(const std::string& own
     record->cancelled = true;
     return nullptr;
   }
+  if (printer->selection && (request.offerSelection || !*printer->selection)) request.selection = *printer->selection;
   return std::make_unique<HeadlessPrintJob>(*printer, record);
 }
 

@@ -68,14 +68,14 @@ class HeadlessCommonDialogs final : public CommonDialogs {
   std::optional<TFileDialogResult> SaveFile(const TFileDialogRequest& request) override;
   std::optional<TColour> ChooseColour(TColourRequest& request) override;
   std::optional<TFontChoice> ChooseFont(const TFontChoice& initial) override;
-  std::unique_ptr<PrintJob> Print() override;
+  std::unique_ptr<PrintJob> Print(TPrintRequest& request) override;
 
   // The same dialogs owned by a dialog (recorded with its name).
   std::optional<TFileDialogResult> OpenFileFor(const std::string& owner, const TFileDialogRequest& request);
   std::optional<TFileDialogResult> SaveFileFor(const std::string& owner, const TFileDialogRequest& request);
   std::optional<TColour> ChooseColourFor(const std::string& owner, TColourRequest& request);
   std::optional<TFontChoice> ChooseFontFor(const std::string& owner, const TFontChoice& initial);
-  std::unique_ptr<PrintJob> PrintFor(const std::string& owner);
+  std::unique_ptr<PrintJob> PrintFor(const std::string& owner, TPrintRequest& request);
 
  private:
   struct TFileAnswer {
@@ -118,7 +118,7 @@ class HeadlessOwnedCommonDialogs final : public CommonDialogs {
   std::optional<TFontChoice> ChooseFont(const TFontChoice& initial) override {
     return all_.ChooseFontFor(owner_, initial);
   }
-  std::unique_ptr<PrintJob> Print() override { return all_.PrintFor(owner_); }
+  std::unique_ptr<PrintJob> Print(TPrintRequest& request) override { return all_.PrintFor(owner_, request); }
 
  private:
   HeadlessCommonDialogs& all_;

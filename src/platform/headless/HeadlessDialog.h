@@ -62,6 +62,7 @@ class HeadlessDialog final : public DialogHost {
   void KillTimer(int id) override;
   std::unique_ptr<Surface> ClientSurface() override;
   CommonDialogs& Common() override { return ownedCommon_; }
+  void ShowHelp(std::string_view helpFile) override { helpRequests_.emplace_back(helpFile); }
   void End(int result) override;
 
   // --- The user's actions, for a test's script. Each does nothing and
@@ -105,6 +106,8 @@ class HeadlessDialog final : public DialogHost {
   const std::vector<THeadlessMessageBox>& MessageBoxes() const { return shown_; }
   // Ids the dialog object addressed that its template does not have.
   const std::vector<int>& UnknownControlIds() const { return unknownIds_; }
+  // The help files this dialog asked for, in order.
+  const std::vector<std::string>& HelpRequests() const { return helpRequests_; }
   bool Ended() const { return ended_; }
   int Result() const { return result_; }
   const PixelBuffer& Pixels() const { return pixels_; }
@@ -129,6 +132,7 @@ class HeadlessDialog final : public DialogHost {
   std::map<int, int> timers_;  // id -> milliseconds
   std::vector<THeadlessMessageBox> shown_;
   std::vector<int> unknownIds_;
+  std::vector<std::string> helpRequests_;
   PixelBuffer pixels_;
   int focus_ = -1;
   bool ended_ = false;

@@ -16,9 +16,15 @@ HeadlessPrintJob::~HeadlessPrintJob() {
   if (!record_->ended) record_->abandoned = true;
 }
 
+bool HeadlessPrintJob::Escape(const std::string& call, bool fail) {
+  record_->calls.push_back(call);
+  if (printer_.onEscape) printer_.onEscape(call);
+  if (fail) failure_ = printer_.failureText;
+  return !fail;
+}
+
 bool HeadlessPrintJob::StartDoc(const std::string& documentName) {
-  record_->calls.push_back("StartDoc " + documentName);
-  return !printer_.failStartDoc;
+  return Escape("StartDoc " + documentName, printer_.failStartDoc);
 }
 
 void HeadlessPrintJob::SelectFont(const TFontChoice& font) {
@@ -27,8 +33,7 @@ void HeadlessPrintJob::SelectFont(const TFontChoice& font) {
 }
 
 bool HeadlessPrintJob::EndPage() {
-  record_->calls.push_back("EndPage");
-  if (printer_.failEndPage) return false;
+  if (!Escape("EndPage", printer_.failEndPage)) return false;
   record_->pages.push_back(page_);
   // The next page starts blank; the surface (and any reference the program
   // holds to it) stays valid.
@@ -38,8 +43,7 @@ bool HeadlessPrintJob::EndPage() {
 }
 
 bool HeadlessPrintJob::EndDoc() {
-  record_->calls.push_back("EndDoc");
-  if (printer_.failEndDoc) return false;
+  if (!Escape("EndDoc", printer_.failEndDoc)) return false;
   record_->ended = true;
   return true;
 }

@@ -2,7 +2,9 @@
 // A print job of the headless host: a page of pixels drawn by the program's
 // own rasteriser, and a record of the escapes the program sent.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,13 +22,21 @@ struct THeadlessPrinter {
   int pageHeight = 1169;
   int pixelsPerInchX = 100;
   int pixelsPerInchY = 100;
+  // The print range the user leaves chosen: none keeps what the program
+  // preselected; a choice the dialog does not offer is not taken.
+  std::optional<bool> selection;
   bool failStartDoc = false;
   bool failEndPage = false;
   bool failEndDoc = false;
+  std::string failureText;  // the reason a failing escape gives
+  // Called with each escape's record entry as it comes, before it is
+  // answered, so a test can see what the window shows meanwhile.
+  std::function<void(const std::string& call)> onEscape;
 };
 
 struct THeadlessPrintRecord {
   std::string owner;               // dialog template name; empty: the main window
+  TPrintRequest request;           // what the program asked the dialog for
   bool cancelled = false;          // the print dialog was cancelled (no job)
   bool unanswered = false;         // ... because no answer was queued
   std::vector<std::string> calls;  // "StartDoc <name>", "SelectFont <face>", "EndPage", "EndDoc"
@@ -50,10 +60,14 @@ class HeadlessPrintJob final : public PrintJob {
   void SelectFont(const TFontChoice& font) override;
   bool EndPage() override;
   bool EndDoc() override;
+  std::string FailureText() const override { return failure_; }
 
   const PixelBuffer& PagePixels() const { return page_; }
 
  private:
+  bool Escape(const std::string& call, bool fail);
+
+  std::string failure_;
   THeadlessPrinter printer_;
   std::shared_ptr<THeadlessPrintRecord> record_;
   PixelBuffer page_;

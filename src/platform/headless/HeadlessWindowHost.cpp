@@ -175,6 +175,10 @@ bool HeadlessWindowHost::ClickButton(int id) {
 
 bool HeadlessWindowHost::SendMouse(const MouseEvent& event) {
   if (!AcceptsInput()) return false;
+  // The window does not capture the pointer: beyond its client area it
+  // hears no moves and no right release.
+  const bool inside = event.x >= 0 && event.y >= 0 && event.x < pixels_.width() && event.y < pixels_.height();
+  if ((event.action == MouseAction::Move || event.action == MouseAction::RightUp) && !inside) return false;
   events_->OnMouse(event);
   return true;
 }

@@ -93,6 +93,8 @@ class HeadlessWindowHost final : public WindowHost {
   bool SendCommand(int id);
   // A click on the push button `id` among the child controls.
   bool ClickButton(int id);
+  // A mouse message at client pixels; moves and a right release outside the
+  // client area are not delivered, as the pointer is not captured.
   bool SendMouse(const MouseEvent& event);
   void Activate(int code);
   // The close box: OnClose, and the window is destroyed when it agrees.

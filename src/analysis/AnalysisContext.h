@@ -1,0 +1,33 @@
+#pragma once
+// The groups the mouse work on the curve needs: the picture (graph view,
+// curve pen, live settings), the record with its axis scales, the points,
+// the file flags a correction touches, the run journal that keeps the
+// corrected point, and the mark and zoom state.
+
+namespace galvo {
+
+class TDataPointList;
+class TGraphView;
+class TRunJournal;
+class TShell;
+struct TFileState;
+struct TMarkState;
+struct TPen;
+struct TRecordState;
+struct TSettingsRecord;
+struct TZoomState;
+
+struct TAnalysisContext {
+  TShell& shell;
+  TFileState& files;
+  TRecordState& current;
+  TDataPointList& points;
+  const TGraphView& graph;
+  const TPen& curvePen;
+  const TSettingsRecord& settings;
+  TMarkState& marks;
+  TZoomState& zoom;
+  TRunJournal& journal;
+};
+
+}  // namespace galvo

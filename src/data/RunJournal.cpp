@@ -1,0 +1,258 @@
+#include "data/RunJournal.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "data/JournalFile.h"
+
+namespace galvo {
+namespace {
+
+std::string SystemProblem(const std::filesystem::path& file, int code) {
+  return file.string() + ": " + std::strerror(code);
+}
+
+// 0 or the errno of the first failed write.
+int WriteAllAt(int fd, const std::uint8_t* bytes, std::size_t size, std::size_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultJournalDirectory() {
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
+    return std::filesystem::path(state) / "galvotrace";
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+    return std::filesystem::path(home) / ".local" / "state" / "galvotrace";
+  return {};
+}
+
+std::string MakePrivateDirectory(const std::filesystem::path& directory) {
+  std::error_code ec;
+  std::filesystem::create_directories(directory.parent_path(), ec);
+  if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) return SystemProblem(directory, errno);
+  struct stat st {};
+  if (::lstat(directory.c_str(), &st) != 0) return SystemProblem(directory, errno);
+  if (!S_ISDIR(st.st_mode)) return directory.string() + ": not a directory";
+  if (st.st_uid != ::geteuid() || (st.st_mode & 022) != 0)
+    return directory.string() + ": not a private directory of this user";
+  return {};
+}
+
+TRunJournal::TRunJournal(std::filesystem::path directory)
+    : directory_(std::move(directory)), self_(ThisProcess()) {}
+
+TRunJournal::~TRunJournal() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (writer_.joinable()) writer_.join();
+  std::unique_lock lock(mutex_);
+  WriteKeptLocked();
+  SyncLocked(lock);
+  CloseLocked();
+}
+
+void TRunJournal::Begin(const TMeasurementRecord& record) {
+  if (directory_.empty()) return;
+  if (!records_) records_ = std::make_unique<std::uint8_t[]>(kJournalMaxPoints * kJournalPointSize);
+  {
+    std::lock_guard lock(mutex_);
+    CloseLocked();
+    if (!file_.empty()) ::unlink(file_.c_str());
+    file_.clear();
+    kept_.store(0, std::memory_order_release);
+    written_ = 0;
+    failed_ = told_ = false;
+    problem_.clear();
+    active_ = false;
+
+    if (std::string problem = MakePrivateDirectory(directory_); !problem.empty()) {
+      FailLocked(std::move(problem));
+      return;
+    }
+    std::string name = (directory_ / "run-XXXXXX.journal").string();
+    const int fd = ::mkstemps(name.data(), 8);
+    if (fd < 0) {
+      FailLocked(SystemProblem(directory_, errno));
+      return;
+    }
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    fd_ = fd;
+    file_ = name;
+    const JournalHeaderBytes header = EncodeJournalHeader(self_, record);
+    if (const int e = WriteAllAt(fd_, header.data(), header.size(), 0)) {
+      FailLocked(SystemProblem(file_, e));
+      return;
+    }
+    unsynced_ = true;
+    nameSynced_ = false;
+    if (!writer_.joinable()) {
+      try {
+        writer_ = std::thread([this] { Writer(); });
+      } catch (const std::system_error& e) {
+        FailLocked(std::string("the journal's writer could not be started: ") + e.what());
+        return;
+      }
+    }
+    active_ = true;
+  }
+  wake_.notify_all();
+}
+
+void TRunJournal::KeepPoint(const TDataPoint& point) {
+  if (!active_) return;
+  const std::size_t k = kept_.load(std::memory_order_relaxed);
+  if (k >= kJournalMaxPoints) return;
+  EncodeJournalPoint(k, point, records_.get() + k * kJournalPointSize);
+  kept_.store(k + 1, std::memory_order_release);
+}
+
+void TRunJournal::WriteNow() {
+  std::lock_guard lock(mutex_);
+  WriteKeptLocked();
+}
+
+void TRunJournal::Sync() {
+  std::unique_lock lock(mutex_);
+  WriteKeptLocked();
+  SyncLocked(lock);
+}
+
+void TRunJournal::UpdatePoint(std::size_t index, const TDataPoint& point) {
+  std::lock_guard lock(mutex_);
+  if (!records_ || index >= kept_.load(std::memory_order_acquire)) return;
+  EncodeJournalPoint(index, point, records_.get() + index * kJournalPointSize);
+  if (fd_ < 0 || index >= written_) return;  // written with the others
+  if (const int e = WriteAllAt(fd_, records_.get() + index * kJournalPointSize, kJournalPointSize,
+                               JournalPointOffset(index)))
+    FailLocked(SystemProblem(file_, e));
+  else
+    unsynced_ = true;
+}
+
+void TRunJournal::KeepCorrection(const TMeasurementRecord& record, std::span<const TDataPoint> points,
+                                 std::size_t index) {
+  if (index >= points.size()) return;
+  if (keeping() && keptPoints() == points.size())
+    UpdatePoint(index, points[index]);
+  else
+    Adopt(record, points);
+}
+
+void TRunJournal::Discard() {
+  std::lock_guard lock(mutex_);
+  active_ = false;
+  CloseLocked();
+  if (!file_.empty()) ::unlink(file_.c_str());
+  file_.clear();
+  kept_.store(0, std::memory_order_release);
+  written_ = 0;
+  failed_ = told_ = false;
+  problem_.clear();
+}
+
+bool TRunJournal::Adopt(const TMeasurementRecord& record, std::span<const TDataPoint> points) {
+  Begin(record);
+  for (const TDataPoint& p : points) KeepPoint(p);
+  active_ = false;
+  Sync();
+  return keeping();
+}
+
+bool TRunJournal::keeping() const {
+  std::lock_guard lock(mutex_);
+  return fd_ >= 0 && !failed_;
+}
+
+std::filesystem::path TRunJournal::file() const {
+  std::lock_guard lock(mutex_);
+  return file_;
+}
+
+std::string TRunJournal::TakeProblem() {
+  std::lock_guard lock(mutex_);
+  if (!failed_ || told_) return {};
+  told_ = true;
+  return problem_;
+}
+
+void TRunJournal::Writer() {
+  std::unique_lock lock(mutex_);
+  while (!stop_) {
+    if (fd_ < 0)
+      wake_.wait(lock, [this] { return stop_ || fd_ >= 0; });
+    else
+      wake_.wait_for(lock, kJournalSyncInterval, [this] { return stop_; });
+    WriteKeptLocked();
+    SyncLocked(lock);
+  }
+}
+
+void TRunJournal::WriteKeptLocked() {
+  if (fd_ < 0) return;
+  const std::size_t n = kept_.load(std::memory_order_acquire);
+  if (n <= written_) return;
+  if (const int e = WriteAllAt(fd_, records_.get() + written_ * kJournalPointSize, (n - written_) * kJournalPointSize,
+                               JournalPointOffset(written_))) {
+    FailLocked(SystemProblem(file_, e));
+    return;
+  }
+  written_ = n;
+  unsynced_ = true;
+}
+
+// The sync waits for the disk with the lock released, on a descriptor of its
+// own, so nobody waits for it but the caller.
+void TRunJournal::SyncLocked(std::unique_lock<std::mutex>& lock) {
+  if (fd_ < 0 || !unsynced_) return;
+  const int fd = ::dup(fd_);
+  if (fd < 0) return;
+  unsynced_ = false;
+  const bool syncName = !nameSynced_;
+  nameSynced_ = true;
+  const std::filesystem::path file = file_;
+  lock.unlock();
+  const int e = ::fdatasync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  // A new file's name must last a power cut too.
+  if (syncName) {
+    const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+  lock.lock();
+  if (e != 0 && e != EINVAL && file == file_) FailLocked(SystemProblem(file, e));
+}
+
+void TRunJournal::CloseLocked() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void TRunJournal::FailLocked(std::string problem) {
+  if (!failed_) problem_ = std::move(problem);
+  failed_ = true;
+  CloseLocked();
+}
+
+}  // namespace galvo

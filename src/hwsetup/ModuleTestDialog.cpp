@@ -1,0 +1,64 @@
+#include "hwsetup/ModuleTestDialog.h"
+
+#include <string>
+
+#include "drivers/AdcLibrary.h"
+#include "drivers/DacLibrary.h"
+#include "drivers/Instrument.h"
+#include "drivers/TimersLibrary.h"
+#include "drivers/VornLibrary.h"
+#include "platform/Dialog.h"
+#include "platform/Window.h"
+#include "resources/Resources.h"
+#include "shell/Shell.h"
+
+namespace galvo {
+namespace {
+
+constexpr std::size_t kNameChars = 20;
+
+std::string Cut(const std::string& text) { return text.substr(0, kNameChars); }
+const char* Readiness(bool ready) { return ready ? "OK" : "not ready"; }
+
+class TModuleTestDialog final : public DialogHandler {
+ public:
+  explicit TModuleTestDialog(Instrument& instrument) : in_(instrument) {}
+
+  // The fields stay empty until the first tick.
+  void OnInit(DialogHost& host) override { host.SetTimer(kModuleTestTimer, kModuleTestIntervalMs); }
+
+  void OnTimer(DialogHost& host, int id) override {
+    if (id != kModuleTestTimer) return;
+    host.SetText(101, Cut(in_.adc->AdcGetName()));
+    host.SetText(102, Readiness(in_.adc->AdcIsReady()));
+    host.SetText(103, Cut(in_.dac->DacGetName()));
+    host.SetText(104, Readiness(in_.dac->DacIsReady()));
+    host.SetText(105, Cut(in_.vorn->VornGetName()));
+    host.SetText(106, Readiness(in_.vorn->VornIsReady()));
+    host.SetText(107, Cut(in_.timers->TimersGetName()));
+    host.SetText(108, Readiness(in_.timers->TimersIsReady()));
+  }
+
+  // OK, Esc and the close box end the window; the timer is stopped first,
+  // so no tick reaches a window that is going.
+  void OnCommand(DialogHost& host, int id) override {
+    if (id != 1 && id != 2) return;
+    host.KillTimer(kModuleTestTimer);
+    host.End(id);
+  }
+
+ private:
+  Instrument& in_;
+};
+
+}  // namespace
+
+void RunModuleTest(TShell& shell, Instrument& instrument) {
+  if (const TDialogTemplate* t = FindDialogTemplate("DEVICE_TEST_0")) {
+    TModuleTestDialog dialog(instrument);
+    shell.Host().RunModal(*t, dialog);
+  }
+  shell.RepaintNow();
+}
+
+}  // namespace galvo

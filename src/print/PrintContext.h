@@ -1,0 +1,24 @@
+#pragma once
+// The groups printing works on: it reads the experiment and the print
+// layout and keeps only the print dialog's record.
+
+#include "config/PrintLayout.h"
+#include "data/DataPoint.h"
+#include "data/FileState.h"
+#include "data/RecordState.h"
+#include "print/PrintSetupRecord.h"
+
+namespace galvo {
+
+class TShell;
+
+struct TPrintContext {
+  TShell& shell;
+  const TFileState& files;
+  const TRecordState& current;
+  const TDataPointList& points;
+  const TPrintLayout& layout;
+  TPrintSetupRecord& printSetup;
+};
+
+}  // namespace galvo

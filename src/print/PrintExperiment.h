@@ -1,0 +1,17 @@
+#pragma once
+// Print (command 106, F5, the "Print" button): the print dialog, then the
+// current experiment on one page of the chosen printer or PDF file.
+
+#include "print/PrintContext.h"
+
+namespace galvo {
+
+inline constexpr std::string_view kPrintingStatus = "  Printing";
+
+// Cancel in the print dialog ends it with nothing else done. Otherwise the
+// hourglass and "  Printing" in field 901 stay up while the page is made;
+// both are taken down however the job ends, and a job that could not be
+// printed is told in a box afterwards.
+void PrintExperiment(TPrintContext& c);
+
+}  // namespace galvo
