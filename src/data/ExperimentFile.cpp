@@ -136,7 +136,15 @@ bool Decode(std::span<const std::uint8_t> bytes, Places places, TMeasurementReco
       return refuse(ObjectText(i, objects, offset) + " has " + TypeText(type) +
                     " where a data point (630) was expected");
     }
-    std::memcpy(&points[i], at + 2, sizeof(TDataPoint));
+    // 16 bytes at a time where the next point follows: one load and one
+    // store; the 4 bytes too many are the next point's, written over next.
+    if (i + 1 < pointCount) {
+      unsigned char block[16];
+      std::memcpy(block, at + 2, sizeof block);
+      std::memcpy(reinterpret_cast<unsigned char*>(points + i), block, sizeof block);
+    } else {
+      std::memcpy(&points[i], at + 2, sizeof(TDataPoint));
+    }
   }
 
   const std::size_t offset = in.offset();
