@@ -104,6 +104,19 @@ TEST_F(RunTest, ThePaceCheckJudgesHowLongTheRunTook) {
   }
 }
 
+// AddressSanitizer's runtime answers mlock without locking anything.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLockingWorks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLockingWorks = false;
+#else
+constexpr bool kLockingWorks = true;
+#endif
+#else
+constexpr bool kLockingWorks = true;
+#endif
+
 // The kernel's account of this process's locked memory, in kB.
 long LockedKilobytes() {
   std::ifstream status("/proc/self/status");
@@ -134,7 +147,7 @@ TEST_F(RunTest, AFullRunLocksOnlyItsPointsAndLeavesNothingLocked) {
   ASSERT_GE(during, 0);
   EXPECT_LE(during - before, storageKb) << "more than the point list was locked";
   rlimit limit{};
-  const bool mayLock = ::getrlimit(RLIMIT_MEMLOCK, &limit) == 0 &&
+  const bool mayLock = kLockingWorks && ::getrlimit(RLIMIT_MEMLOCK, &limit) == 0 &&
                        (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= storage + 2 * page);
   if (mayLock) {
     EXPECT_GT(during, before) << "the point list was not locked, though the limit allows it";
