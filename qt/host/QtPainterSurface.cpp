@@ -7,6 +7,7 @@
 
 #include "host/QtText.h"
 #include "platform/LineWalk.h"
+#include "platform/RectangleRule.h"
 
 namespace galvo {
 namespace {
@@ -169,27 +170,12 @@ void QtPainterSurface::Fill(const TRect& r, TColour colour) {
 void QtPainterSurface::Rectangle(const TRect& rect) {
   const TRect r = Normalised(rect);
   if (IsEmpty(r) || op_ == RasterOp::Invert) return;
-  if (pen_.style == PenStyle::Null) {
-    // Without an outline the classic desktop fills one pixel less to the
-    // right and at the bottom.
-    if (!brush_.hollow) Fill({r.left, r.top, r.right - 1, r.bottom - 1}, brush_.colour);
-    return;
-  }
-  const std::int64_t width = std::int64_t{r.right} - r.left;
-  const std::int64_t height = std::int64_t{r.bottom} - r.top;
   const TPen selected = pen_;
-  pen_.width = 1;  // outlines are one pixel whatever the pen's width
+  pen_.width = 1;
   std::int64_t phase = 0;
-  if (width == 1) {
-    Stroke({r.left, r.top}, {r.left, r.bottom}, phase);
-  } else if (height == 1) {
-    Stroke({r.left, r.top}, {r.right, r.top}, phase);
-  } else {
-    const TPoint corners[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
-                              {r.left, r.bottom - 1}, {r.left, r.top}};
-    for (int i = 0; i < 4; ++i) Stroke(corners[i], corners[i + 1], phase);
-    if (!brush_.hollow && width > 2 && height > 2) Fill({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, brush_.colour);
-  }
+  DrawClassicRectangle(
+      r, selected.style != PenStyle::Null, !brush_.hollow, [&](TPoint from, TPoint to) { Stroke(from, to, phase); },
+      [&](const TRect& inside) { Fill(inside, brush_.colour); });
   pen_ = selected;
 }
 

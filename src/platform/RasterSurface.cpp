@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/LineWalk.h"
+#include "platform/RectangleRule.h"
 
 // Pen patterns. The graph's grid is drawn with the dotted and dashed pens of
 // the classic desktop, and its look is part of the program: a dotted grid
@@ -247,33 +248,13 @@ void RasterSurface::Rectangle(const TRect& rect) {
   const TRect r = Normalised(rect);
   if (IsEmpty(r)) return;
   const bool invert = op_ == RasterOp::Invert;
-
-  if (pen_.style == PenStyle::Null) {
-    // Without an outline the classic desktop fills one pixel less to the
-    // right and at the bottom.
-    if (!brush_.hollow) Fill(Visible({r.left, r.top, r.right - 1, r.bottom - 1}), brush_.colour.Argb(), invert);
-    return;
-  }
-
-  // Sides as 64-bit: the corners may be far apart.
-  const std::int64_t width = std::int64_t{r.right} - r.left;
-  const std::int64_t height = std::int64_t{r.bottom} - r.top;
   const TPen selected = pen_;
-  pen_.width = 1;  // outlines are one pixel whatever the pen's width
+  pen_.width = 1;
   std::int64_t phase = 0;
-  if (width == 1) {
-    StrokeSegment({r.left, r.top}, {r.left, r.bottom}, phase);
-  } else if (height == 1) {
-    StrokeSegment({r.left, r.top}, {r.right, r.top}, phase);
-  } else {
-    // One closed polyline, each pixel of the outline exactly once (so an
-    // inverting rectangle drawn twice restores every pixel).
-    const TPoint corners[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
-                              {r.left, r.bottom - 1}, {r.left, r.top}};
-    for (int i = 0; i < 4; ++i) StrokeSegment(corners[i], corners[i + 1], phase);
-    if (!brush_.hollow && width > 2 && height > 2)
-      Fill(Visible({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}), brush_.colour.Argb(), invert);
-  }
+  DrawClassicRectangle(
+      r, selected.style != PenStyle::Null, !brush_.hollow,
+      [&](TPoint from, TPoint to) { StrokeSegment(from, to, phase); },
+      [&](const TRect& inside) { Fill(Visible(inside), brush_.colour.Argb(), invert); });
   pen_ = selected;
 }
 
