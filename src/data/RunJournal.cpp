@@ -75,14 +75,7 @@ void TRunJournal::Begin(const TMeasurementRecord& record) {
   if (!records_) records_ = std::make_unique<std::uint8_t[]>(kJournalMaxPoints * kJournalPointSize);
   {
     std::lock_guard lock(mutex_);
-    CloseLocked();
-    if (!file_.empty()) ::unlink(file_.c_str());
-    file_.clear();
-    kept_.store(0, std::memory_order_release);
-    written_ = 0;
-    failed_ = told_ = false;
-    problem_.clear();
-    active_ = false;
+    ForgetLocked();
 
     if (std::string problem = MakePrivateDirectory(directory_); !problem.empty()) {
       FailLocked(std::move(problem));
@@ -159,6 +152,10 @@ void TRunJournal::KeepCorrection(const TMeasurementRecord& record, std::span<con
 
 void TRunJournal::Discard() {
   std::lock_guard lock(mutex_);
+  ForgetLocked();
+}
+
+void TRunJournal::ForgetLocked() {
   active_ = false;
   CloseLocked();
   if (!file_.empty()) ::unlink(file_.c_str());

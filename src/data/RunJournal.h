@@ -84,6 +84,8 @@ class TRunJournal {
   void WriteKeptLocked();
   void SyncLocked(std::unique_lock<std::mutex>& lock);
   void CloseLocked();
+  // No journal file any more: closed, removed, nothing kept, no problem.
+  void ForgetLocked();
   void FailLocked(std::string problem);
 
   const std::filesystem::path directory_;
