@@ -1,25 +1,16 @@
 #include "ExportScales.h"
 
-#include "units/ValueParsing.h"
+#include "data/RecordState.h"
 
 namespace galvo::convert {
 
 ExportScales ScalesForExport(const TMeasurementRecord& record) {
-  const TMeasurementRecord defaults = TMeasurementRecord::Default();
-  ExportScales s;
-  if (auto t = ParseTimeRange(record.timeMin.Get(), record.timeMax.Get())) {
-    s.time = *t;
-  } else {
-    s.time = *ParseTimeRange(defaults.timeMin.Get(), defaults.timeMax.Get());
-    s.timeFromRecord = false;
-  }
-  if (auto p = ParsePotentialRange(record.potentialMin.Get(), record.potentialMax.Get())) {
-    s.potential = *p;
-  } else {
-    s.potential = *ParsePotentialRange(defaults.potentialMin.Get(), defaults.potentialMax.Get());
-    s.potentialFromRecord = false;
-  }
-  return s;
+  // A fresh record state holds the default record's values; the file's
+  // texts replace those they can.
+  TRecordState state;
+  state.record = record;
+  const TDerivedTexts derived = state.DeriveValues();
+  return {state.timeScale, state.potentialScale, derived.time, derived.potential};
 }
 
 }  // namespace galvo::convert
