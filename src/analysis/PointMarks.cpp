@@ -4,7 +4,7 @@
 #include <string>
 
 #include "analysis/AnalysisContext.h"
-#include "analysis/AxisValueText.h"
+#include "units/AxisValueText.h"
 #include "analysis/CrossMarker.h"
 #include "analysis/MarkState.h"
 #include "analysis/NearestPoint.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analysis/AnalysisContext.h"
-#include "analysis/AxisValueText.h"
+#include "units/AxisValueText.h"
 #include "data/DataPoint.h"
 #include "data/RecordState.h"
 #include "resources/CommandIds.h"

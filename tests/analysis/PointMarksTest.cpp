@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AxisValueText.h"
+#include "units/AxisValueText.h"
 #include "analysis/CrossMarker.h"
 #include "platform/RasterSurface.h"
 #include "support/AppFixture.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A value read off an axis, as the status fields show it: in the unit of the
+// A value in an axis unit, as the status fields show it: in the unit of the
 // axis's maximum text, with the axis's display decimals, rounded half away
 // from zero, then one blank and the unit name ("12.35 s", "-250.0 mV").
 

@@ -1,4 +1,4 @@
-#include "analysis/AxisValueText.h"
+#include "units/AxisValueText.h"
 
 #include "core/Rounding.h"
 #include "units/AxisScale.h"
