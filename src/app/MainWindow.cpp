@@ -6,7 +6,6 @@
 #include "app/CommandTable.h"
 #include "config/ConfigFile.h"
 #include "config/MethodMenu.h"
-#include "core/Cp1252.h"
 #include "drivers/VornLibrary.h"
 #include "graph/GraphStyle.h"
 #include "platform/MessageBox.h"
@@ -107,8 +106,7 @@ void TMainWindow::SetupWindow() {
 
 void TMainWindow::ReportStartupProblems() {
   for (const std::string* problem : {&startupProblems.config, &startupProblems.calibration, &startupProblems.record})
-    // The texts name files by their (UTF-8) paths; boxes show Windows-1252.
-    if (!problem->empty()) host_.MessageBox(Utf8ToCp1252(*problem), kProgramName, mb::kOkExclamation);
+    if (!problem->empty()) ShowProblem(host_, *problem);
   startupProblems = {};
 }
 

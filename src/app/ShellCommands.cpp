@@ -5,9 +5,7 @@
 #include "app/MainWindow.h"
 #include "shell/UserMessages.h"
 #include "config/ConfigFile.h"
-#include "core/Cp1252.h"
 #include "platform/Dialog.h"
-#include "platform/MessageBox.h"
 #include "resources/Resources.h"
 
 namespace galvo {
@@ -28,9 +26,8 @@ void ExitCommand(TMainWindow& w) { w.Exit(); }
 void ConfigWriteCommand(TMainWindow& w) {
   const IoStatus status = WriteConfig(w.startDirectory, w.config, w.current.record, w.settings);
   if (!status.ok())
-    w.Host().MessageBox(Utf8ToCp1252("The configuration could not be written (I/O error " +
-                                     std::to_string(status.code) + ").\n" + status.text), kProgramName,
-                        mb::kOkExclamation);
+    ShowProblem(w.Host(), "The configuration could not be written (I/O error " + std::to_string(status.code) +
+                              ").\n" + status.text);
   w.RepaintNow();
 }
 

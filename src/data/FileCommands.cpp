@@ -90,12 +90,10 @@ TFileDialogRequest FileRequest(const TFileCommandContext& c, std::vector<TFileFi
 // whether it holds the points.
 void ShowFileTitle(const TFileCommandContext& c) { c.shell.Host().SetTitle(WindowTitle(c.files.fileTitle)); }
 
-// A problem with a file, told in a box of the main window. Texts from the
-// file system are UTF-8; boxes show Windows-1252.
+// A problem with a file, told in a box of the main window.
 void ReportFileProblem(const TFileCommandContext& c, std::string_view what, std::string_view detail) {
   c.shell.Host().SetCursor(Cursor::Arrow);
-  c.shell.Host().MessageBox(Utf8ToCp1252(std::string(what) + "\n" + std::string(detail)), kProgramName,
-                      mb::kOkExclamation);
+  ShowProblem(c.shell.Host(), std::string(what) + "\n" + std::string(detail));
 }
 
 // An unknown free space is no full disk: the write says what is wrong.

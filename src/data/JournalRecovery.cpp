@@ -144,10 +144,9 @@ void RecoverLeftMeasurements(const TRecoveryContext& c) {
 void TellJournalProblem(TShell& shell, TRunJournal& journal) {
   const std::string problem = journal.TakeProblem();
   if (problem.empty()) return;
-  shell.Host().MessageBox(Utf8ToCp1252("The measured points are only in memory: the journal that keeps them until "
-                                       "they are saved could not be written.\n" +
-                                       problem + "\nSave them before you leave the program."),
-                          kProgramName, mb::kOkExclamation);
+  ShowProblem(shell.Host(), "The measured points are only in memory: the journal that keeps them until they are "
+                            "saved could not be written.\n" +
+                                problem + "\nSave them before you leave the program.");
 }
 
 }  // namespace galvo

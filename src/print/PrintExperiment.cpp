@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "print/PrintedPage.h"
 #include "resources/CommandIds.h"
@@ -30,7 +29,7 @@ void PrintExperiment(TPrintContext& c) {
 
   c.shell.SetStatus(ids::kActivityField, "");
   host.SetCursor(Cursor::Arrow);
-  if (!outcome.ok()) host.MessageBox(PrintFailureMessage(outcome), kProgramName, mb::kOkExclamation);
+  if (!outcome.ok()) ShowProblem(host, PrintFailureMessage(outcome));
 }
 
 }  // namespace galvo

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/Cp1252.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 
@@ -37,6 +38,10 @@ int ShowUserMessage(WindowHost& window, int code) {
   const TUserMessage* m = FindUserMessage(code);
   if (!m) return mb::kIdCancel;
   return window.MessageBox(m->text, kProgramName, m->style);
+}
+
+void ShowProblem(WindowHost& window, std::string_view text) {
+  window.MessageBox(Utf8ToCp1252(text), kProgramName, mb::kOkExclamation);
 }
 
 }  // namespace galvo

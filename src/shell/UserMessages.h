@@ -23,6 +23,11 @@ const TUserMessage* FindUserMessage(int code);
 // gives 2.
 int ShowUserMessage(WindowHost& window, int code);
 
+// A problem the system, a file or a device reported, told in a box of the
+// main window captioned with the program's name. The text is UTF-8 (file
+// names come from the file system); boxes show Windows-1252.
+void ShowProblem(WindowHost& window, std::string_view text);
+
 namespace msg {
 inline constexpr int kSystemNotReady = 1;
 inline constexpr int kSystemInUse = 2;
