@@ -16,6 +16,7 @@
 #include "measure/Acquisition.h"
 #include "measure/RunValues.h"
 #include "platform/headless/HeadlessWindowHost.h"
+#include "BareLoop.h"
 
 namespace galvo {
 namespace {
@@ -51,20 +52,6 @@ class IdleWindow final : public TRunDisplay {
   HeadlessWindowHost host_{200, 100};
 };
 
-// The bare loop: conversions until the timer reads `seconds`.
-std::uint64_t BareConversions(SimulatedInstrument& sim, double seconds) {
-  std::uint64_t sum = 0, count = 0;
-  sim.TimersReset(1);
-  sim.TimersStart(1);
-  do {
-    sim.AdcStartConversion();
-    ++count;
-    sum += sim.AdcReadRaw();
-  } while (sim.TimersElapsed(1) < seconds);
-  benchmark::DoNotOptimize(sum);
-  return count;
-}
-
 void BM_FastRegimeEfficiency(benchmark::State& state) {
   BenchDir dir;
   std::ofstream(dir.path() / "simulator.conf") << "";
@@ -99,7 +86,7 @@ void BM_FastRegimeEfficiency(benchmark::State& state) {
     const double elapsed = static_cast<double>(run.lastElapsedTime->Value());
     regime += static_cast<double>(result.conversions);
     pointsTaken += static_cast<double>(result.points);
-    bare += static_cast<double>(BareConversions(sim, elapsed));
+    bare += static_cast<double>(bench::BareConversions(sim, elapsed));
   }
   state.counters["conversions_per_point"] = regime / pointsTaken;
   state.counters["bare_per_period"] = bare / pointsTaken;

@@ -34,6 +34,7 @@
 #include "measure/RunValues.h"
 #include "platform/MessageBox.h"
 #include "platform/headless/HeadlessWindowHost.h"
+#include "BareLoop.h"
 
 namespace galvo {
 namespace {
@@ -87,19 +88,6 @@ class JournalKeeper final : public TPointKeeper {
  private:
   TRunJournal& journal_;
 };
-
-std::uint64_t BareConversions(SimulatedInstrument& sim, double seconds) {
-  std::uint64_t sum = 0, count = 0;
-  sim.TimersReset(1);
-  sim.TimersStart(1);
-  do {
-    sim.AdcStartConversion();
-    ++count;
-    sum += sim.AdcReadRaw();
-  } while (sim.TimersElapsed(1) < seconds);
-  benchmark::DoNotOptimize(sum);
-  return count;
-}
 
 std::unique_ptr<SimulatedInstrument> PreparedInstrument(const fs::path& dir) {
   std::ofstream(dir / "simulator.conf") << "";
@@ -164,7 +152,7 @@ void BM_RunJournalOnAgainstOff(benchmark::State& state) {
       side.lateness += window.lateness;
       side.plotted += window.plotted;
       side.runs += 1;
-      const double bare = static_cast<double>(BareConversions(*sim, elapsed));
+      const double bare = static_cast<double>(bench::BareConversions(*sim, elapsed));
       side.bare += bare;
       efficiency[withJournal] = static_cast<double>(result.conversions) / bare;
       lateness[withJournal] = window.lateness / window.plotted;

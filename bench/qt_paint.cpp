@@ -23,6 +23,7 @@
 #include "platform/PixelBuffer.h"
 #include "platform/RasterSurface.h"
 #include "units/ValueParsing.h"
+#include "QtBenchMain.h"
 
 namespace galvo {
 namespace {
@@ -176,11 +177,4 @@ BENCHMARK(BM_BareQPainterPolyline)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace galvo
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return galvo::bench::RunQtBenchmarks(argc, argv); }

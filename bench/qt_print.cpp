@@ -25,6 +25,7 @@
 #include "host/QtPrintJob.h"
 #include "print/PrintedPage.h"
 #include "units/ValueParsing.h"
+#include "QtBenchMain.h"
 
 namespace galvo {
 namespace {
@@ -99,11 +100,4 @@ BENCHMARK(BM_BarePolylineToPdf)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace galvo
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return galvo::bench::RunQtBenchmarks(argc, argv); }

@@ -39,6 +39,7 @@
 #include "drivers/sim/SimulatedInstrument.h"
 #include "host/QtWindowHost.h"
 #include "resources/CommandIds.h"
+#include "QtBenchMain.h"
 
 namespace galvo {
 namespace {
@@ -194,11 +195,4 @@ BENCHMARK(BM_MediumRegime10ms)
 }  // namespace
 }  // namespace galvo
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return galvo::bench::RunQtBenchmarks(argc, argv); }

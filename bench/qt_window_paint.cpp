@@ -39,6 +39,7 @@
 #include "host/QtWindowHost.h"
 #include "host/QtTextRenderer.h"
 #include "platform/RasterSurface.h"
+#include "QtBenchMain.h"
 
 namespace galvo {
 namespace {
@@ -238,11 +239,4 @@ BENCHMARK(BM_WindowRedrawAgainstMemcpy)->Unit(benchmark::kMicrosecond)->UseRealT
 }  // namespace
 }  // namespace galvo
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return galvo::bench::RunQtBenchmarks(argc, argv); }
