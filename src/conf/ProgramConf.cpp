@@ -1,0 +1,153 @@
+#include "conf/ProgramConf.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+namespace galvo {
+namespace {
+
+constexpr std::size_t kLongestFile = 64 * 1024;
+constexpr std::size_t kMostMessages = 10;
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// A value is one line of text: a line break or a '#' would change what the
+// file says when it is read back, so they are left out.
+std::string OneLine(std::string_view value) {
+  std::string out;
+  for (char c : Trim(value))
+    if (c != '\n' && c != '\r' && c != '#') out += c;
+  return out;
+}
+
+}  // namespace
+
+ProgramConf ProgramConf::Parse(std::string_view text, std::string source) {
+  ProgramConf conf;
+  conf.source_ = std::move(source);
+  std::size_t number = 0;
+  std::size_t dropped = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view raw = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    Line line{std::string(raw), {}, {}};
+    std::string_view content = raw.substr(0, raw.find('#'));
+    content = Trim(content);
+    if (!content.empty()) {
+      const std::size_t equals = content.find('=');
+      const std::string_view key = equals == std::string_view::npos ? std::string_view{} : Trim(content.substr(0, equals));
+      if (key.empty()) {
+        if (conf.messages_.size() < kMostMessages)
+          conf.messages_.push_back(conf.source_ + ":" + std::to_string(number) +
+                                   ": no \"key = value\" here; the line is ignored");
+        else
+          ++dropped;
+      } else {
+        line.key = Lower(key);
+        line.value = std::string(Trim(content.substr(equals + 1)));
+      }
+    }
+    conf.lines_.push_back(std::move(line));
+  }
+  if (dropped > 0) conf.messages_.push_back(conf.source_ + ": " + std::to_string(dropped) + " more lines ignored");
+  return conf;
+}
+
+std::optional<ProgramConf::Entry> ProgramConf::Find(std::string_view key) const {
+  const std::string lower = Lower(key);
+  for (std::size_t i = lines_.size(); i-- > 0;)
+    if (lines_[i].key == lower) return Entry{lines_[i].value, i + 1};
+  return std::nullopt;
+}
+
+void ProgramConf::Set(std::string_view key, std::string_view value) {
+  const std::string lower = Lower(key);
+  const std::string clean = OneLine(value);
+  Line line{lower + " = " + clean, lower, clean};
+  bool placed = false;
+  for (std::size_t i = 0; i < lines_.size();) {
+    if (lines_[i].key != lower) {
+      ++i;
+    } else if (!placed) {
+      lines_[i++] = line;
+      placed = true;
+    } else {
+      lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  if (!placed) lines_.push_back(std::move(line));
+}
+
+void ProgramConf::Remove(std::string_view key) {
+  const std::string lower = Lower(key);
+  std::erase_if(lines_, [&](const Line& l) { return l.key == lower; });
+}
+
+std::string ProgramConf::Text() const {
+  std::string text;
+  for (const Line& l : lines_) text += l.text + '\n';
+  return text;
+}
+
+std::string ProgramConf::Where(const Entry& entry) const {
+  return source_ + ":" + std::to_string(entry.line) + ": ";
+}
+
+std::filesystem::path DefaultProgramConfPath() {
+  const std::filesystem::path tail = std::filesystem::path("galvotrace") / "galvotrace.conf";
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
+    return std::filesystem::path(config) / tail;
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+    return std::filesystem::path(home) / ".config" / tail;
+  return {};
+}
+
+ProgramConfLoad ReadProgramConf(const std::filesystem::path& file) {
+  ProgramConfLoad load;
+  load.conf = ProgramConf::Parse({}, file.string());
+  if (file.empty()) return load;
+  FileRead read = ReadFilePrefix(file, kLongestFile + 1);
+  if (!read.status.ok()) {
+    if (read.status.code != ENOENT) load.messages.push_back(read.status.text + "; its settings are not used");
+    return load;
+  }
+  std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+  if (text.size() > kLongestFile) {
+    // Only whole lines count.
+    text = text.substr(0, kLongestFile);
+    const std::size_t last = text.rfind('\n');
+    text = text.substr(0, last == std::string_view::npos ? 0 : last);
+    load.messages.push_back(file.string() + ": longer than 64 KiB; only its first " +
+                            std::to_string(kLongestFile / 1024) + " KiB are read");
+  }
+  load.found = true;
+  load.conf = ProgramConf::Parse(text, file.string());
+  load.messages.insert(load.messages.end(), load.conf.Messages().begin(), load.conf.Messages().end());
+  return load;
+}
+
+IoStatus WriteProgramConf(const std::filesystem::path& file, const ProgramConf& conf) {
+  if (file.empty()) return IoStatus::Failure(ENOENT, "galvotrace.conf");
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) return IoStatus::Failure(ec.value(), file.parent_path());
+  const std::string text = conf.Text();
+  return WriteFileSafely(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+}  // namespace galvo
