@@ -6,11 +6,14 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "host/QtPrintJob.h"
 #include "host/QtText.h"
@@ -66,6 +69,32 @@ TFontChoice ChoiceFromFont(const QFont& font, TColour colour) {
   return choice;
 }
 
+// A save dialog whose question before a file is replaced is the program's:
+// No goes back to the dialog, as with the dialog's own question.
+class AskingSaveDialog : public QFileDialog {
+ public:
+  AskingSaveDialog(QWidget* owner, const QString& title,
+                   std::function<std::string(const std::string&)> question)
+      : QFileDialog(owner, title), question_(std::move(question)) {
+    setOption(QFileDialog::DontConfirmOverwrite);
+  }
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty() && !QFileInfo(files.constFirst()).isDir()) {
+      const std::string question = question_(ToFileSystem(files.constFirst()));
+      if (!question.empty() &&
+          QMessageBox::warning(this, windowTitle(), FromFileSystem(question), QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) != QMessageBox::Yes)
+        return;
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  std::function<std::string(const std::string&)> question_;
+};
+
 void ShowSwatch(QPushButton& button, const QColor& colour) {
   QPixmap swatch(24, 12);
   swatch.fill(colour);
@@ -86,7 +115,11 @@ std::optional<TFileDialogResult> QtCommonDialogs::SaveFile(const TFileDialogRequ
 }
 
 std::optional<TFileDialogResult> QtCommonDialogs::RunFileDialog(const TFileDialogRequest& request, bool save) {
-  QFileDialog dialog(owner_, ToQt(request.title));
+  std::unique_ptr<QFileDialog> owned = save && request.replaceQuestion
+                                          ? std::make_unique<AskingSaveDialog>(owner_, ToQt(request.title),
+                                                                               request.replaceQuestion)
+                                          : std::make_unique<QFileDialog>(owner_, ToQt(request.title));
+  QFileDialog& dialog = *owned;
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <random>
 #include <string>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,7 +101,7 @@ IoStatus KindProblem(const struct stat& st, const std::filesystem::path& file) {
 // written as usual.
 IoStatus WriteInPlace(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                       const std::filesystem::path& file) {
-  FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
   if (fd.get() < 0) return IoStatus::Failure(errno, file);
   const int flags = ::fcntl(fd.get(), F_GETFL);
   if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return IoStatus::Failure(errno, file);
@@ -124,24 +126,65 @@ mode_t NewFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
+// Temporary names end in this and six letters, so that the next write of
+// the same file knows them from the user's own files beside it.
+constexpr std::string_view kTemporaryMark = ".galvotrace-";
+constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kTemporaryLetters = 6;
+
 std::string TemporaryName(const std::filesystem::path& target) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device random;
-  std::string name = target.string() + '.';
-  for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+  std::string name = target.string();
+  name += kTemporaryMark;
+  for (std::size_t i = 0; i < kTemporaryLetters; ++i) name += kLetters[random() % kLetters.size()];
   return name;
 }
 
-// Gives the unnamed file a fresh name beside the target. Through /proc any
-// user may; the direct way needs a privilege on older kernels.
-int LinkUnnamedFile(int fd, const std::filesystem::path& target, std::string& name) {
+bool IsTemporaryOf(std::string_view name, std::string_view target) {
+  const std::size_t stem = target.size() + kTemporaryMark.size();
+  if (name.size() != stem + kTemporaryLetters || !name.starts_with(target) ||
+      name.substr(target.size(), kTemporaryMark.size()) != kTemporaryMark)
+    return false;
+  return name.substr(stem).find_first_not_of(kLetters) == std::string_view::npos;
+}
+
+// A temporary of this user's that no living writer holds locked was left
+// by a writer killed between naming it and renaming it: removed. One still
+// held belongs to a write going on now and is left to it.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+  const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
+  const std::string name = target.filename().string();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path temp = it->path();
+    if (!IsTemporaryOf(temp.filename().string(), name)) continue;
+    FileDescriptor fd(::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    struct stat held {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid())
+      continue;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    // Still the file just looked at (not one renamed away and another made).
+    struct stat named {};
+    if (::lstat(temp.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+      ::unlink(temp.c_str());
+  }
+}
+
+// Gives the unnamed file a name. Through /proc any user may; the direct way
+// needs a privilege on older kernels.
+int LinkUnnamedFileAs(int fd, const std::string& name) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (errno == EEXIST) return EEXIST;
+  if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  return errno;
+}
+
+// Gives the unnamed file a fresh temporary name beside the target.
+int LinkUnnamedFile(int fd, const std::filesystem::path& target, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = TemporaryName(target);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-    if (errno == EEXIST) continue;
-    if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
-    if (errno != EEXIST) return errno;
+    if (int e = LinkUnnamedFileAs(fd, name); e != EEXIST) return e;
   }
   return EEXIST;
 }
@@ -149,10 +192,11 @@ int LinkUnnamedFile(int fd, const std::filesystem::path& target, std::string& na
 enum class Unnamed { Written, Unsupported };
 
 // Writes the bytes into an unnamed file of the target's directory, which
-// gets a name only for the rename: a process killed while it writes leaves
-// nothing behind. Unsupported: the file system has no unnamed files.
+// gets a name only when it is whole: a new file its own at once, an existing
+// one a temporary name for the rename, held locked until the rename is done.
+// Unsupported: the file system has no unnamed files.
 Unnamed WriteThroughUnnamedFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                                mode_t mode, const std::filesystem::path& file, IoStatus& status) {
+                                mode_t mode, bool exists, const std::filesystem::path& file, IoStatus& status) {
   const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
   FileDescriptor fd(::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
   if (fd.get() < 0) {
@@ -160,52 +204,79 @@ Unnamed WriteThroughUnnamedFile(const std::filesystem::path& target, std::span<c
     status = IoStatus::Failure(errno, file);
     return Unnamed::Written;
   }
-  if (::fchmod(fd.get(), mode) != 0) {
-    status = IoStatus::Failure(errno, file);
-    return Unnamed::Written;
-  }
-  if (int e = WriteAll(fd.get(), bytes)) {
+  auto fail = [&](int e) {
     status = IoStatus::Failure(e, file);
     return Unnamed::Written;
-  }
-  if (::fsync(fd.get()) != 0) {
-    status = IoStatus::Failure(errno, file);
-    return Unnamed::Written;
+  };
+  if (::flock(fd.get(), LOCK_EX) != 0) return fail(errno);
+  if (::fchmod(fd.get(), mode) != 0) return fail(errno);
+  if (int e = WriteAll(fd.get(), bytes)) return fail(e);
+  if (::fsync(fd.get()) != 0) return fail(errno);
+  if (!exists) {
+    // Named at once by its own name: nothing is ever left under another.
+    // Taken meanwhile (EEXIST), it is replaced as an existing file.
+    const int e = LinkUnnamedFileAs(fd.get(), target.string());
+    if (e == 0) {
+      if (int c = fd.Close()) status = IoStatus::Failure(c, file);
+      return Unnamed::Written;
+    }
+    if (e == ENOENT || e == EPERM || e == EOPNOTSUPP) return Unnamed::Unsupported;
+    if (e != EEXIST) return fail(e);
   }
   std::string temp;
   if (int e = LinkUnnamedFile(fd.get(), target, temp)) {
     // Nothing to be named by: the written bytes go the other way.
     if (e == ENOENT || e == EPERM || e == EOPNOTSUPP) return Unnamed::Unsupported;
-    status = IoStatus::Failure(e, file);
-    return Unnamed::Written;
+    return fail(e);
   }
-  int e = fd.Close();
-  if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0) e = errno;
-  if (e != 0) {
-    ::unlink(temp.c_str());
-    status = IoStatus::Failure(e, file);
-  }
+  // Renamed while still locked: a killed writer's temporary is told from a
+  // living one's by the lock alone.
+  int e = ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+  if (e != 0) ::unlink(temp.c_str());
+  if (int c = fd.Close(); e == 0) e = c;
+  if (e != 0) status = IoStatus::Failure(e, file);
   return Unnamed::Written;
 }
 
 // The way for file systems without unnamed files: a named temporary file,
-// removed on every failure this process sees.
+// locked while it is written, removed on every failure this process sees.
 IoStatus WriteThroughNamedFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                                mode_t mode, const std::filesystem::path& file) {
-  std::string temp = target.string() + ".XXXXXX";
-  FileDescriptor fd(::mkstemp(temp.data()));
-  if (fd.get() < 0) return IoStatus::Failure(errno, file);
+  std::string temp;
+  int opened = -1;
+  for (int attempt = 0; attempt < 100 && opened < 0; ++attempt) {
+    temp = TemporaryName(target);
+    opened = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (opened < 0 && errno != EEXIST) break;
+  }
+  if (opened < 0) return IoStatus::Failure(errno, file);
+  FileDescriptor fd(opened);
   auto fail = [&](int e) {
     ::unlink(temp.c_str());
     return IoStatus::Failure(e, file);
   };
+  if (::flock(fd.get(), LOCK_EX) != 0) return fail(errno);
   if (::fchmod(fd.get(), mode) != 0) return fail(errno);
   if (int e = WriteAll(fd.get(), bytes)) return fail(e);
   if (::fsync(fd.get()) != 0) return fail(errno);
-  if (int e = fd.Close()) return fail(e);
   if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
+  if (int e = fd.Close()) return IoStatus::Failure(e, file);
   return {};
 }
+
+// The kernel's protected-link rule: in a sticky directory everyone may write
+// to, a link is followed only when it is the follower's own or the
+// directory owner's.
+bool MayFollow(const std::filesystem::path& link, const struct stat& linkStat) {
+  const std::filesystem::path directory = link.has_parent_path() ? link.parent_path() : ".";
+  struct stat dir {};
+  if (::stat(directory.c_str(), &dir) != 0) return false;
+  const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+  return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == dir.st_uid;
+}
+
+// The chain of links of one name is as long as the kernel lets it be.
+constexpr int kMostLinks = 40;
 
 }  // namespace
 
@@ -252,24 +323,51 @@ FileRead ReadFilePrefix(const std::filesystem::path& file, std::size_t maxBytes)
   return result;
 }
 
-IoStatus WriteFileSafely(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-  std::filesystem::path target = file;
-  std::error_code ec;
-  if (std::filesystem::is_symlink(file, ec)) {
-    auto resolved = std::filesystem::weakly_canonical(file, ec);
-    if (!ec) target = resolved;
+WriteTarget ResolveWriteTarget(const std::filesystem::path& file) {
+  WriteTarget result{file, {}};
+  for (int hops = 0; hops <= kMostLinks; ++hops) {
+    struct stat st {};
+    if (::lstat(result.file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return result;
+    if (!MayFollow(result.file, st)) {
+      result.refusal = IoStatus{EACCES, file.string() + ": not followed: " + result.file.string() +
+                                            " is a link of another user in a directory that everyone may write to"};
+      return result;
+    }
+    std::string text(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(result.file.c_str(), text.data(), text.size());
+    if (n < 0) {
+      result.refusal = IoStatus::Failure(errno, file);
+      return result;
+    }
+    text.resize(static_cast<std::size_t>(n));
+    const std::filesystem::path next(text);
+    result.file = next.is_absolute() || !result.file.has_parent_path() ? next : result.file.parent_path() / next;
   }
+  result.refusal = IoStatus::Failure(ELOOP, file);
+  return result;
+}
+
+IoStatus WriteFileSafely(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                         WriteTargets targets) {
+  const WriteTarget resolved = ResolveWriteTarget(file);
+  if (!resolved.refusal.ok()) return resolved.refusal;
+  const std::filesystem::path& target = resolved.file;
   struct stat st {};
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))) return WriteInPlace(target, bytes, file);
-  if (exists && !S_ISREG(st.st_mode)) return KindProblem(st, file);
+  const bool exists = ::lstat(target.c_str(), &st) == 0;
+  const bool device = exists && (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode));
+  if (device && targets == WriteTargets::kFilesAndDevices) return WriteInPlace(target, bytes, file);
+  if (exists && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode) || target == file) return KindProblem(st, file);
+    return IoStatus{EINVAL, file.string() + ": not a regular file (it leads to " + target.string() + ")"};
+  }
   if (exists) {
     if (int e = ReplaceRefusal(target, st)) return IoStatus::Failure(e, file);
   }
   // The new file gets the old one's permissions, or the usual ones.
   const mode_t mode = exists ? static_cast<mode_t>(st.st_mode & 07777) : NewFileMode();
+  RemoveStaleTemporaries(target);
   IoStatus status;
-  if (WriteThroughUnnamedFile(target, bytes, mode, file, status) == Unnamed::Written) return status;
+  if (WriteThroughUnnamedFile(target, bytes, mode, exists, file, status) == Unnamed::Written) return status;
   return WriteThroughNamedFile(target, bytes, mode, file);
 }
 

@@ -60,17 +60,41 @@ struct FileRead {
 FileRead ReadFilePrefix(const std::filesystem::path& file,
                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// What a write may replace besides a regular file (or a new one).
+enum class WriteTargets {
+  kFilesAndDevices,  // a device is written in place (an export to a printer port, the null device)
+  kRegularFiles,     // a device is refused: a data file must be a file that keeps the bytes
+};
+
+// The file a write of `file` replaces: the links at its name followed as
+// the kernel's protected-link rule follows them, so a link that another user
+// put in a directory everyone may write to (a sticky one, like the shared
+// temporary directory) is not followed unless that user owns the
+// directory. `refusal` says why not (EACCES), or ELOOP for a chain of links
+// that does not end.
+struct WriteTarget {
+  std::filesystem::path file;  // `file` itself when it is no link
+  IoStatus refusal;
+};
+WriteTarget ResolveWriteTarget(const std::filesystem::path& file);
+
 // Replaces the file with exactly these bytes. A regular file (or a new one) is
 // written to an unnamed file in the same directory, flushed to disk, and
-// named only to be renamed over the target, so a failure never leaves a
-// half-written file in place of a good one and a process killed while it
-// writes leaves no temporary file behind (a file system without unnamed
-// files gets a named temporary file, removed on every failure seen). A file
-// the user protected stays as it is (EACCES): one this user may not write,
-// or one with no write permission at all, whoever the user. A symbolic link
-// is followed and the file it names is replaced. A device is written in
-// place; a pipe or socket is refused (EINVAL) and a directory gives EISDIR.
-IoStatus WriteFileSafely(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+// only then named: a new file directly by its own name, an existing one by a
+// temporary name renamed over it. So a failure never leaves a half-written
+// file in place of a good one, and a process killed at any moment leaves no
+// temporary file that the next write of the same file does not remove: a
+// temporary is held locked by its writer while it lives (a file system
+// without unnamed files gets a named temporary file, removed on every
+// failure seen, and locked the same way). A file the user protected stays as
+// it is (EACCES): one this user may not write, or one with no write
+// permission at all, whoever the user. A symbolic link is followed, as
+// ResolveWriteTarget says, and the file it names is replaced. A device is
+// written in place where `targets` allows it, and refused (EINVAL, "not a
+// regular file") where not; a pipe or socket is refused (EINVAL) and a
+// directory gives EISDIR.
+IoStatus WriteFileSafely(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                         WriteTargets targets = WriteTargets::kFilesAndDevices);
 
 // A regular file (not a directory) of this name exists.
 bool RegularFileExists(const std::filesystem::path& file);

@@ -183,7 +183,7 @@ ExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes) {
 
 IoStatus SaveExperiment(const std::filesystem::path& file, const TDataPointList& points,
                         const TMeasurementRecord& record) {
-  return WriteFileSafely(file, EncodeExperiment(points, record));
+  return WriteFileSafely(file, EncodeExperiment(points, record), WriteTargets::kRegularFiles);
 }
 
 ExperimentLoad LoadExperiment(const std::filesystem::path& file) {

@@ -51,7 +51,9 @@ struct ExperimentDecode {
 ExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes);
 
 // Writes the file through WriteFileSafely: a failure is returned and never
-// leaves a half-written file in place of the previous one.
+// leaves a half-written file in place of the previous one. The target must
+// be a regular file: a device (the null device behind a link) keeps nothing,
+// so saving there is refused rather than taken for saved.
 IoStatus SaveExperiment(const std::filesystem::path& file, const TDataPointList& points,
                         const TMeasurementRecord& record);
 

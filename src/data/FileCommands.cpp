@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/Cp1252.h"
+#include "core/FileIo.h"
 #include "data/DataPoint.h"
 #include "data/DiskSpace.h"
 #include "data/ExperimentFile.h"
@@ -106,6 +107,23 @@ void ReportFullDisk(const TFileCommandContext& c) {
   c.shell.ShowUserMessage(msg::kDiskFull);
 }
 
+// Asked before Save as replaces a file. A link is named with the file it
+// leads to, which is the one replaced; a link that will not be followed is
+// not asked about, the save refuses it. Nothing is asked for a new file.
+std::string ReplaceQuestion(const std::string& chosen) {
+  const std::filesystem::path path(chosen);
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
+  const WriteTarget target = ResolveWriteTarget(path);
+  if (!target.refusal.ok()) return {};
+  const std::string name = path.filename().string();
+  if (target.file == path) return name + " already exists.\nDo you want to replace it?";
+  const std::string end = target.file.string();
+  if (!std::filesystem::exists(std::filesystem::symlink_status(target.file, ec)))
+    return name + " is a link to " + end + ".\nDo you want to write " + end + "?";
+  return name + " is a link to " + end + ".\nDo you want to replace " + end + "?";
+}
+
 }  // namespace
 
 void OpenCommand(const TFileCommandContext& c) {
@@ -133,7 +151,9 @@ void SaveCommand(const TFileCommandContext& c) {
 }
 
 void SaveAsCommand(const TFileCommandContext& c) {
-  const auto chosen = c.shell.Host().Common().SaveFile(FileRequest(c, {DataFilter(), TextFilter()}, c.files.saveAsFilterIndex));
+  TFileDialogRequest request = FileRequest(c, {DataFilter(), TextFilter()}, c.files.saveAsFilterIndex);
+  request.replaceQuestion = ReplaceQuestion;
+  const auto chosen = c.shell.Host().Common().SaveFile(request);
   if (!chosen) {
     StoreCurrentDirectory(c);
     return;

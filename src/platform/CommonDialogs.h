@@ -2,6 +2,7 @@
 // The common dialogs: open and save a file, choose a colour, a font, print.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,10 @@ struct TFileDialogRequest {
   std::string initialDirectory;  // empty: the current directory
   std::string initialFile;
   std::string defaultExtension;  // without the dot; added when the user types none
+  // Save: the question asked before the chosen file is replaced, in the
+  // file system's encoding; an empty answer asks nothing. Unset: the
+  // dialog's own question.
+  std::function<std::string(const std::string& path)> replaceQuestion;
 };
 
 struct TFileDialogResult {

@@ -1,6 +1,7 @@
 // Whole-file reads and safe writes against what a user's disk can hold
 // besides ordinary files: pipes, directories, devices, files the user
-// protected, and a write whose process dies half-way.
+// protected, links another user planted, and a write whose process dies
+// half-way.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,9 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -159,6 +162,123 @@ TEST(FileWrite, AWriteKilledHalfWayLeavesNoTemporaryFile) {
   EXPECT_TRUE(WriteFileSafely(file, big).ok());
   EXPECT_EQ(ReadBytes(file), big);
   EXPECT_EQ(dir.Names(), std::set<std::string>{"data.gvt"});
+}
+
+
+constexpr uid_t kNobody = 65534;
+
+// A link in a sticky directory everyone may write to is followed only where
+// the kernel's protected-link rule would follow it: when it is this user's
+// own or the directory owner's. Another user's link there is refused and
+// the file it names stays as it is, at the end of a chain of links too.
+TEST(FileWrite, ALinkAnotherUserPlantedInASharedDirectoryIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  ScratchDirectory dir;
+  struct Case {
+    const char* name;
+    mode_t directoryMode;
+    uid_t directoryOwner;
+    uid_t linkOwner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"another user's link, shared directory", 01777, 0, kNobody, false},
+      {"own link, shared directory", 01777, 0, 0, true},
+      {"the directory owner's link", 01777, kNobody, kNobody, true},
+      {"another user's link, no sticky bit", 0777, 0, kNobody, true},
+      {"another user's link, sticky but not everyone's", 01770, 0, kNobody, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path shared = dir / ("shared" + std::to_string(++n));
+    fs::create_directory(shared);
+    ASSERT_EQ(::chown(shared.c_str(), c.directoryOwner, c.directoryOwner), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.directoryMode), 0);
+    const fs::path victim = dir / ("victim" + std::to_string(n));
+    WriteBytes(victim, kOld);
+    const fs::path link = shared / "out.csv";
+    fs::create_symlink(victim, link);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    const IoStatus s = WriteFileSafely(link, kNew);
+    if (c.followed) {
+      EXPECT_TRUE(s.ok()) << s.text;
+      EXPECT_EQ(ReadBytes(victim), kNew);
+      EXPECT_TRUE(fs::is_symlink(link));
+    } else {
+      EXPECT_EQ(s.code, EACCES);
+      EXPECT_EQ(s.text, link.string() + ": not followed: " + link.string() +
+                            " is a link of another user in a directory that everyone may write to");
+      EXPECT_EQ(ReadBytes(victim), kOld);
+      // Naming the target asks the same question.
+      EXPECT_EQ(ResolveWriteTarget(link).refusal.code, EACCES);
+    }
+  }
+  // The user's own link leading to the planted one: the chain is refused where
+  // it reaches the planted link.
+  const fs::path own = dir / "own.csv";
+  fs::create_symlink(dir / "shared1" / "out.csv", own);
+  const IoStatus s = WriteFileSafely(own, kNew);
+  EXPECT_EQ(s.code, EACCES);
+  EXPECT_EQ(s.text, own.string() + ": not followed: " + (dir / "shared1" / "out.csv").string() +
+                        " is a link of another user in a directory that everyone may write to");
+  EXPECT_EQ(ReadBytes(dir / "victim1"), kOld);
+  // Followed links name the file at their end, relative ones from their directory.
+  fs::create_symlink("victim2", dir / "relative.csv");
+  EXPECT_EQ(ResolveWriteTarget(dir / "relative.csv").file, dir / "victim2");
+  EXPECT_EQ(ResolveWriteTarget(dir / "shared2" / "out.csv").file, dir / "victim2");
+}
+
+// A data file must keep its bytes: where only regular files may be written,
+// a device (or a link to one) is refused and says where the name leads.
+// Elsewhere (an export) the device is written in place.
+TEST(FileWrite, ADeviceIsRefusedWhereOnlyARegularFileWillDo) {
+  ScratchDirectory dir;
+  const fs::path link = dir / "run.gvt";
+  fs::create_symlink("/dev/null", link);
+  struct Case {
+    fs::path file;
+    WriteTargets targets;
+    std::string text;  // empty: written
+  };
+  for (const Case& c : {Case{link, WriteTargets::kRegularFiles, link.string() + ": not a regular file (it leads to /dev/null)"},
+                        Case{"/dev/null", WriteTargets::kRegularFiles, "/dev/null: not a regular file"},
+                        Case{link, WriteTargets::kFilesAndDevices, ""}}) {
+    SCOPED_TRACE(c.file.string());
+    const IoStatus s = WriteFileSafely(c.file, kNew, c.targets);
+    EXPECT_EQ(s.code, c.text.empty() ? 0 : EINVAL);
+    EXPECT_EQ(s.text, c.text);
+  }
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(dir.Names(), std::set<std::string>{"run.gvt"});
+}
+
+// A writer killed between naming its temporary and renaming it leaves a
+// whole temporary beside the file. The next write of that file removes such
+// a temporary of this user's that no living writer holds; one a write going
+// on now holds, another user's, and the user's own files that merely look
+// alike stay.
+TEST(FileWrite, TheNextWriteRemovesATemporaryAKilledWriterLeft) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  ScratchDirectory dir;
+  const fs::path file = dir / "out.csv";
+  WriteBytes(file, kOld);
+  const std::vector<std::string> kept = {"out.csv.galvotrace-Live99", "out.csv.galvotrace-Nobody",
+                                         "out.csv.galvotrace-short", "out.csv.backup", "out.csv.galvotrace-ab$def",
+                                         "other.csv.galvotrace-AbC123"};
+  for (const std::string& name : kept) WriteBytes(dir / name, kOld);
+  WriteBytes(dir / "out.csv.galvotrace-AbC123", kOld);
+  ASSERT_EQ(::chown((dir / "out.csv.galvotrace-Nobody").c_str(), kNobody, kNobody), 0);
+  const int living = ::open((dir / "out.csv.galvotrace-Live99").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(living, 0);
+  ASSERT_EQ(::flock(living, LOCK_EX), 0);
+  EXPECT_TRUE(WriteFileSafely(file, kNew).ok());
+  ::close(living);
+  std::set<std::string> expected(kept.begin(), kept.end());
+  expected.insert("out.csv");
+  EXPECT_EQ(dir.Names(), expected);
+  EXPECT_EQ(ReadBytes(file), kNew);
+  EXPECT_EQ(ReadBytes(dir / "out.csv.galvotrace-Live99"), kOld);
 }
 
 }  // namespace

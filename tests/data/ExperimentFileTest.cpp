@@ -405,8 +405,11 @@ TEST(ExperimentFile, FailedSaveReportsAndKeepsThePreviousFile) {
   {
     const auto link = dir / "full.gvt";
     std::filesystem::create_symlink("/dev/full", link);
+    // A device keeps no data file: refused before a byte is written (the
+    // text export still meets the full device's own error).
     const IoStatus s = SaveExperiment(link, list, record);
-    EXPECT_EQ(s.code, ENOSPC) << s.text;
+    EXPECT_EQ(s.code, EINVAL) << s.text;
+    EXPECT_EQ(s.text, link.string() + ": not a regular file (it leads to /dev/full)");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
   }
   {

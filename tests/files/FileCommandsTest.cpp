@@ -12,6 +12,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <string>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <csignal>
 #include <vector>
@@ -579,6 +580,105 @@ TEST_F(FileCommandsTest, FileTitleIsTheNameInWindows1252) {
   host->SendCommand(103);
   EXPECT_FALSE(window().files.modified);
   EXPECT_EQ(Names().size(), 2u) << "the second save went to the same file";
+}
+
+
+constexpr uid_t kNobody = 65534;
+
+// A shared directory like the system's temporary one (sticky, everyone may
+// write) where another user planted `name` as a link to `victim`.
+std::filesystem::path PlantLink(const std::filesystem::path& shared, const std::string& name,
+                                const std::filesystem::path& victim) {
+  std::filesystem::create_directory(shared);
+  EXPECT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::filesystem::path link = shared / name;
+  std::filesystem::create_symlink(victim, link);
+  EXPECT_EQ(::lchown(link.c_str(), kNobody, kNobody), 0);
+  return link;
+}
+
+// Save as and the text export through another user's link in a shared
+// directory: a box says the link is not followed, the file it names keeps
+// its bytes and the points stay unsaved.
+TEST_F(FileCommandsTest, ALinkAnotherUserPlantedIsRefusedWithABox) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  const Bytes victimBytes = {'m', 'i', 'n', 'e'};
+  WriteAll(File("victim"), victimBytes);
+  for (const int filterIndex : {1, 2}) {
+    SCOPED_TRACE(filterIndex);
+    const auto link = PlantLink(File("shared" + std::to_string(filterIndex)), "run.gvt", File("victim"));
+    PutRunPoints(3);
+    const std::size_t boxes = host->MessageBoxes().size();
+    SaveAs(link, filterIndex);
+    ASSERT_EQ(host->MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(host->MessageBoxes().back().text,
+              std::string(filterIndex == 1 ? "Cannot write the data file" : "Cannot write the text file") + "\n" +
+                  link.string() + ": not followed: " + link.string() +
+                  " is a link of another user in a directory that everyone may write to");
+    EXPECT_EQ(ReadAll(File("victim")), victimBytes);
+    EXPECT_TRUE(window().files.modified);
+  }
+}
+
+// The question before Save as replaces a file names the file replaced: for a
+// link, the file it leads to. Nothing is asked for a new name, nor for a
+// link the save will refuse (the box after it says why).
+TEST_F(FileCommandsTest, TheReplaceQuestionNamesTheFileALinkLeadsTo) {
+  PutRunPoints(1);
+  SaveAs(File("first.gvt"), 1);
+  const auto& ask = LastSaveRequest().request.replaceQuestion;
+  ASSERT_TRUE(ask);
+  std::filesystem::create_symlink(File("first.gvt"), File("link.gvt"));
+  std::filesystem::create_symlink("absent.gvt", File("dangling.gvt"));
+  struct Case {
+    std::filesystem::path chosen;
+    std::string question;
+  };
+  std::vector<Case> cases = {
+      {File("new.gvt"), ""},
+      {File("first.gvt"), "first.gvt already exists.\nDo you want to replace it?"},
+      {File("link.gvt"), "link.gvt is a link to " + File("first.gvt").string() + ".\nDo you want to replace " +
+                             File("first.gvt").string() + "?"},
+      {File("dangling.gvt"), "dangling.gvt is a link to " + File("absent.gvt").string() + ".\nDo you want to write " +
+                                 File("absent.gvt").string() + "?"},
+  };
+  if (::geteuid() == 0) cases.push_back({PlantLink(File("shared"), "run.gvt", File("first.gvt")), ""});
+  for (const Case& c : cases) EXPECT_EQ(ask(c.chosen.string()), c.question) << c.chosen;
+}
+
+// Save as a name that leads to a device keeps nothing: it is refused with a
+// box, the points stay unsaved and their run journal stays.
+class SaveToDeviceTest : public FileCommandsTest {
+ protected:
+  void SetUp() override {
+    journalDirectory = directory.path() / "state";
+    std::filesystem::create_directory(journalDirectory);
+    std::filesystem::permissions(journalDirectory, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    StartApp();
+  }
+};
+
+TEST_F(SaveToDeviceTest, ALinkToTheNullDeviceIsNoDataFile) {
+  std::filesystem::create_symlink("/dev/null", File("run.gvt"));
+  window().journal.Begin(window().current.record);
+  PutRunPoints(3);
+  for (std::size_t i = 0; i < window().points.size(); ++i) window().journal.KeepPoint(window().points[i]);
+  window().journal.Sync();
+  const auto journal = window().journal.file();
+  ASSERT_TRUE(std::filesystem::exists(journal));
+  SaveAs(File("run.gvt"), 1);
+  ASSERT_EQ(host->MessageBoxes().size(), 1u);
+  EXPECT_EQ(host->MessageBoxes()[0].text,
+            "Cannot write the data file\n" + File("run.gvt").string() + ": not a regular file (it leads to /dev/null)");
+  EXPECT_TRUE(window().files.modified);
+  EXPECT_TRUE(window().journal.keeping());
+  EXPECT_TRUE(std::filesystem::exists(journal));
+  // A regular file then saves them, and the journal goes.
+  SaveAs(File("kept.gvt"), 1);
+  EXPECT_FALSE(window().files.modified);
+  EXPECT_FALSE(std::filesystem::exists(journal));
+  EXPECT_EQ(ReadAll(File("kept.gvt")), EncodeExperiment(window().points, window().current.record));
 }
 
 }  // namespace
