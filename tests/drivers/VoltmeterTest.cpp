@@ -6,6 +6,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "drivers/sim/Voltmeter.h"
 #include "SimTestSupport.h"
@@ -59,6 +62,64 @@ TEST(Voltmeter, AFileItCannotWriteIsToldOnceAndLeftAbsent) {
   voltmeter.Show(0.7);
   EXPECT_EQ(Contents(file), "700.0000 mV\n");
   EXPECT_EQ(std::filesystem::directory_iterator(file.parent_path())->path(), file) << "no temporary file left";
+}
+
+
+// Another user who made the directory (as in the shared temporary directory
+// when XDG_RUNTIME_DIR is unset), or one everyone may write to, may have
+// planted "voltmeter.new" as a link to one of this user's files: nothing is
+// written there, and the reason is told. In a private directory a name
+// already there is replaced, never written through.
+TEST(Voltmeter, WritesOnlyIntoAPrivateDirectoryAndThroughNoLink) {
+  SimBench bench{simtest::kIdeal};
+  const std::filesystem::path victim = bench.dir.path() / "victim";
+  std::ofstream(victim) << "precious\n";
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool othersOwn;   // chowned to nobody (needs root)
+    bool linked;      // the directory is a link to a private one
+    bool written;
+  };
+  const Case cases[] = {
+      {"another user's directory", 0755, true, false, false},
+      {"a directory everyone may write to", 01777, false, false, false},
+      {"a directory the group may write to", 0770, false, false, false},
+      {"a link to a private directory", 0700, false, true, false},
+      {"a private directory", 0700, false, false, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.othersOwn && ::geteuid() != 0) continue;
+    const std::filesystem::path real = bench.dir.path() / ("real" + std::to_string(++n));
+    std::filesystem::create_directory(real);
+    ASSERT_EQ(::chmod(real.c_str(), c.mode), 0);
+    std::filesystem::create_symlink(victim, real / "voltmeter.new");
+    if (c.othersOwn) {
+      ASSERT_EQ(::chown(real.c_str(), 65534, 65534), 0);
+    }
+    std::filesystem::path directory = real;
+    if (c.linked) {
+      directory = bench.dir.path() / ("link" + std::to_string(n));
+      std::filesystem::create_symlink(real, directory);
+    }
+    Voltmeter voltmeter(directory / "voltmeter");
+    ::testing::internal::CaptureStderr();
+    voltmeter.Show(0.5);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Contents(victim), "precious\n");
+    if (c.written) {
+      EXPECT_EQ(told, "");
+      EXPECT_EQ(Contents(real / "voltmeter"), "500.0000 mV\n");
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(real / "voltmeter.new")));
+    } else {
+      EXPECT_EQ(told, "galvotrace simulator: the voltmeter cannot show its reading in " + (directory / "voltmeter").string() +
+                          ": " + directory.string() + ": not a private directory of this user\n");
+      EXPECT_FALSE(std::filesystem::exists(real / "voltmeter"));
+      EXPECT_TRUE(std::filesystem::is_symlink(real / "voltmeter.new"));
+    }
+  }
 }
 
 }  // namespace

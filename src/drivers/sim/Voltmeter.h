@@ -6,6 +6,9 @@
 // the potential in millivolts with four decimals ("800.1234 mV"), and is
 // replaced whenever that line changes; a failed write is told on standard
 // error once and the stale file removed, so it never shows an old value.
+// It is written only into a private directory of this user (owned by the
+// user, writable by no one else), through a fresh file that no link can
+// redirect: in a directory others may write to, nothing is written.
 
 #include <filesystem>
 #include <string>
@@ -26,6 +29,9 @@ class Voltmeter {
   const std::string& shown() const { return shown_; }
 
  private:
+  // Puts the text in the file; why not, when it could not.
+  std::string Write(const std::string& text);
+
   std::filesystem::path file_;
   std::string shown_;
   std::string reported_;
