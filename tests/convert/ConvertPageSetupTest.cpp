@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "ConvertTestSupport.h"
@@ -77,6 +78,32 @@ INSTANTIATE_TEST_SUITE_P(
                       TPageSetupCase{"the_file_named_wins", true, "other", 0, 9},
                       TPageSetupCase{"a_missing_file_named_converts_nothing", true, "missing", 1, std::nullopt}),
     [](const ::testing::TestParamInfo<TPageSetupCase>& p) { return std::string(p.param.name); });
+
+
+// A --config name that is no file is told as what it is, without waiting on
+// a pipe for a writer; only a missing one is "no such configuration file".
+TEST(ConvertConfigName, WhatIsNoConfigurationFileIsToldAsWhatItIs) {
+  testing::ScratchCurrentDirectory here;
+  SaveDataFile(here.path() / "run.gvt", RunPoints(5));
+  ASSERT_EQ(::mkfifo("pipe.ini", 0600), 0);
+  std::filesystem::create_directory("folder.ini");
+  struct Case {
+    const char* name;
+    const char* told;
+  };
+  for (const Case& c : {Case{"pipe.ini", "a named pipe (FIFO), not a configuration file"},
+                        Case{"folder.ini", "a directory, not a configuration file"},
+                        Case{"/dev/null", "a character device, not a configuration file"},
+                        Case{"absent.ini", "no such configuration file"}}) {
+    RecordingPrinter printer;
+    std::ostringstream out, err;
+    const std::vector<std::string> args = {"--config", c.name, "run.gvt", "run.pdf"};
+    EXPECT_EQ(convert::RunConverter(args, out, err, &printer), 1);
+    EXPECT_EQ(err.str(), std::string("galvotrace-convert: ") + c.name + ": nothing converted: " + c.told + "\n");
+    EXPECT_TRUE(printer.layouts.empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists("run.pdf"));
+}
 
 }  // namespace
 }  // namespace galvo::test

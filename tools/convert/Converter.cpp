@@ -94,14 +94,32 @@ int Unavailable(std::ostream& err, OutputType type) {
   return kExitUnavailable;
 }
 
+// Why a configuration file named is none: missing, or what the name names
+// instead (a pipe is told as one, never opened to wait for a writer).
+// Empty for a regular file.
+std::string ConfigFileProblem(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  switch (status.type()) {
+    case std::filesystem::file_type::regular: return {};
+    case std::filesystem::file_type::not_found: return "no such configuration file";
+    case std::filesystem::file_type::directory: return "a directory, not a configuration file";
+    case std::filesystem::file_type::fifo: return "a named pipe (FIFO), not a configuration file";
+    case std::filesystem::file_type::socket: return "a socket, not a configuration file";
+    case std::filesystem::file_type::character: return "a character device, not a configuration file";
+    case std::filesystem::file_type::block: return "a block device, not a configuration file";
+    default: return ec ? ec.message() : "not a regular file, not a configuration file";
+  }
+}
+
 // The page setup a printed page uses: that of the configuration file named,
 // or of galvtrac.ini in the current directory, as the program started there
 // would print; the defaults where there is none. A named file that cannot be
 // used is told and converts nothing; a damaged galvtrac.ini is a warning.
 std::optional<TPrintLayout> PageSetup(const ConvertRequest& r, std::ostream& err) {
   if (r.config) {
-    if (!RegularFileExists(*r.config)) {
-      Tell(err, r.config->string() + ": nothing converted: no such configuration file");
+    if (const std::string problem = ConfigFileProblem(*r.config); !problem.empty()) {
+      Tell(err, r.config->string() + ": nothing converted: " + problem);
       return std::nullopt;
     }
     const ConfigLoad loaded = LoadConfigFile(*r.config);

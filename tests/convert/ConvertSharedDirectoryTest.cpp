@@ -1,0 +1,61 @@
+// The converter's outputs in directories others share: a link another user
+// planted there is not written through, and a temporary a killed run left
+// beside an output is gone after the next run.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ConvertTestSupport.h"
+
+namespace galvo::test {
+namespace {
+
+TEST(ConvertSharedDirectoryTest, AnotherUsersLinkIsRefusedInOneLineAndTheBatchGoesOn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  ScratchDirectory dir;
+  SaveDataFile(dir / "run.gvt", RunPoints(3));
+  SaveDataFile(dir / "other.gvt", RunPoints(4));
+  WriteBytes(dir / "victim", {'m', 'i', 'n', 'e'});
+  const std::filesystem::path shared = dir / "shared";
+  std::filesystem::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::filesystem::path link = shared / "run.csv";
+  std::filesystem::create_symlink(dir / "victim", link);
+  ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+  const std::string refused = "galvotrace-convert: " + (dir / "run.gvt").string() + ": not converted: cannot write " +
+                              link.string() + ": not followed: " + link.string() +
+                              " is a link of another user in a directory that everyone may write to\n";
+
+  const ConvertRun single = RunConvert({(dir / "run.gvt").string(), link.string()});
+  EXPECT_EQ(single.status, 1);
+  EXPECT_EQ(single.err, refused);
+
+  const ConvertRun batch = RunConvert({"-o", shared.string(), (dir / "run.gvt").string(), (dir / "other.gvt").string()});
+  EXPECT_EQ(batch.status, 1);
+  EXPECT_EQ(batch.err, refused);
+  EXPECT_EQ(ReadText(dir / "victim"), "mine");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadText(shared / "other.csv").substr(0, 1), "#") << "the rest of the batch is converted";
+}
+
+// A run killed between naming its whole temporary and renaming it over the
+// output leaves that temporary; the next run of the same output removes it.
+TEST(ConvertSharedDirectoryTest, ATemporaryAKilledRunLeftIsGoneAfterTheNextRun) {
+  ScratchDirectory dir;
+  SaveDataFile(dir / "run.gvt", RunPoints(3));
+  const std::vector<std::string> args = {(dir / "run.gvt").string(), (dir / "out.csv").string()};
+  ASSERT_EQ(RunConvert(args).status, 0);
+  const std::vector<std::uint8_t> output = ReadBytes(dir / "out.csv");
+  WriteBytes(dir / "out.csv.galvotrace-Killed", output);
+  ASSERT_EQ(RunConvert(args).status, 0);
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"run.gvt", "out.csv"}));
+  EXPECT_EQ(ReadBytes(dir / "out.csv"), output);
+}
+
+}  // namespace
+}  // namespace galvo::test
