@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "config/ConfigFile.h"
@@ -85,6 +86,28 @@ TEST_F(AppTest, ConfigWriteLeavesAProtectedFileAsItIs) {
     for (const auto& e : std::filesystem::directory_iterator(directory.path())) names.push_back(e.path().filename());
     return names;
   }());
+}
+
+// Started in a shared directory (sticky, everyone may write) where another
+// user planted galvtrac.ini as a link to one of this user's files: the write
+// is refused with a box that says so, and that file keeps its bytes.
+TEST_F(AppTest, ConfigWriteRefusesALinkAnotherUserPlanted) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  StartApp();
+  const std::filesystem::path victim = directory.path() / "victim";
+  std::ofstream(victim, std::ios::binary) << "mine";
+  ASSERT_EQ(::chmod(directory.path().c_str(), 01777), 0);
+  const std::filesystem::path file = ConfigFilePath(directory.path());
+  std::filesystem::create_symlink(victim, file);
+  ASSERT_EQ(::lchown(file.c_str(), 65534, 65534), 0);
+  host->SendCommand(107);
+  ASSERT_EQ(host->MessageBoxes().size(), 1u);
+  const std::string& text = host->MessageBoxes()[0].text;
+  EXPECT_NE(text.find(file.string() + " is a link of another user in a directory that everyone may write to"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(ReadAll(victim), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
 }
 
 // Texts for the user are Windows-1252: a start directory with characters

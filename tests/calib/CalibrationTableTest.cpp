@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "calib/CalibrationTable.h"
@@ -175,6 +177,25 @@ TEST(CalibrationFile, SaveFailureReturnsTheSystemError) {
   EXPECT_NE(missing.text.find("vorn.cal"), std::string::npos) << missing.text;
   fs::create_symlink("/dev/full", dir / "vorn.cal");
   EXPECT_EQ(SaveCalibrationTable(dir.path(), TCalibrationTable::Neutral()).code, ENOSPC);
+}
+
+
+// Started in a shared directory where another user planted vorn.cal as a
+// link to one of this user's files: the save is refused, the file kept.
+TEST(CalibrationFile, AnotherUsersLinkInASharedDirectoryIsNotWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  ScratchDirectory dir;
+  const fs::path shared = dir / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::vector<std::uint8_t> mine = PatternBytes(100, 3);
+  WriteBytes(dir / "victim", mine);
+  fs::create_symlink(dir / "victim", shared / "vorn.cal");
+  ASSERT_EQ(::lchown((shared / "vorn.cal").c_str(), 65534, 65534), 0);
+  const IoStatus s = SaveCalibrationTable(shared, TCalibrationTable::Neutral());
+  EXPECT_EQ(s.code, EACCES);
+  EXPECT_NE(s.text.find("is a link of another user"), std::string::npos) << s.text;
+  EXPECT_EQ(ReadBytes(dir / "victim"), mine);
 }
 
 }  // namespace
