@@ -132,6 +132,30 @@ void ValueTexts(const fs::path& dir) {
   }
 }
 
+// The converter's seeds: its command lines, one argument a line, a NUL,
+// then the data file it is given as in.gvt.
+void ConverterRuns(const fs::path& dir) {
+  TDataPointList list;
+  for (int i = 0; i < 40; ++i) list.Append({R(0.25L * i), R(0.2L - 0.001L * i * i)});
+  const std::vector<std::uint8_t> file = EncodeExperiment(list, DescribedRecord());
+  const char* const lines[] = {"in.gvt\nout.csv",
+                               "in.gvt\nout.txt",
+                               "--to\njson\nin.gvt\n-",
+                               "-o\nexports\nin.gvt\nin.gvt",
+                               "--to\ntxt\n-o\nfolder\nin.gvt\npipe",
+                               "--config\npipe\nin.gvt\nout.pdf",
+                               "in.gvt\nin.gvt",
+                               "in.gvt\npipe",
+                               "--help"};
+  int n = 0;
+  for (const char* line : lines) {
+    std::string seed = line;
+    seed.push_back('\0');
+    seed.append(file.begin(), file.end());
+    Put(dir / ("run-" + std::to_string(n++)), seed);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,7 +167,8 @@ int main(int argc, char** argv) {
     const char* target;
     void (*write)(const fs::path&);
   } targets[] = {{"datafile", DataFiles},          {"config", ConfigFiles},  {"calibration", CalibrationFiles},
-                 {"simsettings", SettingsTexts},   {"owners", OwnerFiles},  {"units", ValueTexts}};
+                 {"simsettings", SettingsTexts},   {"owners", OwnerFiles},  {"units", ValueTexts},
+                 {"convert", ConverterRuns}};
   for (const auto& t : targets) {
     for (const fs::path& root : {fs::path(argv[1]), fs::path(argv[2])}) {
       fs::remove_all(root / t.target);

@@ -329,8 +329,9 @@ WriteTarget ResolveWriteTarget(const std::filesystem::path& file) {
     struct stat st {};
     if (::lstat(result.file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return result;
     if (!MayFollow(result.file, st)) {
-      result.refusal = IoStatus{EACCES, file.string() + ": not followed: " + result.file.string() +
-                                            " is a link of another user in a directory that everyone may write to"};
+      const std::string where = result.file == file ? std::string() : "it leads to " + result.file.string() + ", ";
+      result.refusal = IoStatus{EACCES, file.string() + ": not followed: " + where +
+                                            "a link of another user in a directory that everyone may write to"};
       return result;
     }
     std::string text(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');

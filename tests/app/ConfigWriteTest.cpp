@@ -103,7 +103,7 @@ TEST_F(AppTest, ConfigWriteRefusesALinkAnotherUserPlanted) {
   host->SendCommand(107);
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
   const std::string& text = host->MessageBoxes()[0].text;
-  EXPECT_NE(text.find(file.string() + " is a link of another user in a directory that everyone may write to"),
+  EXPECT_NE(text.find(file.string() + ": not followed: a link of another user in a directory that everyone may write to"),
             std::string::npos)
       << text;
   EXPECT_EQ(ReadAll(victim), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));

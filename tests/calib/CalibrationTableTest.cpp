@@ -194,7 +194,7 @@ TEST(CalibrationFile, AnotherUsersLinkInASharedDirectoryIsNotWrittenThrough) {
   ASSERT_EQ(::lchown((shared / "vorn.cal").c_str(), 65534, 65534), 0);
   const IoStatus s = SaveCalibrationTable(shared, TCalibrationTable::Neutral());
   EXPECT_EQ(s.code, EACCES);
-  EXPECT_NE(s.text.find("is a link of another user"), std::string::npos) << s.text;
+  EXPECT_NE(s.text.find("vorn.cal: not followed: a link of another user"), std::string::npos) << s.text;
   EXPECT_EQ(ReadBytes(dir / "victim"), mine);
 }
 

@@ -28,8 +28,8 @@ TEST(ConvertSharedDirectoryTest, AnotherUsersLinkIsRefusedInOneLineAndTheBatchGo
   std::filesystem::create_symlink(dir / "victim", link);
   ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
   const std::string refused = "galvotrace-convert: " + (dir / "run.gvt").string() + ": not converted: cannot write " +
-                              link.string() + ": not followed: " + link.string() +
-                              " is a link of another user in a directory that everyone may write to\n";
+                              link.string() +
+                              ": not followed: a link of another user in a directory that everyone may write to\n";
 
   const ConvertRun single = RunConvert({(dir / "run.gvt").string(), link.string()});
   EXPECT_EQ(single.status, 1);

@@ -207,8 +207,7 @@ TEST(FileWrite, ALinkAnotherUserPlantedInASharedDirectoryIsNotFollowed) {
       EXPECT_TRUE(fs::is_symlink(link));
     } else {
       EXPECT_EQ(s.code, EACCES);
-      EXPECT_EQ(s.text, link.string() + ": not followed: " + link.string() +
-                            " is a link of another user in a directory that everyone may write to");
+      EXPECT_EQ(s.text, link.string() + ": not followed: a link of another user in a directory that everyone may write to");
       EXPECT_EQ(ReadBytes(victim), kOld);
       // Naming the target asks the same question.
       EXPECT_EQ(ResolveWriteTarget(link).refusal.code, EACCES);
@@ -220,8 +219,8 @@ TEST(FileWrite, ALinkAnotherUserPlantedInASharedDirectoryIsNotFollowed) {
   fs::create_symlink(dir / "shared1" / "out.csv", own);
   const IoStatus s = WriteFileSafely(own, kNew);
   EXPECT_EQ(s.code, EACCES);
-  EXPECT_EQ(s.text, own.string() + ": not followed: " + (dir / "shared1" / "out.csv").string() +
-                        " is a link of another user in a directory that everyone may write to");
+  EXPECT_EQ(s.text, own.string() + ": not followed: it leads to " + (dir / "shared1" / "out.csv").string() +
+                        ", a link of another user in a directory that everyone may write to");
   EXPECT_EQ(ReadBytes(dir / "victim1"), kOld);
   // Followed links name the file at their end, relative ones from their directory.
   fs::create_symlink("victim2", dir / "relative.csv");

@@ -613,8 +613,7 @@ TEST_F(FileCommandsTest, ALinkAnotherUserPlantedIsRefusedWithABox) {
     ASSERT_EQ(host->MessageBoxes().size(), boxes + 1);
     EXPECT_EQ(host->MessageBoxes().back().text,
               std::string(filterIndex == 1 ? "Cannot write the data file" : "Cannot write the text file") + "\n" +
-                  link.string() + ": not followed: " + link.string() +
-                  " is a link of another user in a directory that everyone may write to");
+                  link.string() + ": not followed: a link of another user in a directory that everyone may write to");
     EXPECT_EQ(ReadAll(File("victim")), victimBytes);
     EXPECT_TRUE(window().files.modified);
   }
