@@ -229,12 +229,16 @@ Unnamed WriteThroughUnnamedFile(const std::filesystem::path& target, std::span<c
     if (e == ENOENT || e == EPERM || e == EOPNOTSUPP) return Unnamed::Unsupported;
     return fail(e);
   }
-  // Renamed while still locked: a killed writer's temporary is told from a
+  // Closed (a late write error stops the rename) but renamed still locked,
+  // through a second descriptor: a killed writer's temporary is told from a
   // living one's by the lock alone.
-  int e = ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
-  if (e != 0) ::unlink(temp.c_str());
-  if (int c = fd.Close(); e == 0) e = c;
-  if (e != 0) status = IoStatus::Failure(e, file);
+  const FileDescriptor lock(::dup(fd.get()));
+  int e = fd.Close();
+  if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0) e = errno;
+  if (e != 0) {
+    ::unlink(temp.c_str());
+    status = IoStatus::Failure(e, file);
+  }
   return Unnamed::Written;
 }
 
@@ -259,8 +263,9 @@ IoStatus WriteThroughNamedFile(const std::filesystem::path& target, std::span<co
   if (::fchmod(fd.get(), mode) != 0) return fail(errno);
   if (int e = WriteAll(fd.get(), bytes)) return fail(e);
   if (::fsync(fd.get()) != 0) return fail(errno);
+  const FileDescriptor lock(::dup(fd.get()));  // held over the rename, as above
+  if (int e = fd.Close()) return fail(e);
   if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
-  if (int e = fd.Close()) return IoStatus::Failure(e, file);
   return {};
 }
 
@@ -334,14 +339,12 @@ WriteTarget ResolveWriteTarget(const std::filesystem::path& file) {
                                             "a link of another user in a directory that everyone may write to"};
       return result;
     }
-    std::string text(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-    const ssize_t n = ::readlink(result.file.c_str(), text.data(), text.size());
-    if (n < 0) {
-      result.refusal = IoStatus::Failure(errno, file);
+    std::error_code ec;
+    const std::filesystem::path next = std::filesystem::read_symlink(result.file, ec);
+    if (ec) {
+      result.refusal = IoStatus::Failure(ec.value(), file);
       return result;
     }
-    text.resize(static_cast<std::size_t>(n));
-    const std::filesystem::path next(text);
     result.file = next.is_absolute() || !result.file.has_parent_path() ? next : result.file.parent_path() / next;
   }
   result.refusal = IoStatus::Failure(ELOOP, file);
