@@ -109,13 +109,14 @@ TEST_F(ConvertCommandLineTest, WrongCommandLinesAreToldWithStatus2) {
                                        "': name it .txt, .csv, .json or .pdf, or give --to"},
       {{P("run.gvt"), P("noextension")}, "cannot tell the output type from '" + P("noextension") +
                                              "': name it .txt, .csv, .json or .pdf, or give --to"},
-      {{"--to", "xls", P("run.gvt"), "-"}, "unknown output type 'xls': give txt, csv, json or pdf"},
-      {{P("run.gvt"), "-", "--to"}, "option --to needs a type: txt, csv, json or pdf"},
+      {{"--to", "xls", P("run.gvt"), "-"}, "unknown output type 'xls': give txt, csv, json, datapackage or pdf"},
+      {{P("run.gvt"), "-", "--to"}, "option --to needs a type: txt, csv, json, datapackage or pdf"},
       {{"-o", "-", P("run.gvt")},
        "-o needs a directory; to write to standard output give one input and '-' as output"},
       {{"--output-dir=", P("run.gvt")}, "option --output-dir= needs a directory"},
       {{"-", P("a.csv")}, "'-' stands for standard output only; give the data file's name as input"},
       {{"--verbose", P("run.gvt"), "-"}, "unknown option '--verbose'"},
+      {{"--to", "datapackage", P("run.gvt"), "-"}, "a data package is a directory: name one instead of '-'"},
   };
   for (const Case& c : cases) {
     const ConvertRun run = RunConvert(c.args);

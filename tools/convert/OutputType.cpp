@@ -10,10 +10,11 @@ struct Named {
   std::string_view name;
   OutputType type;
 };
-constexpr std::array<Named, 4> kTypes{{
+constexpr std::array<Named, 5> kTypes{{
     {"txt", OutputType::kText},
     {"csv", OutputType::kCsv},
     {"json", OutputType::kJson},
+    {"datapackage", OutputType::kDataPackage},
     {"pdf", OutputType::kPdf},
 }};
 
@@ -38,6 +39,8 @@ std::optional<OutputType> OutputTypeOfPath(const std::filesystem::path& file) {
 }
 
 std::string_view ExtensionOf(OutputType type) {
+  // A data package directory is named after its input alone.
+  if (type == OutputType::kDataPackage) return "";
   for (const Named& n : kTypes) {
     if (n.type == type) return n.name;
   }
