@@ -11,7 +11,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libxlsxwriter-dev zlib1g-dev
   fonts-dejavu-core locales
   xvfb xauth xdotool imagemagick poppler-utils
   clang libclang-rt-14-dev

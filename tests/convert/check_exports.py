@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The converter's JSON against docs/converter.schema.json, its data
 packages against the published tabular data package rules
-(tests/fixtures/tabular-data-package.schema.json), and its CSV read by an
-RFC 4180 reader, for every fixture data file. Each schema is also shown to
+(tests/fixtures/tabular-data-package.schema.json), its CSV read by an
+RFC 4180 reader and its workbooks unpacked (written under a comma-decimal
+locale too), for every fixture data file. Each schema is also shown to
 refuse what it must, so a schema that accepts anything fails here.
 
 usage: check_exports.py CONVERTER FIXTURES_DIR DOCS_DIR
@@ -16,6 +17,8 @@ import re
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
+import zipfile
 
 import jsonschema
 
@@ -28,8 +31,8 @@ def check(ok, what):
         failures.append(what)
 
 
-def convert(*args):
-    run = subprocess.run([converter, *args], capture_output=True)
+def convert(*args, env=None):
+    run = subprocess.run([converter, *args], capture_output=True, env=env)
     check(run.returncode == 0, f"{args}: exit {run.returncode}: {run.stderr.decode(errors='replace')}")
     return run.stdout
 
@@ -45,6 +48,46 @@ package_schema = validator(fixtures / "tabular-data-package.schema.json")
 # Table Schema's number: optional sign, digits with an optional fraction,
 # an optional exponent, or NaN/INF (which the converter never writes).
 number = re.compile(r"^[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?$")
+
+SHEET = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+
+
+def check_workbook(label, path, doc):
+    with zipfile.ZipFile(path) as z:
+        check(z.testzip() is None, f"{label}: damaged archive")
+        for part in z.namelist():
+            if part.endswith(".xml"):
+                text = z.read(part).decode("utf-8")
+                check(not re.search(r'="-?\d+,\d+"', text), f"{label}: {part} has a decimal comma")
+        names = [s.get("name") for s in ET.fromstring(z.read("xl/workbook.xml")).iter(SHEET + "sheet")]
+        check(names == ["Data", "Record"], f"{label}: sheets {names}")
+        shared = ["".join(t.text or "" for t in si.iter(SHEET + "t"))
+                  for si in ET.fromstring(z.read("xl/sharedStrings.xml")).iter(SHEET + "si")]
+
+        def rows(part):
+            table = []
+            for row in ET.fromstring(z.read(part)).iter(SHEET + "row"):
+                cells = []
+                for c in row.iter(SHEET + "c"):
+                    v = c.find(SHEET + "v")
+                    if c.get("t") == "s":
+                        cells.append(shared[int(v.text)])
+                    elif v is not None:
+                        check(number.match(v.text) is not None, f"{label}: number text {v.text!r}")
+                        cells.append(float(v.text))
+                    else:
+                        cells.append("")
+                table.append(cells)
+            return table
+
+        data = rows("xl/worksheets/sheet1.xml")
+        check(data[0] == ["time (s)", "potential (V)"], f"{label}: header {data[0]}")
+        check([r[0] for r in data[1:]] == doc["time_s"] and [r[1] for r in data[1:]] == doc["potential_V"],
+              f"{label}: the points' cells against the stored values")
+        record = {r[0]: (r[1] if len(r) > 1 else "") for r in rows("xl/worksheets/sheet2.xml")}
+        expected = {k: v for k, v in doc.items() if k not in ("time_s", "potential_V", "transition")}
+        check(record == expected, f"{label}: record sheet {record} against {expected}")
+
 
 inputs = sorted(fixtures.glob("*.gvt"))
 check(len(inputs) >= 2, f"fixture data files: {inputs}")
@@ -64,6 +107,12 @@ with tempfile.TemporaryDirectory() as scratch:
             if isinstance(value, str):
                 check(texts.get(key) == "".join(" " if ord(c) < 32 and c != "\t" else c for c in value),
                       f"{gvt.name}: csv {key!r} {texts.get(key)!r} against json {value!r}")
+
+        # The workbook: numbers as numbers, exactly the stored values.
+        for locale in ("C.UTF-8", "de_DE.UTF-8"):
+            book = pathlib.Path(scratch) / f"{gvt.stem}-{locale}.xlsx"
+            convert(str(gvt), str(book), env=dict(__import__("os").environ, LC_ALL=locale))
+            check_workbook(gvt.name + " " + locale, book, doc)
 
         # The data package.
         out = pathlib.Path(scratch) / gvt.stem

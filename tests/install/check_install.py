@@ -137,7 +137,7 @@ with tempfile.TemporaryDirectory() as tmp:
         convert_help = run([str(prefix / "bin/galvotrace-convert"), "--help"]).stdout
         convert_options = {w.rstrip(",") for w in convert_help.split() if w.startswith("--") and len(w) > 2 and w[2].isalpha()}
         check_man_page(prefix / "share/man/man1/galvotrace-convert.1",
-                       {o.split("=")[0] for o in convert_options} | {"txt", "csv", "json", "datapackage", "pdf", "EXIT STATUS"})
+                       {o.split("=")[0] for o in convert_options} | {"txt", "csv", "json", "xlsx", "datapackage", "pdf", "EXIT STATUS"})
         ET.parse(prefix / "share/icons/hicolor/scalable/apps/galvotrace.svg")
 
 for f in failures:

@@ -8,6 +8,7 @@
 #include "Conversion.h"
 #include "DataPackage.h"
 #include "UsageText.h"
+#include "XlsxWorkbook.h"
 #include "config/ConfigFile.h"
 #include "core/FileIo.h"
 #include "data/ExperimentFile.h"
@@ -105,6 +106,17 @@ bool ConvertOne(const Job& job, std::ostream& out, std::ostream& err) {
                                                      std::filesystem::path(job.input).stem().string());
     return WriteDataPackage(job, files, err);
   }
+#ifdef GALVO_CONVERT_XLSX
+  if (job.type == OutputType::kXlsx) {
+    std::string failure;
+    const std::optional<std::string> workbook = FormatXlsxWorkbook(load.decode.record, load.decode.points, failure);
+    if (!workbook) {
+      Tell(err, job.input + ": not converted: " + failure);
+      return false;
+    }
+    return WriteOutput(job, *workbook, out, err);
+  }
+#endif
   const Conversion c = Convert(load.decode.record, load.decode.points, job.type);
   for (const std::string& w : c.warnings) Tell(err, job.input + ": warning: " + w);
   return WriteOutput(job, c.bytes, out, err);
@@ -151,7 +163,7 @@ int RunSingle(const ConvertRequest& r, std::ostream& out, std::ostream& err, Pag
   if (!type) type = output == kStandardOutput ? std::optional(kDefaultOutputType) : OutputTypeOfPath(output);
   if (!type)
     return Usage(err, "cannot tell the output type from '" + output +
-                          "': name it .txt, .csv, .json or .pdf, or give --to");
+                          "': name it .txt, .csv, .json, .xlsx or .pdf, or give --to");
   if (OutputIsDirectory(*type) && output == kStandardOutput)
     return Usage(err, "a data package is a directory: name one instead of '-'");
   if (!OutputTypeAvailable(*type, printer != nullptr)) return Unavailable(err, *type);

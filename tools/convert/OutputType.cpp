@@ -10,10 +10,11 @@ struct Named {
   std::string_view name;
   OutputType type;
 };
-constexpr std::array<Named, 5> kTypes{{
+constexpr std::array<Named, 6> kTypes{{
     {"txt", OutputType::kText},
     {"csv", OutputType::kCsv},
     {"json", OutputType::kJson},
+    {"xlsx", OutputType::kXlsx},
     {"datapackage", OutputType::kDataPackage},
     {"pdf", OutputType::kPdf},
 }};
@@ -47,6 +48,12 @@ std::string_view ExtensionOf(OutputType type) {
   return "csv";
 }
 
-bool OutputTypeAvailable(OutputType type, bool canPrintPages) { return type != OutputType::kPdf || canPrintPages; }
+bool OutputTypeAvailable(OutputType type, bool canPrintPages) {
+  if (type == OutputType::kPdf) return canPrintPages;
+#ifndef GALVO_CONVERT_XLSX
+  if (type == OutputType::kXlsx) return false;
+#endif
+  return true;
+}
 
 }  // namespace galvo::convert

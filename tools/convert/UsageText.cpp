@@ -54,6 +54,11 @@ TYPES
     json  UTF-8: one object with the record's fields by name and the
           points as the arrays "time_s" and "potential_V"; the JSON
           Schema share/doc/galvotrace/converter.schema.json describes it.
+    xlsx  A workbook: the sheet "Data" with the header row "time (s)",
+          "potential (V)" and the points as numbers, the sheet "Record"
+          with the record's texts. Spreadsheets of every locale read the
+          numbers as numbers, with no import dialog. Builds without
+          libxlsxwriter lack it (exit status 3).
     datapackage
           A directory OUTPUT (in a batch DIR/NAME) with data.csv and
           datapackage.json: a frictionless tabular data package whose
@@ -71,9 +76,9 @@ TYPES
           without the Qt host cannot print: asking for it there ends with
           exit status 3 and converts nothing.
 
-    Numbers in csv, json and datapackage are the shortest decimal texts that read back
-    to exactly the values stored in the data file, with '.' as decimal
-    point in every locale. The file formats are described in
+    Numbers in csv, json, xlsx and datapackage are the shortest decimal
+    texts that read back to exactly the values stored in the data file,
+    with '.' as decimal point in every locale. The file formats are described in
     share/doc/galvotrace/formats.md where the program is installed.
 
 OPTIONS
@@ -96,7 +101,7 @@ EXIT STATUS
     1     At least one input was not converted: it could not be read, it
           is no valid data file, or its output could not be written.
     2     The command line is wrong; nothing was converted.
-    3     The output type is not available in this build (pdf); nothing
+    3     The output type is not available in this build (pdf, xlsx); nothing
           was converted.
 
 EXAMPLES
@@ -104,6 +109,7 @@ EXAMPLES
     galvotrace-convert --to json run.gvt - | python3 -m json.tool
     galvotrace-convert -o exports --to txt *.gvt
     galvotrace-convert run.gvt run.pdf
+    galvotrace-convert run.gvt run.xlsx
     galvotrace-convert --to datapackage run.gvt run
 )usage";
 }
