@@ -167,10 +167,11 @@ std::optional<std::string> FormatXlsxWorkbook(const TMeasurementRecord& record, 
     failure = "the workbook cannot be read back";
     return std::nullopt;
   }
-  for (const auto& [part, list] : {std::pair{"xl/worksheets/sheet1.xml", &numbers.dataNumbers},
-                                   {"xl/worksheets/sheet2.xml", &numbers.recordNumbers}}) {
+  for (const auto& sheet : {std::pair{"xl/worksheets/sheet1.xml", &numbers.dataNumbers},
+                             {"xl/worksheets/sheet2.xml", &numbers.recordNumbers}}) {
+    const std::vector<std::string>& list = *sheet.second;
     std::optional<std::string> fixed = ReplaceZipEntry(
-        bytes, part, [list](std::string xml) { return ExactNumbers(std::move(xml), *list); }, failure);
+        bytes, sheet.first, [&list](std::string xml) { return ExactNumbers(std::move(xml), list); }, failure);
     if (!fixed) return std::nullopt;
     bytes = std::move(*fixed);
   }
