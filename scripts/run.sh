@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Bootstraps the machine, builds Galvotrace and starts it against the
-# simulated instrument, in the directory given by GALVO_HOME (default:
-# ~/.local/share/galvotrace), where it keeps galvtrac.ini and vorn.cal.
+# simulated instrument, where it keeps galvtrac.ini and vorn.cal: in the
+# directory GALVO_HOME names, or else in the program's data directory
+# ($XDG_DATA_HOME/galvotrace, ~/.local/share/galvotrace without it), the one
+# the desktop entry starts it in.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/bootstrap.sh"
 build="${GALVO_BUILD_DIR:-$here/build}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --parallel --target galvotrace
-home="${GALVO_HOME:-$HOME/.local/share/galvotrace}"
-mkdir -p "$home"
-cd "$home"
-exec "$build/qt/galvotrace" "$@"
+if [ -n "${GALVO_HOME:-}" ]; then
+  mkdir -p "$GALVO_HOME"
+  cd "$GALVO_HOME"
+  exec "$build/qt/galvotrace" "$@"
+fi
+exec "$build/qt/galvotrace" --data-home "$@"

@@ -1,5 +1,6 @@
 #include "app/MeasurementApp.h"
 
+#include "data/FileCommands.h"
 #include "resources/Resources.h"
 
 namespace galvo {
@@ -9,10 +10,11 @@ TMeasurementApp::TMeasurementApp(WindowHost& host, Instrument instrument, std::f
   mainWindow_->SetupWindow();
 }
 
-void TMeasurementApp::Start() {
+void TMeasurementApp::Start(const std::optional<std::filesystem::path>& dataFile) {
   host_.SetAccelerators(MainAccelerators());
   mainWindow_->ReportStartupProblems();
   mainWindow_->RecoverLeftMeasurements();
+  if (dataFile) OpenNamedFile(mainWindow_->FileContext(), *dataFile);
 }
 
 }  // namespace galvo

@@ -2,7 +2,9 @@
 // The application object: it builds the main window on a host, sets it up,
 // loads the accelerators last and tells the user what start-up could not read.
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/MainWindow.h"
 
@@ -14,8 +16,9 @@ class TMeasurementApp {
   // `journalDirectory` (none with an empty path).
   TMeasurementApp(WindowHost& host, Instrument instrument, std::filesystem::path journalDirectory = {});
   // Once the window is shown: the accelerator table, the start-up report,
-  // then the measurements left unsaved by programs that no longer run.
-  void Start();
+  // the measurements left unsaved by programs that no longer run, then the
+  // data file named on the command line, as File > Open opens it.
+  void Start(const std::optional<std::filesystem::path>& dataFile = std::nullopt);
   TMainWindow& mainWindow() { return *mainWindow_; }
 
  private:

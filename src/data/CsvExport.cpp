@@ -11,18 +11,27 @@ constexpr std::size_t kLongestRow = 2 * kRoundTripTextMax + 2;
 // Most values of a run take 17 or 18 characters.
 constexpr std::size_t kUsualRow = 38;
 
-void AppendCommentValue(std::string& out, const std::string& value) {
+// A value holding a comma or a double quote is one quoted field, its quotes
+// doubled (RFC 4180), so a spreadsheet keeps a description with a comma in
+// one cell. A control character (but TAB) becomes a space: a line break in a
+// quoted field would be one field to RFC 4180 but a broken comment line to
+// the readers that skip '#' lines.
+void AppendField(std::string& out, const std::string& value) {
+  const bool quoted = value.find_first_of(",\"") != std::string::npos;
+  if (quoted) out.push_back('"');
   for (const char c : value) {
     const auto u = static_cast<unsigned char>(c);
+    if (c == '"') out.push_back('"');
     out.push_back(u < 0x20 && c != '\t' ? ' ' : c);
   }
+  if (quoted) out.push_back('"');
 }
 
 void AppendComment(std::string& out, std::string_view name, const std::string& value) {
   out.append("# ");
   out.append(name);
-  out.append(": ");
-  AppendCommentValue(out, value);
+  out.push_back(',');
+  AppendField(out, value);
   out.push_back('\n');
 }
 

@@ -2,17 +2,19 @@
 // The data as comma-separated values for scripts and spreadsheets, UTF-8,
 // lines ended by LF:
 //
-//   # date: 1996.05.07                 the 15 record texts (RecordTexts.h),
-//   ...                                one "# name: value" line each, always
-//   # period_s: 0.01                   all of them and in this order, then
-//   # points: 2                        the period and the number of points
+//   # date,1996.05.07                  the 15 record texts (RecordTexts.h),
+//   # name,"Cell 7, Pt"                one "# name,value" line each, always
+//   ...                                all of them and in this order, then
+//   # period_s,0.01                    the period and the number of points
+//   # points,2
 //   time_s,potential_V
 //   0.01,0.1234                        one row per point, seconds and volts
 //
 // Every number is the shortest decimal text that reads back to the stored
-// value exactly, '.' as decimal point whatever the locale. A control
-// character in a text (other than TAB) is written as a space, so a comment
-// never breaks its line; the JSON form carries texts unchanged.
+// value exactly, '.' as decimal point whatever the locale. A value with a
+// comma or a double quote is quoted as RFC 4180 asks. A control character
+// in a text (other than TAB) is written as a space, so a comment never
+// breaks its line; the JSON form carries texts unchanged.
 
 #include <span>
 #include <string>

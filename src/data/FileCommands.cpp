@@ -124,22 +124,31 @@ std::string ReplaceQuestion(const std::string& chosen) {
   return name + " is a link to " + end + ".\nDo you want to replace " + end + "?";
 }
 
+// The points on screen give way to the file's.
+void OpenChosenFile(const TFileCommandContext& c, const TFileDialogResult& chosen) {
+  TakeChosenFile(c, chosen);
+  c.shell.Host().SetCursor(Cursor::Busy);
+  c.points.Clear();
+  c.journal.Discard();
+  c.files.modified = false;
+  c.files.untitled = true;
+  LoadExperiment(c);
+  c.shell.Host().SetCursor(Cursor::Arrow);
+}
+
 }  // namespace
 
 void OpenCommand(const TFileCommandContext& c) {
   if (!c.shell.ConfirmDiscard()) return;
-  if (const auto chosen = c.shell.Host().Common().OpenFile(FileRequest(c, {DataFilter()}, 1))) {
-    TakeChosenFile(c, *chosen);
-    c.shell.Host().SetCursor(Cursor::Busy);
-    c.points.Clear();
-    c.journal.Discard();
-    c.files.modified = false;
-    c.files.untitled = true;
-    LoadExperiment(c);
-    c.shell.Host().SetCursor(Cursor::Arrow);
-  }
+  if (const auto chosen = c.shell.Host().Common().OpenFile(FileRequest(c, {DataFilter()}, 1))) OpenChosenFile(c, *chosen);
   c.shell.SetStatus(ids::kCurrentField, c.current.record.current.Get());
   StoreCurrentDirectory(c);
+}
+
+void OpenNamedFile(const TFileCommandContext& c, const std::filesystem::path& file) {
+  if (!c.shell.ConfirmDiscard()) return;
+  OpenChosenFile(c, {file.string(), file.filename().string(), 1});
+  c.shell.SetStatus(ids::kCurrentField, c.current.record.current.Get());
 }
 
 void SaveCommand(const TFileCommandContext& c) {

@@ -16,6 +16,7 @@
 // is reported, leaves any previous file whole and, for a data file, leaves
 // the points marked as not saved.
 
+#include <filesystem>
 #include <string_view>
 
 #include "core/FixedText.h"
@@ -50,6 +51,10 @@ inline constexpr std::string_view kSavingText = "   Saving";
 inline constexpr std::string_view kWritingText = "  Writting";
 
 void OpenCommand(const TFileCommandContext& c);
+// Opens the data file named on the program's command line, as "&Open" does
+// with a file chosen in its dialog: the unsaved-data question first, the
+// same reading, the same boxes when it cannot be read.
+void OpenNamedFile(const TFileCommandContext& c, const std::filesystem::path& file);
 // Save as when there is no file name yet.
 void SaveCommand(const TFileCommandContext& c);
 void SaveAsCommand(const TFileCommandContext& c);

@@ -7,6 +7,29 @@
 namespace galvo {
 namespace {
 
+void AppendKey(std::string& out, std::string_view name) {
+  out.append("  ");
+  AppendJsonString(out, name);
+  out.append(": ");
+}
+
+template <typename Field>
+void AppendArray(std::string& out, std::span<const TDataPoint> points, Field field) {
+  out.push_back('[');
+  {
+    // Most values of a run take 17 or 18 characters.
+    TextWriter writer(out, out.size() + 19 * points.size() + kRoundTripTextMax);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      char* at = writer.Room(kRoundTripTextMax + 1);
+      if (i != 0) *at++ = ',';
+      writer.Wrote(WriteRoundTrip(at, static_cast<double>(field(points[i]).Value())));
+    }
+  }
+  out.push_back(']');
+}
+
+}  // namespace
+
 void AppendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out.push_back('"');
@@ -30,29 +53,6 @@ void AppendJsonString(std::string& out, std::string_view text) {
   }
   out.push_back('"');
 }
-
-void AppendKey(std::string& out, std::string_view name) {
-  out.append("  ");
-  AppendJsonString(out, name);
-  out.append(": ");
-}
-
-template <typename Field>
-void AppendArray(std::string& out, std::span<const TDataPoint> points, Field field) {
-  out.push_back('[');
-  {
-    // Most values of a run take 17 or 18 characters.
-    TextWriter writer(out, out.size() + 19 * points.size() + kRoundTripTextMax);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      char* at = writer.Room(kRoundTripTextMax + 1);
-      if (i != 0) *at++ = ',';
-      writer.Wrote(WriteRoundTrip(at, static_cast<double>(field(points[i]).Value())));
-    }
-  }
-  out.push_back(']');
-}
-
-}  // namespace
 
 std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const TDataPoint> points) {
   std::string out;

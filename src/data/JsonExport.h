@@ -16,6 +16,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
@@ -23,5 +24,8 @@
 namespace galvo {
 
 std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const TDataPoint> points);
+
+// `text` (UTF-8) as a JSON string, quotes and escapes included.
+void AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace galvo

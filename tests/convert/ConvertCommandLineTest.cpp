@@ -106,16 +106,17 @@ TEST_F(ConvertCommandLineTest, WrongCommandLinesAreToldWithStatus2) {
       {{P("run.gvt"), P("a.csv"), P("b.csv")}, "several inputs need -o DIR for their outputs"},
       {{"-o", P("out")}, "no input file given"},
       {{P("run.gvt"), P("a.dat")}, "cannot tell the output type from '" + P("a.dat") +
-                                       "': name it .txt, .csv, .json or .pdf, or give --to"},
+                                       "': name it .txt, .csv, .json, .xlsx or .pdf, or give --to"},
       {{P("run.gvt"), P("noextension")}, "cannot tell the output type from '" + P("noextension") +
-                                             "': name it .txt, .csv, .json or .pdf, or give --to"},
-      {{"--to", "xls", P("run.gvt"), "-"}, "unknown output type 'xls': give txt, csv, json or pdf"},
-      {{P("run.gvt"), "-", "--to"}, "option --to needs a type: txt, csv, json or pdf"},
+                                             "': name it .txt, .csv, .json, .xlsx or .pdf, or give --to"},
+      {{"--to", "xls", P("run.gvt"), "-"}, "unknown output type 'xls': give txt, csv, json, xlsx, datapackage or pdf"},
+      {{P("run.gvt"), "-", "--to"}, "option --to needs a type: txt, csv, json, xlsx, datapackage or pdf"},
       {{"-o", "-", P("run.gvt")},
        "-o needs a directory; to write to standard output give one input and '-' as output"},
       {{"--output-dir=", P("run.gvt")}, "option --output-dir= needs a directory"},
       {{"-", P("a.csv")}, "'-' stands for standard output only; give the data file's name as input"},
       {{"--verbose", P("run.gvt"), "-"}, "unknown option '--verbose'"},
+      {{"--to", "datapackage", P("run.gvt"), "-"}, "a data package is a directory: name one instead of '-'"},
   };
   for (const Case& c : cases) {
     const ConvertRun run = RunConvert(c.args);
@@ -150,7 +151,7 @@ TEST_F(ConvertCommandLineTest, HelpIsAManualPageWithTheExitStatuses) {
     for (const char* part : {"NAME\n", "\nSYNOPSIS\n", "\nDESCRIPTION\n", "\nTYPES\n", "\nOPTIONS\n",
                              "\nEXIT STATUS\n", "\n    0     Every input was converted.\n",
                              "\n    1     At least one input was not converted", "\n    2     The command line is wrong",
-                             "\n    3     The output type is not available in this build (pdf)", "\nEXAMPLES\n"})
+                             "\n    3     The output type is not available in this build (pdf, xlsx)", "\nEXAMPLES\n"})
       EXPECT_NE(run.out.find(part), std::string::npos) << part;
   }
   const ConvertRun version = RunConvert({"--version"});

@@ -95,7 +95,7 @@ TEST_F(ConvertRoundTripTest, FileSavedByTheProgramGivesItsPointsToTheLastBit) {
     EXPECT_EQ(jsonPotential[i], Bits(points[i].potential)) << i;
   }
   // The period comes back exactly too.
-  const std::string period = "# period_s: ";
+  const std::string period = "# period_s,";
   const auto line = std::find_if(csv.comments.begin(), csv.comments.end(),
                                  [&](const std::string& c) { return c.starts_with(period); });
   ASSERT_NE(line, csv.comments.end());

@@ -22,6 +22,7 @@ TMeasurementRecord TextRecord() {
   r.description[3].Set("a \"b\" c\\d");
   r.description[4].Set("x\ry\nz\tw");
   r.description[5].Set("\x80 5");
+  r.description[6].Set("Pt, 3 mm");  // one field in a spreadsheet
   r.description[7].Set("\x01");
   return r;
 }
@@ -32,23 +33,23 @@ const TDataPoint kPoints[] = {Point(0.01L, 0.1234L), Point(0.02L, -0.5L)};
 
 TEST(ScriptExportTest, CsvHoldsEveryTextAsACommentAndTheExactValues) {
   EXPECT_EQ(FormatCsvExport(TextRecord(), kPoints),
-            "# date: 1996.05.07\n"
-            "# time: 9:05:03\n"
-            "# name: M\xC3\xBCller\n"
-            "# operator: a \"b\" c\\d\n"
-            "# description_4: x y z\tw\n"
-            "# description_5: \xE2\x82\xAC 5\n"
-            "# description_6: \n"
-            "# description_7:  \n"
-            "# description_8: \n"
-            "# description_9: \n"
-            "# current: 1 uA\n"
-            "# time_min: 0\n"
-            "# time_max: 100 s\n"
-            "# potential_min: -1\n"
-            "# potential_max: 1 V\n"
-            "# period_s: 0.010000000000005116\n"
-            "# points: 2\n"
+            "# date,1996.05.07\n"
+            "# time,9:05:03\n"
+            "# name,M\xC3\xBCller\n"
+            "# operator,\"a \"\"b\"\" c\\d\"\n"
+            "# description_4,x y z\tw\n"
+            "# description_5,\xE2\x82\xAC 5\n"
+            "# description_6,\"Pt, 3 mm\"\n"
+            "# description_7, \n"
+            "# description_8,\n"
+            "# description_9,\n"
+            "# current,1 uA\n"
+            "# time_min,0\n"
+            "# time_max,100 s\n"
+            "# potential_min,-1\n"
+            "# potential_max,1 V\n"
+            "# period_s,0.010000000000005116\n"
+            "# points,2\n"
             "time_s,potential_V\n"
             "0.010000000000005116,0.12339999999994689\n"
             "0.020000000000010232,-0.5\n");
@@ -63,7 +64,7 @@ TEST(ScriptExportTest, JsonHoldsTheTextsUnchangedAndThePointsAsArrays) {
             "  \"operator\": \"a \\\"b\\\" c\\\\d\",\n"
             "  \"description_4\": \"x\\ry\\nz\\tw\",\n"
             "  \"description_5\": \"\xE2\x82\xAC 5\",\n"
-            "  \"description_6\": \"\",\n"
+            "  \"description_6\": \"Pt, 3 mm\",\n"
             "  \"description_7\": \"\\u0001\",\n"
             "  \"description_8\": \"\",\n"
             "  \"description_9\": \"\",\n"
@@ -81,7 +82,7 @@ TEST(ScriptExportTest, JsonHoldsTheTextsUnchangedAndThePointsAsArrays) {
 
 TEST(ScriptExportTest, NoPointsGiveTheHeaderAndEmptyArrays) {
   const std::string csv = FormatCsvExport(TMeasurementRecord::Default(), {});
-  EXPECT_TRUE(csv.ends_with("# points: 0\ntime_s,potential_V\n")) << csv;
+  EXPECT_TRUE(csv.ends_with("# points,0\ntime_s,potential_V\n")) << csv;
   const std::string json = FormatJsonExport(TMeasurementRecord::Default(), {});
   EXPECT_TRUE(json.ends_with("\"points\": 0,\n  \"time_s\": [],\n  \"potential_V\": []\n}\n")) << json;
 }

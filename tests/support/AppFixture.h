@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -41,13 +42,14 @@ class ScratchCurrentDirectory {
 
 class AppTest : public ::testing::Test {
  protected:
-  // Starts the program as the entry does: main window, set-up, shown, started.
-  void StartApp(int width = 1000, int height = 700) {
+  // Starts the program as the entry does: main window, set-up, shown,
+  // started (with the data file named on its command line, if any).
+  void StartApp(int width = 1000, int height = 700, const std::optional<std::filesystem::path>& dataFile = {}) {
     app.reset();  // an earlier window goes before the host it lives on
     host = std::make_unique<HeadlessWindowHost>(width, height);
     app = std::make_unique<TMeasurementApp>(*host, instrument.Parts(), journalDirectory);
     host->Show();
-    app->Start();
+    app->Start(dataFile);
     host->PumpPaint();
   }
   TMainWindow& window() { return app->mainWindow(); }

@@ -43,6 +43,9 @@ Conversion Convert(const TMeasurementRecord& record, std::span<const TDataPoint>
     case OutputType::kText: return TextExport(record, points);
     case OutputType::kCsv: return {FormatCsvExport(record, points), {}};
     case OutputType::kJson: return {FormatJsonExport(record, points), {}};
+    // The workbook, the package and the page are not made here.
+    case OutputType::kXlsx:
+    case OutputType::kDataPackage:
     case OutputType::kPdf: break;
   }
   return {};

@@ -6,7 +6,9 @@
 
 #include "CommandLine.h"
 #include "Conversion.h"
+#include "DataPackage.h"
 #include "UsageText.h"
+#include "XlsxWorkbook.h"
 #include "config/ConfigFile.h"
 #include "core/FileIo.h"
 #include "data/ExperimentFile.h"
@@ -55,6 +57,28 @@ bool WriteOutput(const Job& job, const std::string& bytes, std::ostream& out, st
   return true;
 }
 
+// The package's directory is made when missing; each of its files is
+// written safely, so a failure leaves an earlier package's file whole.
+bool WriteDataPackage(const Job& job, const DataPackageFiles& files, std::ostream& err) {
+  const std::filesystem::path dir(job.output);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    Tell(err, job.input + ": not converted: cannot make the data package directory " + job.output + ": " +
+                  (ec ? ec.message() : std::string("a file of that name is in the way")));
+    return false;
+  }
+  for (const auto& [name, bytes] : {std::pair{kDataPackageTable, &files.table}, {kDataPackageDescriptor, &files.descriptor}}) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    const IoStatus status = WriteFileSafely(dir / name, std::span<const std::uint8_t>(data, bytes->size()));
+    if (!status.ok()) {
+      Tell(err, job.input + ": not converted: cannot write " + status.text);
+      return false;
+    }
+  }
+  return true;
+}
+
 // Reads, converts and writes one file; false (and told) when it is not converted.
 bool ConvertOne(const Job& job, std::ostream& out, std::ostream& err) {
   const ExperimentLoad load = LoadExperiment(job.input);
@@ -77,6 +101,22 @@ bool ConvertOne(const Job& job, std::ostream& out, std::ostream& err) {
     }
     return WriteOutput(job, c.bytes, out, err);
   }
+  if (job.type == OutputType::kDataPackage) {
+    const DataPackageFiles files = FormatDataPackage(load.decode.record, load.decode.points,
+                                                     std::filesystem::path(job.input).stem().string());
+    return WriteDataPackage(job, files, err);
+  }
+#ifdef GALVO_CONVERT_XLSX
+  if (job.type == OutputType::kXlsx) {
+    std::string failure;
+    const std::optional<std::string> workbook = FormatXlsxWorkbook(load.decode.record, load.decode.points, failure);
+    if (!workbook) {
+      Tell(err, job.input + ": not converted: " + failure);
+      return false;
+    }
+    return WriteOutput(job, *workbook, out, err);
+  }
+#endif
   const Conversion c = Convert(load.decode.record, load.decode.points, job.type);
   for (const std::string& w : c.warnings) Tell(err, job.input + ": warning: " + w);
   return WriteOutput(job, c.bytes, out, err);
@@ -141,7 +181,9 @@ int RunSingle(const ConvertRequest& r, std::ostream& out, std::ostream& err, Pag
   if (!type) type = output == kStandardOutput ? std::optional(kDefaultOutputType) : OutputTypeOfPath(output);
   if (!type)
     return Usage(err, "cannot tell the output type from '" + output +
-                          "': name it .txt, .csv, .json or .pdf, or give --to");
+                          "': name it .txt, .csv, .json, .xlsx or .pdf, or give --to");
+  if (OutputIsDirectory(*type) && output == kStandardOutput)
+    return Usage(err, "a data package is a directory: name one instead of '-'");
   if (!OutputTypeAvailable(*type, printer != nullptr)) return Unavailable(err, *type);
   std::optional<TPrintLayout> layout;
   if (*type == OutputType::kPdf && !(layout = PageSetup(r, err))) return kExitNotConverted;

@@ -10,10 +10,12 @@ struct Named {
   std::string_view name;
   OutputType type;
 };
-constexpr std::array<Named, 4> kTypes{{
+constexpr std::array<Named, 6> kTypes{{
     {"txt", OutputType::kText},
     {"csv", OutputType::kCsv},
     {"json", OutputType::kJson},
+    {"xlsx", OutputType::kXlsx},
+    {"datapackage", OutputType::kDataPackage},
     {"pdf", OutputType::kPdf},
 }};
 
@@ -38,12 +40,20 @@ std::optional<OutputType> OutputTypeOfPath(const std::filesystem::path& file) {
 }
 
 std::string_view ExtensionOf(OutputType type) {
+  // A data package directory is named after its input alone.
+  if (type == OutputType::kDataPackage) return "";
   for (const Named& n : kTypes) {
     if (n.type == type) return n.name;
   }
   return "csv";
 }
 
-bool OutputTypeAvailable(OutputType type, bool canPrintPages) { return type != OutputType::kPdf || canPrintPages; }
+bool OutputTypeAvailable(OutputType type, bool canPrintPages) {
+  if (type == OutputType::kPdf) return canPrintPages;
+#ifndef GALVO_CONVERT_XLSX
+  if (type == OutputType::kXlsx) return false;
+#endif
+  return true;
+}
 
 }  // namespace galvo::convert

@@ -7,7 +7,7 @@
 namespace galvo::convert {
 
 std::string_view UsageText() {
-  return R"(NAME
+  return R"usage(NAME
     galvotrace-convert - convert Galvotrace data files for scripts and spreadsheets
 
 SYNOPSIS
@@ -48,10 +48,22 @@ TYPES
           as the program shows it when started without a configuration
           file (0 to 100 s, -1 to 1 V), with a warning.
     csv   UTF-8, LF line ends: the record's texts, the period and the
-          number of points as "# name: value" lines, then the header row
-          time_s,potential_V and one row per point in seconds and volts.
+          number of points as "# name,value" lines (fields quoted as
+          RFC 4180 asks), then the header row time_s,potential_V and one
+          row per point in seconds and volts.
     json  UTF-8: one object with the record's fields by name and the
-          points as the arrays "time_s" and "potential_V".
+          points as the arrays "time_s" and "potential_V"; the JSON
+          Schema share/doc/galvotrace/converter.schema.json describes it.
+    xlsx  A workbook: the sheet "Data" with the header row "time (s)",
+          "potential (V)" and the points as numbers, the sheet "Record"
+          with the record's texts. Spreadsheets of every locale read the
+          numbers as numbers, with no import dialog. Builds without
+          libxlsxwriter lack it (exit status 3).
+    datapackage
+          A directory OUTPUT (in a batch DIR/NAME) with data.csv and
+          datapackage.json: a frictionless tabular data package whose
+          table schema gives the fields' types and units, with the record
+          as metadata.
     pdf   The printed page, as the program prints it to a PDF file after
           opening the data file: the title, the header lines with the
           file's name, the frame with its ticks and the curve, on one A4
@@ -64,14 +76,14 @@ TYPES
           without the Qt host cannot print: asking for it there ends with
           exit status 3 and converts nothing.
 
-    Numbers in csv and json are the shortest decimal texts that read back
-    to exactly the values stored in the data file, with '.' as decimal
-    point in every locale. The file formats are described in
+    Numbers in csv, json, xlsx and datapackage are the shortest decimal
+    texts that read back to exactly the values stored in the data file,
+    with '.' as decimal point in every locale. The file formats are described in
     share/doc/galvotrace/formats.md where the program is installed.
 
 OPTIONS
     -t TYPE, --to TYPE, --to=TYPE
-          The output type: txt, csv, json or pdf.
+          The output type: txt, csv, json, datapackage or pdf.
     -o DIR, --output-dir DIR, --output-dir=DIR
           Convert every INPUT into the directory DIR.
     --config FILE, --config=FILE
@@ -89,7 +101,7 @@ EXIT STATUS
     1     At least one input was not converted: it could not be read, it
           is no valid data file, or its output could not be written.
     2     The command line is wrong; nothing was converted.
-    3     The output type is not available in this build (pdf); nothing
+    3     The output type is not available in this build (pdf, xlsx); nothing
           was converted.
 
 EXAMPLES
@@ -97,7 +109,9 @@ EXAMPLES
     galvotrace-convert --to json run.gvt - | python3 -m json.tool
     galvotrace-convert -o exports --to txt *.gvt
     galvotrace-convert run.gvt run.pdf
-)";
+    galvotrace-convert run.gvt run.xlsx
+    galvotrace-convert --to datapackage run.gvt run
+)usage";
 }
 
 std::string_view VersionText() { return GALVO_VERSION; }

@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""The converter's JSON against docs/converter.schema.json, its data
+packages against the published tabular data package rules
+(tests/fixtures/tabular-data-package.schema.json), its CSV read by an
+RFC 4180 reader and its workbooks unpacked (written under a comma-decimal
+locale too), for every fixture data file. Each schema is also shown to
+refuse what it must, so a schema that accepts anything fails here.
+
+usage: check_exports.py CONVERTER FIXTURES_DIR DOCS_DIR
+"""
+import copy
+import csv
+import io
+import json
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+import zipfile
+
+import jsonschema
+
+converter, fixtures, docs = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+
+
+def convert(*args, env=None):
+    run = subprocess.run([converter, *args], capture_output=True, env=env)
+    check(run.returncode == 0, f"{args}: exit {run.returncode}: {run.stderr.decode(errors='replace')}")
+    return run.stdout
+
+
+def validator(path):
+    schema = json.loads(path.read_text(encoding="utf-8"))
+    jsonschema.Draft202012Validator.check_schema(schema)
+    return jsonschema.Draft202012Validator(schema, format_checker=jsonschema.FormatChecker())
+
+
+json_schema = validator(docs / "converter.schema.json")
+package_schema = validator(fixtures / "tabular-data-package.schema.json")
+# Table Schema's number: optional sign, digits with an optional fraction,
+# an optional exponent, or NaN/INF (which the converter never writes).
+number = re.compile(r"^[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?$")
+
+SHEET = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+
+
+def check_workbook(label, path, doc):
+    with zipfile.ZipFile(path) as z:
+        check(z.testzip() is None, f"{label}: damaged archive")
+        for part in z.namelist():
+            if part.endswith(".xml"):
+                text = z.read(part).decode("utf-8")
+                check(not re.search(r'="-?\d+,\d+"', text), f"{label}: {part} has a decimal comma")
+        names = [s.get("name") for s in ET.fromstring(z.read("xl/workbook.xml")).iter(SHEET + "sheet")]
+        check(names == ["Data", "Record"], f"{label}: sheets {names}")
+        shared = ["".join(t.text or "" for t in si.iter(SHEET + "t"))
+                  for si in ET.fromstring(z.read("xl/sharedStrings.xml")).iter(SHEET + "si")]
+
+        def rows(part):
+            table = []
+            for row in ET.fromstring(z.read(part)).iter(SHEET + "row"):
+                cells = []
+                for c in row.iter(SHEET + "c"):
+                    v = c.find(SHEET + "v")
+                    if c.get("t") == "s":
+                        cells.append(shared[int(v.text)])
+                    elif v is not None:
+                        check(number.match(v.text) is not None, f"{label}: number text {v.text!r}")
+                        cells.append(float(v.text))
+                    else:
+                        cells.append("")
+                table.append(cells)
+            return table
+
+        data = rows("xl/worksheets/sheet1.xml")
+        check(data[0] == ["time (s)", "potential (V)"], f"{label}: header {data[0]}")
+        check([r[0] for r in data[1:]] == doc["time_s"] and [r[1] for r in data[1:]] == doc["potential_V"],
+              f"{label}: the points' cells against the stored values")
+        record = {r[0]: (r[1] if len(r) > 1 else "") for r in rows("xl/worksheets/sheet2.xml")}
+        expected = {k: v for k, v in doc.items() if k not in ("time_s", "potential_V", "transition")}
+        check(record == expected, f"{label}: record sheet {record} against {expected}")
+
+
+inputs = sorted(fixtures.glob("*.gvt"))
+check(len(inputs) >= 2, f"fixture data files: {inputs}")
+with tempfile.TemporaryDirectory() as scratch:
+    for gvt in inputs:
+        doc = json.loads(convert("--to", "json", str(gvt), "-"))
+        errors = [e.message for e in json_schema.iter_errors(doc)]
+        check(not errors, f"{gvt.name}: json: {errors}")
+        check(len(doc["time_s"]) == len(doc["potential_V"]) == doc["points"], f"{gvt.name}: array lengths")
+
+        # The CSV: every line a record an RFC 4180 reader splits as written.
+        rows = list(csv.reader(io.StringIO(convert("--to", "csv", str(gvt), "-").decode("utf-8"), newline="")))
+        comments = [r for r in rows if r and r[0].startswith("# ")]
+        check(all(len(r) == 2 for r in comments), f"{gvt.name}: csv comment rows {comments}")
+        texts = {r[0][2:]: r[1] for r in comments}
+        for key, value in doc.items():
+            if isinstance(value, str):
+                check(texts.get(key) == "".join(" " if ord(c) < 32 and c != "\t" else c for c in value),
+                      f"{gvt.name}: csv {key!r} {texts.get(key)!r} against json {value!r}")
+
+        # The workbook: numbers as numbers, exactly the stored values.
+        for locale in ("C.UTF-8", "de_DE.UTF-8"):
+            book = pathlib.Path(scratch) / f"{gvt.stem}-{locale}.xlsx"
+            convert(str(gvt), str(book), env=dict(__import__("os").environ, LC_ALL=locale))
+            check_workbook(gvt.name + " " + locale, book, doc)
+
+        # The data package.
+        out = pathlib.Path(scratch) / gvt.stem
+        convert("--to", "datapackage", str(gvt), str(out))
+        package = json.loads((out / "datapackage.json").read_text(encoding="utf-8"))
+        errors = [e.message for e in package_schema.iter_errors(package)]
+        check(not errors, f"{gvt.name}: datapackage.json: {errors}")
+        resource = package["resources"][0]
+        fields = resource["schema"]["fields"]
+        check([(f["name"], f["type"], f.get("unit")) for f in fields] ==
+              [("time_s", "number", "s"), ("potential_V", "number", "V")], f"{gvt.name}: fields {fields}")
+        check({k: v for k, v in doc.items() if k not in ("time_s", "potential_V", "transition")} == package["record"],
+              f"{gvt.name}: the record as metadata")
+        check(len(package.get("sources", [])) == 2, f"{gvt.name}: sources")
+        with open(out / resource["path"], newline="", encoding="utf-8") as f:
+            table = list(csv.reader(f))
+        check(table[0] == [f["name"] for f in fields], f"{gvt.name}: header {table[0]}")
+        check(all(number.match(v) for row in table[1:] for v in row), f"{gvt.name}: values that are no number")
+        check([float(r[0]) for r in table[1:]] == doc["time_s"] and
+              [float(r[1]) for r in table[1:]] == doc["potential_V"], f"{gvt.name}: package values against json")
+
+reference = json.loads(convert("--to", "json", str(fixtures / "reference.gvt"), "-"))
+transition = {"tau_s": 58.1, "e_quarter_v": 0.2, "i_sqrt_tau_a_s05": 7.6e-6, "method": "tangents"}
+
+
+def changed(doc, key, value):
+    doc = copy.deepcopy(doc)
+    if value is KeyError:
+        del doc[key]
+    else:
+        doc[key] = value
+    return doc
+
+
+json_cases = [  # (document, accepted)
+    (changed(reference, "transition", None), True),
+    (changed(reference, "transition", transition), True),
+    (changed(reference, "transition", {k: v for k, v in transition.items() if k != "tau_s"}), False),
+    (changed(reference, "transition", dict(transition, tau_s="58 s")), False),
+    (changed(reference, "points", KeyError), False),
+    (changed(reference, "points", "5"), False),
+    (changed(reference, "period_s", "0.5"), False),
+    (changed(reference, "time_s", ["0.5"]), False),
+    (changed(reference, "name", 7), False),
+    (changed(reference, "extra", 1), False),
+]
+for i, (doc, accepted) in enumerate(json_cases):
+    check(json_schema.is_valid(doc) == accepted, f"json case {i}: accepted should be {accepted}")
+
+package = {"profile": "tabular-data-package", "name": "run",
+           "resources": [{"name": "data", "path": "data.csv", "profile": "tabular-data-resource",
+                          "schema": {"fields": [{"name": "time_s", "type": "number"}]}}]}
+
+
+def resource_changed(key, value):
+    p = copy.deepcopy(package)
+    if value is KeyError:
+        del p["resources"][0][key]
+    else:
+        p["resources"][0][key] = value
+    return p
+
+
+package_cases = [
+    (package, True),
+    (changed(package, "name", "Run 1"), False),
+    (changed(package, "resources", []), False),
+    (changed(package, "sources", [{"path": "x"}]), False),
+    (resource_changed("schema", KeyError), False),
+    (resource_changed("path", "/etc/data.csv"), False),
+    (resource_changed("path", "../data.csv"), False),
+    (resource_changed("schema", {"fields": [{"name": "t", "type": "float"}]}), False),
+    (resource_changed("schema", {"fields": [{"type": "number"}]}), False),
+]
+for i, (p, accepted) in enumerate(package_cases):
+    check(package_schema.is_valid(p) == accepted, f"package case {i}: accepted should be {accepted}")
+
+for f in failures:
+    print("FAIL:", f)
+print(f"{len(inputs)} data files; {len(failures)} failures")
+sys.exit(1 if failures else 0)

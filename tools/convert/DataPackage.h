@@ -1,0 +1,36 @@
+#pragma once
+// One data file as a frictionless tabular data package: a directory with
+//
+//   data.csv           the header row time_s,potential_V and one row per
+//                      point, the exact values (as in the CSV form)
+//   datapackage.json   the descriptor: the table schema of data.csv with the
+//                      fields' types and units, the record's texts, period
+//                      and number of points under "record", the instrument
+//                      and the program under "sources"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "data/DataPoint.h"
+#include "data/MeasurementRecord.h"
+
+namespace galvo::convert {
+
+inline constexpr std::string_view kDataPackageTable = "data.csv";
+inline constexpr std::string_view kDataPackageDescriptor = "datapackage.json";
+
+struct DataPackageFiles {
+  std::string table;       // data.csv
+  std::string descriptor;  // datapackage.json
+};
+
+// `name` is the package's name before it is made a valid one (lower case,
+// only letters, digits and "-._"): the input file's name without extension.
+DataPackageFiles FormatDataPackage(const TMeasurementRecord& record, std::span<const TDataPoint> points,
+                                   std::string_view name);
+
+// The package name a file name gives.
+std::string DataPackageName(std::string_view name);
+
+}  // namespace galvo::convert

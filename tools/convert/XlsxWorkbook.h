@@ -1,0 +1,29 @@
+#pragma once
+// One data file as a spreadsheet workbook (.xlsx), written by libxlsxwriter:
+//
+//   sheet "Data"     the header row "time (s)", "potential (V)", then one
+//                    row per point, both cells numbers
+//   sheet "Record"   the record's texts by name, then period_s and points
+//                    as numbers
+//
+// Numbers are stored as numbers, with the shortest decimal text that reads
+// back to the stored value exactly and '.' as decimal point whatever the
+// locale, so a spreadsheet in any locale shows them as numbers without an
+// import dialog. Present in builds with libxlsxwriter
+// (GALVO_CONVERT_XLSX).
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "data/DataPoint.h"
+#include "data/MeasurementRecord.h"
+
+namespace galvo::convert {
+
+// The workbook's bytes; nothing, and `failure` (UTF-8) saying why, when it
+// could not be made.
+std::optional<std::string> FormatXlsxWorkbook(const TMeasurementRecord& record, std::span<const TDataPoint> points,
+                                              std::string& failure);
+
+}  // namespace galvo::convert

@@ -1,0 +1,181 @@
+#include "XlsxWorkbook.h"
+
+#include <locale.h>
+#include <stdlib.h>
+#include <xlsxwriter.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "core/RoundTripText.h"
+#include "data/RecordTexts.h"
+#include "xlsx/ZipEntryReplacement.h"
+
+namespace galvo::convert {
+namespace {
+
+// libxlsxwriter formats its numbers (cells, widths, margins) with the C
+// library, in the thread's locale: under a comma-decimal locale it would
+// write "0,7" into the XML, which no spreadsheet reads. The thread works in
+// the C locale while the workbook is made; the process's locale is left alone.
+class CLocaleForThisThread {
+ public:
+  CLocaleForThisThread() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {
+    if (c_) previous_ = uselocale(c_);
+  }
+  ~CLocaleForThisThread() {
+    if (!c_) return;
+    uselocale(previous_);
+    freelocale(c_);
+  }
+  CLocaleForThisThread(const CLocaleForThisThread&) = delete;
+  CLocaleForThisThread& operator=(const CLocaleForThisThread&) = delete;
+  bool ok() const { return c_ != static_cast<locale_t>(0); }
+
+ private:
+  locale_t c_;
+  locale_t previous_ = static_cast<locale_t>(0);
+};
+
+// A directory of our own (mode 0700) for the workbook and libxlsxwriter's
+// temporary files, removed with everything in it.
+class PrivateDirectory {
+ public:
+  PrivateDirectory() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "galvotrace-xlsx-XXXXXX").string();
+    if (ec) pattern = "/tmp/galvotrace-xlsx-XXXXXX";
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~PrivateDirectory() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  PrivateDirectory(const PrivateDirectory&) = delete;
+  PrivateDirectory& operator=(const PrivateDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct Sheets {
+  std::vector<std::string> dataNumbers;    // in the order of the cells
+  std::vector<std::string> recordNumbers;
+};
+
+std::string Exact(double value) { return FormatRoundTrip(value); }
+
+lxw_error WriteSheets(lxw_workbook* book, const TMeasurementRecord& record, std::span<const TDataPoint> points,
+                      Sheets& numbers) {
+  lxw_worksheet* data = workbook_add_worksheet(book, "Data");
+  lxw_worksheet* texts = workbook_add_worksheet(book, "Record");
+  if (!data || !texts) return LXW_ERROR_MEMORY_MALLOC_FAILED;
+  lxw_format* bold = workbook_add_format(book);
+  format_set_bold(bold);
+  lxw_error e = worksheet_write_string(data, 0, 0, "time (s)", bold);
+  if (!e) e = worksheet_write_string(data, 0, 1, "potential (V)", bold);
+  worksheet_freeze_panes(data, 1, 0);
+  worksheet_set_column(data, 0, 1, 22, nullptr);
+  lxw_row_t row = 1;
+  for (const TDataPoint& p : points) {
+    for (lxw_col_t col = 0; col < 2 && !e; ++col) {
+      const double v = static_cast<double>((col == 0 ? p.time : p.potential).Value());
+      e = worksheet_write_number(data, row, col, v, nullptr);
+      numbers.dataNumbers.push_back(Exact(v));
+    }
+    ++row;
+  }
+  row = 0;
+  worksheet_set_column(texts, 0, 0, 16, nullptr);
+  worksheet_set_column(texts, 1, 1, 40, nullptr);
+  for (const RecordText& t : NamedRecordTexts(record)) {
+    if (!e) e = worksheet_write_string(texts, row, 0, std::string(t.name).c_str(), nullptr);
+    if (!e) e = worksheet_write_string(texts, row, 1, t.value.c_str(), nullptr);
+    ++row;
+  }
+  const double period = static_cast<double>(record.period.Value());
+  if (!e) e = worksheet_write_string(texts, row, 0, "period_s", nullptr);
+  if (!e) e = worksheet_write_number(texts, row, 1, period, nullptr);
+  numbers.recordNumbers.push_back(Exact(period));
+  ++row;
+  if (!e) e = worksheet_write_string(texts, row, 0, "points", nullptr);
+  if (!e) e = worksheet_write_number(texts, row, 1, static_cast<double>(points.size()), nullptr);
+  numbers.recordNumbers.push_back(std::to_string(points.size()));
+  return e;
+}
+
+// Puts the exact texts into the number cells of a sheet, in their order:
+// a cell without a type attribute is a number, its value in <v>.
+std::optional<std::string> ExactNumbers(std::string xml, const std::vector<std::string>& numbers) {
+  std::string out;
+  out.reserve(xml.size() + numbers.size() * 2);
+  std::size_t at = 0, next = 0;
+  while (true) {
+    const std::size_t cell = xml.find("<c ", at);
+    if (cell == std::string::npos) break;
+    const std::size_t tagEnd = xml.find('>', cell);
+    if (tagEnd == std::string::npos) return std::nullopt;
+    const std::string_view tag(xml.data() + cell, tagEnd - cell);
+    out.append(xml, at, tagEnd + 1 - at);
+    at = tagEnd + 1;
+    if (tag.find(" t=\"") != std::string_view::npos || tag.ends_with("/")) continue;
+    if (xml.compare(at, 3, "<v>") != 0) return std::nullopt;
+    const std::size_t valueEnd = xml.find("</v>", at);
+    if (valueEnd == std::string::npos || next == numbers.size()) return std::nullopt;
+    out.append("<v>");
+    out.append(numbers[next++]);
+    at = valueEnd;
+  }
+  if (next != numbers.size()) return std::nullopt;
+  out.append(xml, at, std::string::npos);
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> FormatXlsxWorkbook(const TMeasurementRecord& record, std::span<const TDataPoint> points,
+                                              std::string& failure) {
+  const PrivateDirectory dir;
+  const CLocaleForThisThread cLocale;
+  if (dir.path().empty() || !cLocale.ok()) {
+    failure = "no private temporary directory for the workbook";
+    return std::nullopt;
+  }
+  const std::string file = (dir.path() / "workbook.xlsx").string();
+  std::string tmpdir = dir.path().string();
+  lxw_workbook_options options{};
+  options.tmpdir = tmpdir.data();
+  lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
+  if (!book) {
+    failure = "the workbook cannot be begun";
+    return std::nullopt;
+  }
+  Sheets numbers;
+  const lxw_error written = WriteSheets(book, record, points, numbers);
+  const lxw_error closed = workbook_close(book);  // frees the workbook in any case
+  if (written || closed) {
+    failure = std::string("the workbook cannot be made: ") + lxw_strerror(written ? written : closed);
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in && !in.eof()) {
+    failure = "the workbook cannot be read back";
+    return std::nullopt;
+  }
+  for (const auto& sheet : {std::pair{"xl/worksheets/sheet1.xml", &numbers.dataNumbers},
+                             {"xl/worksheets/sheet2.xml", &numbers.recordNumbers}}) {
+    const std::vector<std::string>& list = *sheet.second;
+    std::optional<std::string> fixed = ReplaceZipEntry(
+        bytes, sheet.first, [&list](std::string xml) { return ExactNumbers(std::move(xml), list); }, failure);
+    if (!fixed) return std::nullopt;
+    bytes = std::move(*fixed);
+  }
+  return bytes;
+}
+
+}  // namespace galvo::convert
