@@ -94,7 +94,9 @@ TEST(ProgramCommandLine, TellsAMissingDisplayBeforeTheToolkitAborts) {
   for (const Case& c : cases) {
     const auto problem = MissingDisplay(c.platform, c.display, c.wayland);
     EXPECT_EQ(problem.has_value(), c.missing) << c.platform << "|" << c.display << "|" << c.wayland;
-    if (problem) EXPECT_EQ(problem->find('\n'), std::string::npos);
+    if (problem) {
+      EXPECT_EQ(problem->find('\n'), std::string::npos);
+    }
   }
   EXPECT_EQ(HostPlatformOption(std::vector<std::string>{"-style", "x", "-platform", "offscreen"}), "offscreen");
   EXPECT_EQ(HostPlatformOption(std::vector<std::string>{"-reverse"}), std::nullopt);
