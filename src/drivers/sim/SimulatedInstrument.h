@@ -153,7 +153,7 @@ class SimulatedInstrument final : public AdcLibrary,
 
   // All four at once, under one lock of the owner names; the settings file
   // is read first, as at every claim.
-  std::uint8_t ClaimAllModules(const std::string& owner) override;
+  ModuleClaim ClaimAllModules(const std::string& owner) override;
 
  private:
   enum class Switching { Reset, Zero, Measure };
