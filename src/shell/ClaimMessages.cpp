@@ -7,8 +7,8 @@
 namespace galvo {
 
 std::string OwnersUnknownText(const ClaimResult& claim) {
-  return "The instrument is not claimed: the names of its owners cannot be kept where other programs see them (" +
-         claim.problem + "), so another program could be measuring with it unseen.";
+  return "The instrument is not claimed: " + claim.problem +
+         ". Its owner names cannot be kept there, so another program could be measuring with it unseen.";
 }
 
 void TellUnclaimed(TShell& shell, const ClaimResult& claim) {
