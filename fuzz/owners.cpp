@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   OwnerRegistry registry(dir);
   static constexpr std::string_view kModules[] = {"vorn", "adc", "dac"};
   static constexpr std::string_view kTimers[] = {"timer1", "timer2", "timer3", "timer4"};
-  const std::size_t timer = registry.ClaimAll(kModules, kTimers, "Galvotrace");
+  const std::size_t timer = registry.ClaimAll(kModules, kTimers, "Galvotrace").timer;
   if (timer != 0) {
     Require(registry.Get("adc") == "Galvotrace", "a claim is seen");
     for (const std::string_view m : kModules) registry.Set(m, "");

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.settingsFile = dir / "simulator.conf";
   options.ownerDirectory = dir / "owners";
   SimulatedInstrument sim(options);
-  const std::uint8_t timer = sim.ClaimAllModules("Fuzz");
+  const std::uint8_t timer = sim.ClaimAllModules("Fuzz").timer;
   // 1 uA on its range, the default method's set-up, then 50 conversions
   // spread over a quarter of a second.
   sim.VornSelectRangeFor(0.5e-6);

@@ -1,23 +1,38 @@
 // The program's entry: its own command line first (answered without any
-// display), then the Qt host, the simulated instrument and the application
-// object, wired together; then the event loop.
+// display), then the Qt host, the instrument chosen by name and the
+// application object, wired together; then the event loop.
 
 #include <QApplication>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/MeasurementApp.h"
+#include "conf/ProgramConf.h"
 #include "data/RunJournal.h"
-#include "drivers/sim/SimulatedInstrument.h"
+#include "drivers/InstrumentChoice.h"
 #include "host/ProgramEntry.h"
 #include "host/QtWindowHost.h"
+#include "shell/UserMessages.h"
 
 int main(int argc, char** argv) {
   galvo::TProgramCommandLine line = galvo::ParseProgramCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (const auto status = galvo::AnswerBeforeTheWindow(line)) return *status;
   const galvo::TProgramOptions& options = line.options;
+
+  // A name typed on the command line that no driver has is answered where it
+  // was typed, before any window opens.
+  const std::optional<std::string> named =
+      options.instrument.empty() ? std::nullopt : std::optional<std::string>(options.instrument);
+  galvo::OpenedInstrument instrument =
+      galvo::OpenInstrument(galvo::StandardDrivers(), named, galvo::DefaultProgramConfPath());
+  if (!instrument.driver) {
+    std::fprintf(stderr, "galvotrace: %s\n", instrument.refusal.c_str());
+    return galvo::kExitUsage;
+  }
 
   galvo::THostArguments hostArguments(argv[0], options.hostArguments);
   galvo::TPlatformStartMessages platformStart;
@@ -25,13 +40,10 @@ int main(int argc, char** argv) {
   platformStart.Release();
   QApplication::setApplicationName("Galvotrace");
 
-  galvo::SimulatedInstrumentOptions simulator;
-  simulator.clock = galvo::ClockKind::Real;
-  auto instrument = galvo::MakeSimulatedInstrument(simulator);
-
   galvo::QtWindowHost host;
-  galvo::TMeasurementApp app(host, instrument->Parts(), galvo::DefaultJournalDirectory());
+  galvo::TMeasurementApp app(host, instrument.driver->Parts(), galvo::DefaultJournalDirectory());
   host.Show();
   app.Start(options.dataFile);
+  for (const std::string& message : instrument.messages) galvo::ShowProblem(host, message);
   return QApplication::exec();
 }

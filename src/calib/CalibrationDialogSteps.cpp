@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
+#include "shell/ClaimMessages.h"
 #include "shell/Shell.h"
 
 namespace galvo {
@@ -64,14 +65,14 @@ void TProcessingTitle::Idle() {
 
 void RunClaimedCalibration(const TCalibrationContext& c, std::string_view templateName, DialogHandler& dialog,
                            void (*prepare)(Instrument& instrument, std::uint8_t adcInput)) {
-  std::uint8_t timer = 0;
-  if (!ClaimInstrument(c.shell, c.instrument, timer)) return;
+  const ClaimResult claim = ClaimInstrument(c.instrument);
+  if (!claim.claimed()) return TellUnclaimed(c.shell, claim);
   prepare(c.instrument, c.adcInput);
   // "vorn.cal" is read and written in the start directory, whatever
   // directory the file dialogs moved to: the path is given, not the
   // process's current directory changed.
   if (const TDialogTemplate* t = FindDialogTemplate(templateName)) c.shell.Host().RunModal(*t, dialog);
-  ReleaseInstrument(c.instrument, timer);
+  ReleaseInstrument(c.instrument, claim.timer);
   c.shell.RepaintNow();
 }
 

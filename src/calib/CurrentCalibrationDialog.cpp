@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "calib/CalibrationContext.h"
-#include "calib/CalibrationDialogSteps.h"
 #include "calib/CalibrationEntries.h"
 #include "calib/CalibrationReadings.h"
 #include "core/Rounding.h"
@@ -12,7 +11,6 @@
 #include "drivers/DacLibrary.h"
 #include "drivers/Instrument.h"
 #include "drivers/VornLibrary.h"
-#include "platform/MessageBox.h"
 #include "shell/Shell.h"
 #include "units/ValueParsing.h"
 
@@ -22,11 +20,8 @@ namespace {
 constexpr int kZeroingButton = 101;
 constexpr int kFullButton = 102;
 constexpr int kResistorField = 103;
-constexpr int kRangeList = 104;
 constexpr int kTitleField = 105;
 constexpr TEntryFields kEntryFields{106, 107};
-constexpr int kExecuteButton = 110;
-constexpr int kHelpButton = 111;
 
 constexpr std::string_view kTitle = "Current calibration";
 constexpr std::string_view kResistanceError = "Resistance text error";
@@ -51,10 +46,6 @@ struct TResistorUnit {
 };
 constexpr std::array<TResistorUnit, 4> kResistorUnits{{{1.0L, " ohm"}, {1000.0L, " k"}, {1.0E6L, " M"}, {1.0E9L, " G"}}};
 
-int LastListedRange(std::uint8_t first, std::uint8_t last) {
-  return std::min<int>(last, std::max<int>(first - 1, TCalibrationTable::kRanges - 1));
-}
-
 }  // namespace
 
 std::string SuggestedResistorText(double fullScaleAmperes) {
@@ -70,11 +61,9 @@ std::string SuggestedResistorText(double fullScaleAmperes) {
 
 TCurrentCalibrationDialog::TCurrentCalibrationDialog(TCalibrationTable& target, Instrument& instrument,
                                                      WindowHost& window, std::filesystem::path directory)
-    : table_(target), target_(target), instrument_(instrument), window_(window), directory_(std::move(directory)) {}
-
-bool TCurrentCalibrationDialog::RangeInTable() const { return range_ < TCalibrationTable::kRanges; }
-Real48& TCurrentCalibrationDialog::Offset() { return table_.CurrentOffset[range_]; }
-Real48& TCurrentCalibrationDialog::Gain() { return table_.CurrentGain[range_]; }
+    : TCalibrationDialog({kTitle, kTitleField, kEntryFields, &TCalibrationTable::CurrentOffset,
+                          &TCalibrationTable::CurrentGain},
+                         target, instrument, window, std::move(directory)) {}
 
 void TCurrentCalibrationDialog::OnInit(DialogHost& host) {
   VornLibrary& vorn = *instrument_.vorn;
@@ -83,34 +72,24 @@ void TCurrentCalibrationDialog::OnInit(DialogHost& host) {
   host.SetCheck(kFullButton, false);
   host.SetText(kResistorField, "");
 
-  const std::uint8_t first = vorn.VornFirstRange();
-  const int last = LastListedRange(first, vorn.VornLastRange());
-  host.ListClear(kRangeList);
-  for (int r = first; r <= last; ++r) host.ListAdd(kRangeList, vorn.VornRangeName(static_cast<std::uint8_t>(r)));
-  host.ListSelect(kRangeList, 0);
+  ListRanges(host, vorn.VornFirstRange(), vorn.VornLastRange(), [&](std::uint8_t r) { return vorn.VornRangeName(r); });
 
   fullCalibration_ = false;
-  range_ = first;
   vorn.VornSetRange(range_);
   ShowRange(host);
 }
 
-void TCurrentCalibrationDialog::OnCommand(DialogHost& host, int id) {
+void TCurrentCalibrationDialog::OnControl(DialogHost& host, int id) {
   switch (id) {
-    case kExecuteButton: return Execute(host);
-    case kHelpButton: return host.ShowHelp(kCalibrationHelpFile);
-    case 1: return Confirm(host);
-    case 2: return host.End(2);  // the copy goes with the dialog
     case kZeroingButton:
     case kFullButton:
-    case kRangeList: return Notify(host, id);
+    case kCalibrationRangeList: return Notify(host, id);
     default: return;
   }
 }
 
-// The suggested resistor replaces one the user typed; the entries typed
-// belong to the range shown while they were typed. One that is no number
-// refuses the whole click: mode and range stay as they were.
+// The suggested resistor replaces one the user typed. An entry that is no
+// number refuses the whole click: mode and range stay as they were.
 void TCurrentCalibrationDialog::Notify(DialogHost& host, int id) {
   const bool wasFull = fullCalibration_;
   if (id == kZeroingButton || id == kFullButton) {
@@ -118,44 +97,39 @@ void TCurrentCalibrationDialog::Notify(DialogHost& host, int id) {
     host.SetCheck(kZeroingButton, !fullCalibration_);
     host.SetCheck(kFullButton, fullCalibration_);
   }
-  const std::uint8_t first = instrument_.vorn->VornFirstRange();
-  if (RangeInTable() && !ReadTypedEntries(host, kEntryFields, kTitle, Offset(), Gain())) {
+  if (!FollowRangeList(host, instrument_.vorn->VornFirstRange())) {
     fullCalibration_ = wasFull;
     host.SetCheck(kZeroingButton, !wasFull);
     host.SetCheck(kFullButton, wasFull);
-    host.ListSelect(kRangeList, range_ - first);
     return;
   }
-  const int selected = host.ListSelection(kRangeList);
-  if (selected >= 0) range_ = static_cast<std::uint8_t>(first + selected);
   instrument_.vorn->VornSetRange(range_);
   ShowRange(host);
 }
 
 void TCurrentCalibrationDialog::ShowRange(DialogHost& host) {
   host.SetText(kResistorField, SuggestedResistorText(instrument_.vorn->VornRangeFullScale(range_)));
-  if (RangeInTable()) ShowEntries(host, kEntryFields, Offset(), Gain());
+  ShowRangeEntries(host);
 }
 
-void TCurrentCalibrationDialog::Execute(DialogHost& host) {
-  if (!RangeInTable()) return;
-  AdcLibrary& adc = *instrument_.adc;
-  DacLibrary& dac = *instrument_.dac;
-  VornLibrary& vorn = *instrument_.vorn;
-  const auto tell = [&](std::string_view message) { host.MessageBox(message, mb::kOkExclamation, kTitle); };
-
+bool TCurrentCalibrationDialog::ReadyToMeasure(DialogHost& host) {
+  const auto refuse = [&](std::string_view message) { return Tell(host, message), false; };
   const std::string resistorText = host.GetText(kResistorField);
   const std::optional<Real48> resistance =
       ParseResistance(std::string_view(resistorText).substr(0, kEntryFieldChars));
-  if (!resistance) return tell(kResistanceError);
+  if (!resistance) return refuse(kResistanceError);
   // Ohm's law divides by the resistor and by the range's full scale.
-  if (resistance->Value() == 0) return tell(kZeroResistor);
-  const Extended fullScale = vorn.VornRangeFullScale(range_);
-  if (!(fullScale > 0)) return tell(kNoFullScale);
+  if (resistance->Value() == 0) return refuse(kZeroResistor);
+  if (!(instrument_.vorn->VornRangeFullScale(range_) > 0)) return refuse(kNoFullScale);
   referenceResistance_ = *resistance;
+  return true;
+}
 
-  TProcessingTitle processing(host, window_, kTitleField, kTitle);
-  if (!ReadTypedEntries(host, kEntryFields, kTitle, Offset(), Gain())) return processing.Idle();
+void TCurrentCalibrationDialog::Measure(DialogHost& host, TProcessingTitle& processing) {
+  AdcLibrary& adc = *instrument_.adc;
+  DacLibrary& dac = *instrument_.dac;
+  VornLibrary& vorn = *instrument_.vorn;
+  const Extended fullScale = vorn.VornRangeFullScale(range_);
   const Extended ohmsTimesFullScale = referenceResistance_.Value() * fullScale;
 
   adc.AdcSelectRangeFor(static_cast<std::uint8_t>(adc.AdcGetInput()), kInputSpan);
@@ -193,15 +167,10 @@ void TCurrentCalibrationDialog::Execute(DialogHost& host) {
   vorn.VornDisable();
   if (!refused.empty()) {
     processing.Idle();
-    return tell(refused);
+    return Tell(host, refused);
   }
   table_ = next;
-  ShowEntries(host, kEntryFields, Offset(), Gain());
-}
-
-void TCurrentCalibrationDialog::Confirm(DialogHost& host) {
-  if (RangeInTable() && !ReadTypedEntries(host, kEntryFields, kTitle, Offset(), Gain())) return;
-  FinishCalibration(host, kTitle, table_, target_, directory_);
+  ShowRangeEntries(host);
 }
 
 void RunCurrentCalibration(const TCalibrationContext& c) {

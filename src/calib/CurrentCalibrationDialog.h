@@ -6,17 +6,12 @@
 // across a reference resistor of known value (read through the potential
 // calibration, which therefore comes first).
 
-#include <cstdint>
-#include <filesystem>
 #include <string>
 
-#include "calib/CalibrationTable.h"
-#include "platform/Dialog.h"
+#include "calib/CalibrationDialog.h"
 
 namespace galvo {
 
-class WindowHost;
-struct Instrument;
 struct TCalibrationContext;
 
 // The resistor that carries 1 V at the range's full-scale current, as the
@@ -24,33 +19,22 @@ struct TCalibrationContext;
 // 10 mA, "1.00 M" for 1 uA. Empty for a range without a full scale.
 std::string SuggestedResistorText(double fullScaleAmperes);
 
-class TCurrentCalibrationDialog final : public DialogHandler {
+class TCurrentCalibrationDialog final : public TCalibrationDialog {
  public:
   // Works on a copy of `target`, which OK overwrites.
   TCurrentCalibrationDialog(TCalibrationTable& target, Instrument& instrument, WindowHost& window,
                             std::filesystem::path directory);
 
   void OnInit(DialogHost& host) override;
-  void OnCommand(DialogHost& host, int id) override;
-
-  const TCalibrationTable& table() const { return table_; }
 
  private:
+  void OnControl(DialogHost& host, int id) override;
+  bool ReadyToMeasure(DialogHost& host) override;
+  void Measure(DialogHost& host, TProcessingTitle& processing) override;
   void Notify(DialogHost& host, int id);
   void ShowRange(DialogHost& host);
-  void Execute(DialogHost& host);
-  void Confirm(DialogHost& host);
-  bool RangeInTable() const;
-  Real48& Offset();
-  Real48& Gain();
 
-  TCalibrationTable table_;
-  TCalibrationTable& target_;
-  Instrument& instrument_;
-  WindowHost& window_;
-  std::filesystem::path directory_;
   bool fullCalibration_ = false;
-  std::uint8_t range_ = 0;
   Real48 referenceResistance_;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "calib/CalibrationContext.h"
-#include "calib/CalibrationDialogSteps.h"
 #include "calib/CalibrationEntries.h"
 #include "calib/CalibrationReadings.h"
 #include "core/Rounding.h"
@@ -12,7 +11,6 @@
 #include "drivers/Instrument.h"
 #include "drivers/TimersLibrary.h"
 #include "drivers/VornLibrary.h"
-#include "platform/MessageBox.h"
 #include "shell/Shell.h"
 
 namespace galvo {
@@ -21,12 +19,9 @@ namespace {
 constexpr int kZeroButton = 101;
 constexpr int kRangeButton = 102;
 constexpr int kPotentialField = 103;
-constexpr int kRangeList = 104;
 constexpr int kResistorText = 105;
 constexpr int kTitleField = 106;
 constexpr TEntryFields kEntryFields{107, 108};
-constexpr int kExecuteButton = 110;
-constexpr int kHelpButton = 111;
 
 constexpr std::string_view kTitle = "Potential calibration";
 constexpr std::string_view kInvalidPotential = "Invalid value of potential";
@@ -46,21 +41,13 @@ constexpr double kLargestTestVolts = 2.0;
 constexpr double kTestCurrent = 1.0E-4;  // amperes: 1 V across 10 kOhm at full scale
 constexpr double kTestOutputSpan = 2.0;
 
-
-// The ranges the table has entries for; the list offers no other.
-int LastListedRange(std::uint8_t first, std::uint8_t last) {
-  return std::min<int>(last, std::max<int>(first - 1, TCalibrationTable::kRanges - 1));
-}
-
 }  // namespace
 
 TPotentialCalibrationDialog::TPotentialCalibrationDialog(TCalibrationTable& target, Instrument& instrument,
                                                          WindowHost& window, std::filesystem::path directory)
-    : table_(target), target_(target), instrument_(instrument), window_(window), directory_(std::move(directory)) {}
-
-bool TPotentialCalibrationDialog::RangeInTable() const { return range_ < TCalibrationTable::kRanges; }
-Real48& TPotentialCalibrationDialog::Offset() { return table_.PotentialOffset[range_]; }
-Real48& TPotentialCalibrationDialog::Gain() { return table_.PotentialGain[range_]; }
+    : TCalibrationDialog({kTitle, kTitleField, kEntryFields, &TCalibrationTable::PotentialOffset,
+                          &TCalibrationTable::PotentialGain},
+                         target, instrument, window, std::move(directory)) {}
 
 void TPotentialCalibrationDialog::OnInit(DialogHost& host) {
   AdcLibrary& adc = *instrument_.adc;
@@ -71,16 +58,12 @@ void TPotentialCalibrationDialog::OnInit(DialogHost& host) {
   host.SetCheck(kZeroButton, true);
   host.SetCheck(kRangeButton, false);
   host.SetText(kPotentialField, "0");
-  range_ = adc.AdcFirstRange();
   host.SetCaption("Galvanostat");
   host.SetText(kResistorText, "Reference resistor: 10k");
 
   const std::uint16_t input = adc.AdcGetInput();
-  const std::uint8_t first = adc.AdcFirstRange();
-  const int last = LastListedRange(first, adc.AdcLastRange());
-  host.ListClear(kRangeList);
-  for (int r = first; r <= last; ++r) host.ListAdd(kRangeList, adc.AdcRangeName(input, static_cast<std::uint8_t>(r)));
-  host.ListSelect(kRangeList, 0);
+  ListRanges(host, adc.AdcFirstRange(), adc.AdcLastRange(),
+             [&](std::uint8_t r) { return adc.AdcRangeName(input, r); });
 
   // No current yet: the DAC at 0 V uncorrected, the input grounded.
   dac.DacSelectRangeFor(kTestOutputSpan);
@@ -93,16 +76,12 @@ void TPotentialCalibrationDialog::OnInit(DialogHost& host) {
   vorn.VornEnable();
   adc.AdcPrepare();
 
-  if (RangeInTable()) ShowEntries(host, kEntryFields, Offset(), Gain());
+  ShowRangeEntries(host);
 }
 
-void TPotentialCalibrationDialog::OnCommand(DialogHost& host, int id) {
+void TPotentialCalibrationDialog::OnControl(DialogHost& host, int id) {
   switch (id) {
-    case kExecuteButton: return Execute(host);
-    case kHelpButton: return host.ShowHelp(kCalibrationHelpFile);
-    case 1: return Confirm(host);
-    case 2: return host.End(2);  // the copy goes with the dialog
-    case kRangeList: return ChangeRange(host);
+    case kCalibrationRangeList: return ChangeRange(host);
     case kZeroButton:
     case kRangeButton:
       zeroMode_ = id == kZeroButton;
@@ -113,17 +92,9 @@ void TPotentialCalibrationDialog::OnCommand(DialogHost& host, int id) {
   }
 }
 
-// The entries typed belong to the range that was shown while they were
-// typed. One that is no number keeps the list on that range.
 void TPotentialCalibrationDialog::ChangeRange(DialogHost& host) {
-  const std::uint8_t first = instrument_.adc->AdcFirstRange();
-  if (RangeInTable() && !ReadTypedEntries(host, kEntryFields, kTitle, Offset(), Gain())) {
-    host.ListSelect(kRangeList, range_ - first);
-    return;
-  }
-  const int selected = host.ListSelection(kRangeList);
-  if (selected >= 0) range_ = static_cast<std::uint8_t>(first + selected);
-  if (RangeInTable()) ShowEntries(host, kEntryFields, Offset(), Gain());
+  if (!FollowRangeList(host, instrument_.adc->AdcFirstRange())) return;
+  ShowRangeEntries(host);
   SetTestOutput(host);
 }
 
@@ -151,16 +122,12 @@ void TPotentialCalibrationDialog::SetTestOutput(DialogHost& host) {
 
 // Measures the output the last range or radio change set up; it changes
 // neither the output nor the switching.
-void TPotentialCalibrationDialog::Execute(DialogHost& host) {
-  if (!RangeInTable()) return;
-  TProcessingTitle processing(host, window_, kTitleField, kTitle);
-  if (!ReadTypedEntries(host, kEntryFields, kTitle, Offset(), Gain())) return processing.Idle();
-
+void TPotentialCalibrationDialog::Measure(DialogHost& host, TProcessingTitle& processing) {
   const std::optional<Extended> typed = ReadFieldNumber(host.GetText(kPotentialField), kPotentialFieldChars);
   const std::optional<Real48> potential = typed ? Real48::FromValue(*typed / 1000.0L) : std::nullopt;
   const auto refuse = [&](std::string_view message) {
     processing.Idle();
-    host.MessageBox(message, mb::kOkExclamation, kTitle);
+    Tell(host, message);
   };
   if (!potential || (!zeroMode_ && potential->Value() == 0)) return refuse(kInvalidPotential);
   // Both steps divide by the gain (the Range step through the corrected
@@ -186,12 +153,7 @@ void TPotentialCalibrationDialog::Execute(DialogHost& host) {
     if (!newGain || newGain->Value() == 0) return refuse(kOutOfRange);
     Gain() = *newGain;
   }
-  ShowEntries(host, kEntryFields, Offset(), Gain());
-}
-
-void TPotentialCalibrationDialog::Confirm(DialogHost& host) {
-  if (RangeInTable() && !ReadTypedEntries(host, kEntryFields, kTitle, Offset(), Gain())) return;
-  FinishCalibration(host, kTitle, table_, target_, directory_);
+  ShowRangeEntries(host);
 }
 
 void RunPotentialCalibration(const TCalibrationContext& c) {

@@ -7,39 +7,37 @@
 #include "drivers/OneStepClaim.h"
 #include "drivers/TimersLibrary.h"
 #include "drivers/VornLibrary.h"
-#include "shell/Shell.h"
-#include "shell/UserMessages.h"
 
 namespace galvo {
+namespace {
 
-bool ClaimInstrument(TShell& shell, Instrument& in, std::uint8_t& timerNumber) {
-  if (!in.adc->AdcIsReady() || !in.vorn->VornIsReady() || !in.dac->DacIsReady() || !in.timers->TimersIsReady()) {
-    shell.ShowUserMessage(msg::kSystemNotReady);
-    return false;
-  }
+ClaimResult Outcome(ClaimOutcome outcome, std::uint8_t timer = 0, std::string problem = {}) {
+  return ClaimResult{outcome, timer, std::move(problem)};
+}
+
+}  // namespace
+
+ClaimResult ClaimInstrument(Instrument& in) {
+  if (!in.adc->AdcIsReady() || !in.vorn->VornIsReady() || !in.dac->DacIsReady() || !in.timers->TimersIsReady())
+    return Outcome(ClaimOutcome::NotReady);
   if (in.claim) {
     // Owners read, decided and written in one step: of two programs claiming
     // at the same moment only one wins.
-    timerNumber = in.claim->ClaimAllModules(std::string(kOwnerName));
-    if (timerNumber == 0) shell.ShowUserMessage(msg::kSystemInUse);
-    return timerNumber != 0;
+    ModuleClaim claim = in.claim->ClaimAllModules(std::string(kOwnerName));
+    if (claim.timer != 0) return Outcome(ClaimOutcome::Claimed, claim.timer);
+    if (!claim.problem.empty()) return Outcome(ClaimOutcome::OwnersUnknown, 0, std::move(claim.problem));
+    return Outcome(ClaimOutcome::InUse);
   }
-  if (!in.adc->AdcGetOwner().empty() || !in.dac->DacGetOwner().empty() || !in.vorn->VornGetOwner().empty()) {
-    shell.ShowUserMessage(msg::kSystemInUse);
-    return false;
-  }
+  if (!in.adc->AdcGetOwner().empty() || !in.dac->DacGetOwner().empty() || !in.vorn->VornGetOwner().empty())
+    return Outcome(ClaimOutcome::InUse);
   const std::uint8_t timer = in.timers->TimersFindFree();
-  timerNumber = timer;
-  if (timer == 0) {
-    shell.ShowUserMessage(msg::kSystemInUse);
-    return false;
-  }
+  if (timer == 0) return Outcome(ClaimOutcome::InUse);
   const std::string owner(kOwnerName);
   in.vorn->VornSetOwner(owner);
   in.adc->AdcSetOwner(owner);
   in.dac->DacSetOwner(owner);
   in.timers->TimersSetOwner(timer, owner);
-  return true;
+  return Outcome(ClaimOutcome::Claimed, timer);
 }
 
 void ReleaseInstrument(Instrument& in, std::uint8_t timerNumber) {

@@ -4,21 +4,36 @@
 // while a calibration dialog is open.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "drivers/Instrument.h"
 
 namespace galvo {
 
-class TShell;
-
 inline constexpr std::string_view kOwnerName = "Galvotrace";
 
-// True when all four modules are ready and now carry this program's name;
-// `timerNumber` is the timer found free (0 when none was). The first module
-// not ready shows user message 1, the first owned by another program (or no
-// free timer) user message 2; a failed claim writes no owner name at all.
-bool ClaimInstrument(TShell& shell, Instrument& instrument, std::uint8_t& timerNumber);
+enum class ClaimOutcome {
+  Claimed,
+  NotReady,  // a module is not ready
+  InUse,     // a module is owned by another program, or no timer is free
+  // Who else owns the modules cannot be known (the backend says why): a claim
+  // then could let two programs measure at once, so none is made.
+  OwnersUnknown,
+};
+
+struct ClaimResult {
+  ClaimOutcome outcome = ClaimOutcome::NotReady;
+  std::uint8_t timer = 0;  // the timer found free, for the release
+  std::string problem;     // OwnersUnknown: why, in words for the user
+
+  bool claimed() const { return outcome == ClaimOutcome::Claimed; }
+};
+
+// Claimed when all four modules are ready and now carry this program's
+// name. The modules are asked in the order ADC, VORN, DAC, TIMERS; a failed
+// claim writes no owner name at all.
+ClaimResult ClaimInstrument(Instrument& instrument);
 
 // Output to zero, switching reset, every owner name cleared. After every
 // successful claim.

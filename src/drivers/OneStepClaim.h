@@ -9,14 +9,25 @@
 
 namespace galvo {
 
+// What a one-step claim found.
+struct ModuleClaim {
+  // The timer now carrying the owner's name with the three modules; 0 when
+  // nothing was claimed.
+  std::uint8_t timer = 0;
+  // With timer 0: empty when another program holds a module or every timer;
+  // otherwise why the owners could not be decided at all (where the names
+  // are kept cannot be trusted or written), in words for the user.
+  std::string problem;
+};
+
 class OneStepClaim {
  public:
   virtual ~OneStepClaim() = default;
 
   // When the ADC, the DAC and the VORN are free and a timer is free: writes
   // owner into the three modules and the first free timer and returns that
-  // timer's number. Otherwise writes nothing and returns 0.
-  virtual std::uint8_t ClaimAllModules(const std::string& owner) = 0;
+  // timer's number. Otherwise writes nothing and returns timer 0.
+  virtual ModuleClaim ClaimAllModules(const std::string& owner) = 0;
 };
 
 }  // namespace galvo

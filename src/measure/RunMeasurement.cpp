@@ -18,6 +18,7 @@
 #include "measure/SamplingGuard.h"
 #include "platform/Window.h"
 #include "resources/CommandIds.h"
+#include "shell/ClaimMessages.h"
 #include "shell/Shell.h"
 #include "shell/UserMessages.h"
 
@@ -42,7 +43,9 @@ bool RunWasTooSlow(Extended elapsed, Extended timeMax) {
 
 void RunMeasurement(const TRunContext& c) {
   if (!c.shell.ConfirmDiscard()) return;
-  if (!ClaimInstrument(c.shell, c.instrument, c.run.timerNumber)) return;
+  const ClaimResult claim = ClaimInstrument(c.instrument);
+  if (!claim.claimed()) return TellUnclaimed(c.shell, claim);
+  c.run.timerNumber = claim.timer;
 
   WindowHost& host = c.shell.Host();
   c.shell.SetStatus(ids::kActivityField, "Measuring");

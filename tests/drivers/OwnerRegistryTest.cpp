@@ -134,18 +134,18 @@ TEST(OwnerNames, ALiveClaimOfAnotherProgramStays) {
   mine->DacSetOwner("Galvotrace");
   mine->DacSetOwner("");
   EXPECT_EQ(mine->DacGetOwner(), "Other program");
-  EXPECT_EQ(mine->ClaimAllModules("Galvotrace"), 0);
+  EXPECT_EQ(mine->ClaimAllModules("Galvotrace").timer, 0);
   EXPECT_EQ(other->AdcGetOwner(), "");
   EXPECT_EQ(other->VornGetOwner(), "");
   EXPECT_EQ(other->TimersFindFree(), 1);
 
   other->DacSetOwner("");
   other->TimersSetOwner(1, "Other program");
-  EXPECT_EQ(mine->ClaimAllModules("Galvotrace"), 2);
+  EXPECT_EQ(mine->ClaimAllModules("Galvotrace").timer, 2);
   for (const std::string& name : {other->AdcGetOwner(), other->DacGetOwner(), other->VornGetOwner()})
     EXPECT_EQ(name, "Galvotrace");
   EXPECT_EQ(other->TimersFindFree(), 3);
-  EXPECT_EQ(other->ClaimAllModules("Other program"), 0);
+  EXPECT_EQ(other->ClaimAllModules("Other program").timer, 0);
   // Given back by the owner's release, and by its end.
   mine->AdcSetOwner("");
   EXPECT_EQ(other->AdcGetOwner(), "");
@@ -165,19 +165,76 @@ TEST(OwnerNames, NamesKeepToOneLine) {
   EXPECT_EQ(sim->AdcGetOwner(), std::string(255, 'x'));
 }
 
-// A directory others may write into cannot be trusted with the claims; the
-// names then stay within the instrument, and it says so.
-TEST(OwnerNames, ADirectoryThatIsNotPrivateKeepsTheNamesLocal) {
-  TempDir dir;
-  const auto shared = dir.path() / "shared";
-  ::mkdir(shared.c_str(), 0700);
-  ::chmod(shared.c_str(), 0777);
-  OwnerRegistry a(shared), b(shared);
-  EXPECT_NE(a.problem().find("not a private directory"), std::string::npos);
-  a.Set("adc", "Galvotrace");
-  EXPECT_EQ(a.Get("adc"), "Galvotrace");
-  EXPECT_EQ(b.Get("adc"), "");
-  EXPECT_FALSE(std::filesystem::exists(shared / "owners"));
+// Names kept where another user could plant or remove them cannot decide a
+// claim: nothing is read or written there, not even within one program, and
+// the one-step claim says why instead of claiming. Each row makes the owner
+// directory as another user could have left it.
+struct UntrustedDirectory {
+  const char* name;
+  const char* reason;  // what the problem says
+  bool needsRoot;      // another owner takes changing users
+  void (*make)(const std::filesystem::path& owners, const std::filesystem::path& elsewhere);
+};
+
+class UntrustedOwnerDirectory : public ::testing::TestWithParam<UntrustedDirectory> {};
+
+TEST_P(UntrustedOwnerDirectory, DecidesNoClaimAndSaysWhy) {
+  const UntrustedDirectory& row = GetParam();
+  if (row.needsRoot && ::geteuid() != 0) GTEST_SKIP() << "handing a directory to another user needs root";
+  SimBench bench{""};
+  const auto elsewhere = bench.dir.path() / "elsewhere";
+  ::mkdir(elsewhere.c_str(), 0700);
+  row.make(bench.owners, elsewhere);
+  auto mine = bench.Make(), other = bench.Make();
+
+  for (auto* sim : {mine.get(), other.get()}) {
+    const ModuleClaim claim = sim->ClaimAllModules("Galvotrace");
+    EXPECT_EQ(claim.timer, 0);
+    EXPECT_NE(claim.problem.find(bench.owners.string()), std::string::npos) << claim.problem;
+    EXPECT_NE(claim.problem.find(row.reason), std::string::npos) << claim.problem;
+  }
+  mine->AdcSetOwner("Galvotrace");
+  EXPECT_EQ(mine->AdcGetOwner(), "") << "a name kept within the program alone";
+  EXPECT_EQ(other->AdcGetOwner(), "");
+  EXPECT_FALSE(std::filesystem::exists(bench.owners / "owners"));
+  EXPECT_FALSE(std::filesystem::exists(elsewhere / "owners"));
+  // Told on standard error as well, as the instrument is made.
+  ASSERT_FALSE(mine->SettingsMessages().empty());
+  EXPECT_NE(mine->SettingsMessages().back().find(row.reason), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OwnerNames, UntrustedOwnerDirectory,
+    ::testing::Values(
+        UntrustedDirectory{"WritableByOthers", "others may write to it", false,
+                           [](const std::filesystem::path& owners, const std::filesystem::path&) {
+                             ::mkdir(owners.c_str(), 0700);
+                             ::chmod(owners.c_str(), 0777);
+                           }},
+        UntrustedDirectory{"OfAnotherUser", "it belongs to another user", true,
+                           [](const std::filesystem::path& owners, const std::filesystem::path&) {
+                             ::mkdir(owners.c_str(), 0700);
+                             EXPECT_EQ(::chown(owners.c_str(), 65534, 65534), 0);  // nobody
+                           }},
+        UntrustedDirectory{"ALinkToAnotherDirectory", "it is no directory", false,
+                           [](const std::filesystem::path& owners, const std::filesystem::path& elsewhere) {
+                             std::filesystem::create_directory_symlink(elsewhere, owners);
+                           }}),
+    [](const ::testing::TestParamInfo<UntrustedDirectory>& param) { return std::string(param.param.name); });
+
+// The directory is judged at every claim, not once: opened up after the
+// instrument was made, it refuses the next claim; made private again, it
+// serves the one after.
+TEST(OwnerNames, TheDirectoryIsJudgedAtEveryClaim) {
+  SimBench bench{""};
+  auto mine = bench.Make(), other = bench.Make();
+  ASSERT_TRUE(mine->SettingsMessages().empty());
+  ::chmod(bench.owners.c_str(), 0777);
+  EXPECT_EQ(mine->ClaimAllModules("Galvotrace").timer, 0);
+  ::chmod(bench.owners.c_str(), 0700);
+  EXPECT_EQ(mine->ClaimAllModules("Galvotrace").timer, 1);
+  EXPECT_EQ(other->AdcGetOwner(), "Galvotrace");
+  EXPECT_TRUE(mine->SettingsMessages().empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The house rules of src/: every folder stands on lower floors only (no
-// cycle between folders), and only app/ includes the main window.
+// cycle between folders), only app/ includes the main window, and the
+// hardware layer knows nothing of the user interface.
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,21 @@ TEST(IncludeGraph, OnlyAppIncludesTheMainWindow) {
   for (const TInclude& i : ProjectIncludes()) {
     if (i.target == "app/MainWindow.h") {
       EXPECT_EQ(Folder(i.file), "app") << i.file;
+    }
+  }
+}
+
+// A driver answers with results; what the user is told is decided above
+// it. So drivers/ includes neither the shell's messages nor the window
+// library, and a lab's driver builds without them.
+TEST(IncludeGraph, DriversIncludeNoUserInterface) {
+  const std::map<std::string, std::set<std::string>> forbidden{
+      {"drivers", {"shell", "platform", "resources", "app"}},
+  };
+  for (const TInclude& i : ProjectIncludes()) {
+    const auto rule = forbidden.find(Folder(i.file));
+    if (rule != forbidden.end()) {
+      EXPECT_EQ(rule->second.count(Folder(i.target)), 0u) << i.file << " -> " << i.target;
     }
   }
 }

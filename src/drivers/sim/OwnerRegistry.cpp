@@ -114,6 +114,10 @@ bool IsClaimant(std::string_view text) {
   return text.size() == 16 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
+// Empty when the directory is a private one of this user (made when
+// missing); else why it is not. Only such a directory can hold the names:
+// one another user made or may write to could hold names planted or
+// removed behind this program's back.
 std::string PrivateDirectoryProblem(const std::filesystem::path& directory) {
   std::error_code ec;
   std::filesystem::create_directories(directory.parent_path(), ec);
@@ -121,8 +125,11 @@ std::string PrivateDirectoryProblem(const std::filesystem::path& directory) {
     return directory.string() + ": " + std::strerror(errno);
   struct stat st {};
   if (::lstat(directory.c_str(), &st) != 0) return directory.string() + ": " + std::strerror(errno);
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 022) != 0)
-    return directory.string() + ": not a private directory of this user";
+  const char* why = !S_ISDIR(st.st_mode)        ? "it is no directory"
+                    : st.st_uid != ::geteuid() ? "it belongs to another user"
+                    : (st.st_mode & 022) != 0  ? "others may write to it"
+                                               : nullptr;
+  if (why) return directory.string() + ": not a private directory of this user (" + why + ")";
   return {};
 }
 
@@ -186,7 +193,7 @@ bool OwnerRegistry::Write(const std::vector<Claim>& claims) {
   const std::string text = WriteOwnerClaims(claims);
   const IoStatus written =
       WriteFileSafely(directory_ / kNamesFile, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-  if (!written.ok()) problem_ = written.text;
+  problem_ = written.ok() ? std::string() : written.text;
   return written.ok();
 }
 
@@ -208,16 +215,22 @@ std::filesystem::path DefaultOwnerDirectory() {
 OwnerRegistry::OwnerRegistry(std::filesystem::path directory)
     : directory_(std::move(directory)), pid_(::getpid()), claimant_(NewClaimant()) {
   if (const std::optional<ProcessState> self = ReadProcessState(pid_)) start_ = self->start;
-  problem_ = PrivateDirectoryProblem(directory_);
-  shared_ = problem_.empty();
-  if (!shared_) problem_ += "; the owner names are seen by this program only";
+  Trusted();
+}
+
+// Asked again at every change: a directory removed and made anew by
+// someone else since is caught, and one put right takes effect at once.
+bool OwnerRegistry::Trusted() {
+  std::string problem = PrivateDirectoryProblem(directory_);
+  const bool was = trusted_;
+  trusted_ = problem.empty();
+  if (!trusted_) problem_ = std::move(problem);
+  else if (!was) problem_.clear();
+  return trusted_;
 }
 
 std::string OwnerRegistry::Get(std::string_view slot) const {
-  if (!shared_) {
-    const auto it = local_.find(slot);
-    return it == local_.end() ? std::string() : it->second;
-  }
+  if (!trusted_) return {};
   RegistryLock lock(directory_ / kLockFile, LOCK_SH);
   for (const Claim& c : LiveClaims())
     if (c.slot == slot) return c.name;
@@ -226,11 +239,8 @@ std::string OwnerRegistry::Get(std::string_view slot) const {
 
 bool OwnerRegistry::Set(std::string_view slot, std::string_view name) {
   const std::string kept = KeepableOwnerName(name);
-  if (!shared_) {
-    if (kept.empty()) local_.erase(std::string(slot));
-    else local_[std::string(slot)] = kept;
-    return true;
-  }
+  // Nothing can be freed where nothing could be written.
+  if (!Trusted()) return kept.empty();
   RegistryLock lock(directory_ / kLockFile, LOCK_EX);
   if (!lock.held()) {
     problem_ = (directory_ / kLockFile).string() + ": " + std::strerror(errno);
@@ -244,39 +254,30 @@ bool OwnerRegistry::Set(std::string_view slot, std::string_view name) {
   return Write(claims);
 }
 
-std::size_t OwnerRegistry::ClaimAll(std::span<const std::string_view> modules,
+ModuleClaim OwnerRegistry::ClaimAll(std::span<const std::string_view> modules,
                                     std::span<const std::string_view> timers, std::string_view name) {
   const std::string kept = KeepableOwnerName(name);
-  if (kept.empty()) return 0;
-  if (!shared_) {
-    for (std::string_view m : modules)
-      if (local_.find(m) != local_.end()) return 0;
-    for (std::size_t t = 0; t < timers.size(); ++t) {
-      if (local_.find(timers[t]) != local_.end()) continue;
-      for (std::string_view m : modules) local_[std::string(m)] = kept;
-      local_[std::string(timers[t])] = kept;
-      return t + 1;
-    }
-    return 0;
-  }
+  if (kept.empty()) return {};
+  if (!Trusted()) return {0, problem_};
   RegistryLock lock(directory_ / kLockFile, LOCK_EX);
   if (!lock.held()) {
     problem_ = (directory_ / kLockFile).string() + ": " + std::strerror(errno);
-    return 0;
+    return {0, problem_};
   }
   std::vector<Claim> claims = LiveClaims();
   auto held = [&](std::string_view slot) {
     return std::any_of(claims.begin(), claims.end(), [&](const Claim& c) { return c.slot == slot; });
   };
   for (std::string_view m : modules)
-    if (held(m)) return 0;
-  for (std::size_t t = 0; t < timers.size(); ++t) {
+    if (held(m)) return {};
+  for (std::size_t t = 0; t < timers.size() && t < 255; ++t) {
     if (held(timers[t])) continue;
     for (std::string_view m : modules) claims.push_back(MyClaim(m, kept));
     claims.push_back(MyClaim(timers[t], kept));
-    return Write(claims) ? t + 1 : 0;
+    if (!Write(claims)) return {0, problem_};
+    return {static_cast<std::uint8_t>(t + 1), {}};
   }
-  return 0;
+  return {};
 }
 
 }  // namespace galvo

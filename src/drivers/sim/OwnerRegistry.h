@@ -8,14 +8,17 @@
 // it, so two instruments in one process are two claimants. A claim whose
 // process no longer runs reads as free, so a program that crashed does not
 // block the instrument; a live claim of another claimant is never
-// overwritten or removed.
+// overwritten or removed. Where the names cannot be trusted (a directory
+// that is not this user's own private one) none is written or read, and
+// no claim is made: two programs could both think the instrument theirs.
 
 #include <filesystem>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "drivers/OneStepClaim.h"
 
 namespace galvo {
 
@@ -39,21 +42,24 @@ std::string WriteOwnerClaims(const std::vector<OwnerClaim>& claims);
 
 class OwnerRegistry {
  public:
-  // Names are kept in `directory`, made if missing. When it is not a private
-  // directory of this user, the names stay within this object instead.
+  // Names are kept in `directory`, made if missing. It must be a private
+  // directory of this user; that is checked again at every change.
   explicit OwnerRegistry(std::filesystem::path directory);
 
-  // The name a running process wrote for the slot; empty = free.
+  // The name a running process wrote for the slot; empty = free, or the
+  // names cannot be trusted.
   std::string Get(std::string_view slot) const;
   // Writes this claimant's name for the slot; an empty name frees it. False
-  // when another live claimant holds the slot: its claim stays as it is.
+  // when another live claimant holds the slot (its claim stays as it is),
+  // or a name could not be written (see problem()).
   bool Set(std::string_view slot, std::string_view name);
   // One claim in one step, under one lock: when every slot of `modules` is
   // free and one of `timers` is, writes the name into those slots and the
   // first free timer, and returns that timer's index within `timers` plus
-  // one; otherwise writes nothing and returns 0. So of two programs that
+  // one; otherwise writes nothing and returns 0, with the problem when the
+  // names could not be trusted, read or written. So of two programs that
   // claim at the same moment exactly one wins.
-  std::size_t ClaimAll(std::span<const std::string_view> modules, std::span<const std::string_view> timers,
+  ModuleClaim ClaimAll(std::span<const std::string_view> modules, std::span<const std::string_view> timers,
                        std::string_view name);
 
   // Empty while all is well; otherwise what went wrong, in words.
@@ -61,6 +67,8 @@ class OwnerRegistry {
 
  private:
   using Claim = OwnerClaim;
+  // Whether the directory is private now; problem() says why not.
+  bool Trusted();
   bool Mine(const Claim& c) const;
   // Every live claim, read under a lock the caller holds.
   std::vector<Claim> LiveClaims() const;
@@ -71,8 +79,7 @@ class OwnerRegistry {
   long pid_ = 0;
   unsigned long long start_ = 0;
   std::string claimant_;
-  bool shared_ = false;
-  std::map<std::string, std::string, std::less<>> local_;
+  bool trusted_ = true;
   std::string problem_;
 };
 

@@ -123,16 +123,17 @@ void SimulatedInstrument::SetOwner(std::uint8_t held, const char* slot, const st
   if (owners_.problem() != before) Publish();
 }
 
-std::uint8_t SimulatedInstrument::ClaimAllModules(const std::string& owner) {
+ModuleClaim SimulatedInstrument::ClaimAllModules(const std::string& owner) {
   if (held_ == 0) Reload();
   const std::string before = owners_.problem();
   static constexpr std::string_view kModules[] = {"vorn", "adc", "dac"};
   static constexpr std::string_view kTimers[kTimerCount] = {kTimerSlots[0], kTimerSlots[1], kTimerSlots[2],
                                                             kTimerSlots[3]};
-  const auto timer = static_cast<std::uint8_t>(owners_.ClaimAll(kModules, kTimers, owner));
-  if (timer != 0) held_ = static_cast<std::uint8_t>(held_ | kAdc | kDac | kVorn | (kTimer1 << (timer - 1)));
+  ModuleClaim claim = owners_.ClaimAll(kModules, kTimers, owner);
+  if (claim.timer != 0)
+    held_ = static_cast<std::uint8_t>(held_ | kAdc | kDac | kVorn | (kTimer1 << (claim.timer - 1)));
   if (owners_.problem() != before) Publish();
-  return timer;
+  return claim;
 }
 
 void SimulatedInstrument::UpdateCurrent() {

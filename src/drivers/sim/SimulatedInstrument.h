@@ -23,6 +23,7 @@
 #include "drivers/AdcLibrary.h"
 #include "drivers/DacLibrary.h"
 #include "drivers/Instrument.h"
+#include "drivers/InstrumentDriver.h"
 #include "drivers/OneStepClaim.h"
 #include "drivers/TimersLibrary.h"
 #include "drivers/VornLibrary.h"
@@ -54,7 +55,8 @@ struct SimulatedInstrumentOptions {
 // $XDG_CONFIG_HOME/galvotrace/simulator.conf, or ~/.config/galvotrace/simulator.conf.
 std::filesystem::path DefaultSimulatorSettingsPath();
 
-class SimulatedInstrument final : public AdcLibrary,
+class SimulatedInstrument final : public InstrumentDriver,
+                                  public AdcLibrary,
                                   public DacLibrary,
                                   public VornLibrary,
                                   public TimersLibrary,
@@ -68,7 +70,7 @@ class SimulatedInstrument final : public AdcLibrary,
   SimulatedInstrument(const SimulatedInstrument&) = delete;
   SimulatedInstrument& operator=(const SimulatedInstrument&) = delete;
 
-  Instrument Parts();
+  Instrument Parts() override;
 
   // Reads the settings file and applies all of it, as a claim does.
   void Reload();
@@ -153,7 +155,7 @@ class SimulatedInstrument final : public AdcLibrary,
 
   // All four at once, under one lock of the owner names; the settings file
   // is read first, as at every claim.
-  std::uint8_t ClaimAllModules(const std::string& owner) override;
+  ModuleClaim ClaimAllModules(const std::string& owner) override;
 
  private:
   enum class Switching { Reset, Zero, Measure };
