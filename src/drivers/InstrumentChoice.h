@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <span>
+
 #include <string>
 #include <string_view>
 #include <vector>
