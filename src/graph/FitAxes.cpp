@@ -31,6 +31,15 @@ int StepDecimals(Extended step) {
   return std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9L)));
 }
 
+// "0.50" as "0.5", "0.00" as "0": what a user would type.
+std::string Shortest(std::string text) {
+  if (text.find('.') == std::string::npos) return text;
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  if (text == "-0") text = "0";
+  return text;
+}
+
 const TUnitEntry* UnitNamed(const TUnitTable& table, std::string_view name) {
   for (const TUnitEntry& e : table.entries)
     if (e.suffix == name) return &e;
@@ -68,7 +77,7 @@ TFittedTexts FitAxisTexts(Extended low, Extended high, const TUnitTable& table, 
   const int decimals = StepDecimals(step);
   const Extended first = std::floor(lo / step * (1 + 1e-12L)) * step;
   const Extended last = std::ceil(hi / step * (1 - 1e-12L)) * step;
-  return {FormatFixed(first, decimals), FormatFixed(last, decimals) + " " + std::string(unit.suffix)};
+  return {Shortest(FormatFixed(first, decimals)), Shortest(FormatFixed(last, decimals)) + " " + std::string(unit.suffix)};
 }
 
 void FitAxesToData(TShell& shell, TRecordState& current, const TDataPointList& points) {
