@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analysis/AnalysisContext.h"
+#include "chrono/TransitionMark.h"
 #include "analysis/MarkState.h"
 #include "analysis/SlopeFit.h"
 #include "analysis/ZoomRectangle.h"
@@ -61,7 +62,8 @@ struct DragScene {
   TMarkState marks;
   TZoomState zoom;
   TRunJournal journal{{}};  // none: a drag keeps nothing
-  TAnalysisContext context{shell, files, current, points, graph, curvePen, settings, marks, zoom, journal};
+  TTransitionMark transition;
+  TAnalysisContext context{shell, files, current, points, graph, curvePen, settings, marks, zoom, journal, transition};
   DragScene() { graph.Resize(kClientWidth, kClientHeight); }
 };
 

@@ -2,7 +2,7 @@
 // The groups the mouse work on the curve needs: the picture (graph view,
 // curve pen, live settings), the record with its axis scales, the points,
 // the file flags a correction touches, the run journal that keeps the
-// corrected point, and the mark and zoom state.
+// corrected point, the mark and zoom state, and the transition mark.
 
 namespace galvo {
 
@@ -10,6 +10,7 @@ class TDataPointList;
 class TGraphView;
 class TRunJournal;
 class TShell;
+class TTransitionMark;
 struct TFileState;
 struct TMarkState;
 struct TPen;
@@ -28,6 +29,7 @@ struct TAnalysisContext {
   TMarkState& marks;
   TZoomState& zoom;
   TRunJournal& journal;
+  TTransitionMark& transition;  // a correction ends it
 };
 
 }  // namespace galvo

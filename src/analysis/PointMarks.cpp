@@ -11,6 +11,7 @@
 #include "analysis/ReadOut.h"
 #include "analysis/SlopeAnalysis.h"
 #include "analysis/ZoomRectangle.h"
+#include "chrono/TransitionMark.h"
 #include "config/SettingsRecord.h"
 #include "core/Real48.h"
 #include "data/DataPoint.h"
@@ -102,6 +103,12 @@ void MovePointToCursor(const TAnalysisContext& c, int y) {
     TRect changed = SegmentsBox(c, index);
     p.potential = corrected;
     changed = Union(changed, SegmentsBox(c, index));
+    // The transition was found on the points before the correction.
+    if (c.transition.Shown()) {
+      const TRect column = TransitionMarkColumn(c.graph, c.transition.Time());
+      c.transition.Forget();
+      if (column.left != column.right) changed = Union(changed, column);
+    }
     const TGraphInputs inputs{c.current.timeScale, c.current.potentialScale, c.current.record,
                               GraphStyleOf(c.settings)};
     c.graph.RedrawRegion(*surface, inputs, c.points, c.curvePen, changed);

@@ -6,10 +6,12 @@
 #include "app/ShellCommands.h"
 #include "calib/CurrentCalibrationDialog.h"
 #include "calib/PotentialCalibrationDialog.h"
+#include "chrono/TransitionCommand.h"
 #include "config/MethodCommands.h"
 #include "data/DescriptionDialog.h"
 #include "data/FileCommands.h"
 #include "graph/AxisDialogs.h"
+#include "graph/FitAxes.h"
 #include "graph/GraphSetupDialog.h"
 #include "hwsetup/AdcInputDialog.h"
 #include "hwsetup/ModuleTestDialog.h"
@@ -82,6 +84,9 @@ constexpr std::array kCommands{
     TCommandEntry{cmd::kHelpIndex, HelpIndexCommand},
     TCommandEntry{cmd::kModuleInfo, [](TMainWindow& w) { RunModuleTest(w, w.instrument()); }},
     TCommandEntry{cmd::kAbout, AboutCommand},
+    TCommandEntry{cmd::kTransitionTime, [](TMainWindow& w) { ShowTransitionTime(w.TransitionContext()); }},
+    TCommandEntry{cmd::kCellConstants, [](TMainWindow& w) { EditCellConstants(w, w.programConf); }},
+    TCommandEntry{cmd::kFitAxesToData, [](TMainWindow& w) { FitAxesToData(w, w.current, w.points); }},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "analysis/AnalysisMouse.h"
 #include "app/CommandTable.h"
+#include "conf/ProgramConf.h"
 #include "config/ConfigFile.h"
 #include "config/MethodMenu.h"
 #include "drivers/VornLibrary.h"
@@ -52,7 +53,7 @@ constexpr std::uint16_t kMainWindowHandle = 1;
 }  // namespace
 
 TMainWindow::TMainWindow(WindowHost& host, Instrument instrument, std::filesystem::path journalDirectory)
-    : journal(std::move(journalDirectory)), host_(host), instrument_(instrument) {
+    : journal(std::move(journalDirectory)), programConf(DefaultProgramConfPath()), host_(host), instrument_(instrument) {
   host_.SetTitle(WindowTitle(""));
   host_.SetMenu(MainMenu());
   host_.SetIcon("ICON_1");
@@ -118,10 +119,13 @@ void TMainWindow::OnCommand(int id) {
   if (const CommandHandler handler = FindCommand(id)) handler(*this);
 }
 
-// The one paint path: the graph view draws frame and curve, and the
-// read-outs and marks of the old picture go with it.
+// The one paint path: the graph view draws frame and curve (the transition
+// mark under it), and the read-outs and marks of the old picture go with it.
 void TMainWindow::OnPaint(Surface& surface) {
-  graph.PaintGraph(surface, GraphInputs(), points, curvePen);
+  const TGraphInputs inputs = GraphInputs();
+  graph.PaintGraph(surface, inputs, points, curvePen, [&](Surface& s) {
+    DrawTransitionMark(s, graph, inputs.style, transition, std::span<const TDataPoint>(points.begin(), points.size()));
+  });
   ForgetPicture();
 }
 
@@ -189,6 +193,9 @@ void TMainWindow::StoreRecordInMethod() { galvo::StoreRecordInMethod(config, cur
 void TMainWindow::SelectMethod(int slot) { galvo::SelectMethod(MethodContext(), slot); }
 
 void TMainWindow::DrawGraphFrame() {
+  // The empty frame of a run: its points replace those the transition was
+  // found on, even where they come out the same.
+  transition.Forget();
   auto surface = host_.ClientSurface();
   DrawGraphFrame(*surface);
 }
@@ -232,8 +239,10 @@ TCalibrationContext TMainWindow::CalibrationContext() {
 TPrintContext TMainWindow::PrintContext() { return {*this, files, current, points, settings.printLayout, printSetup}; }
 
 TAnalysisContext TMainWindow::AnalysisContext() {
-  return {*this, files, current, points, graph, curvePen, settings, marks, zoom, journal};
+  return {*this, files, current, points, graph, curvePen, settings, marks, zoom, journal, transition};
 }
+
+TTransitionContext TMainWindow::TransitionContext() { return {*this, current, points, transition, programConf}; }
 
 TRecoveryContext TMainWindow::RecoveryContext() { return {*this, files, current, points, journal}; }
 

@@ -11,6 +11,8 @@
 #include "analysis/MarkState.h"
 #include "analysis/ZoomState.h"
 #include "calib/CalibrationContext.h"
+#include "chrono/TransitionCommand.h"
+#include "chrono/TransitionMark.h"
 #include "calib/CalibrationTable.h"
 #include "config/ConfigRecord.h"
 #include "config/MethodCommands.h"
@@ -93,6 +95,7 @@ class TMainWindow final : public WindowEvents, public TShell {
   TPrintContext PrintContext();
   TAnalysisContext AnalysisContext();
   TRecoveryContext RecoveryContext();
+  TTransitionContext TransitionContext();
   Instrument& instrument() { return instrument_; }
 
   // --- state, in groups ---
@@ -112,6 +115,8 @@ class TMainWindow final : public WindowEvents, public TShell {
   TZoomState zoom;
   TRunJournal journal;
   TStartupProblems startupProblems;
+  TTransitionMark transition;
+  std::filesystem::path programConf;  // galvotrace.conf
 
  private:
   void CreateTopRows();

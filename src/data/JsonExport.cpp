@@ -54,7 +54,32 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
-std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const TDataPoint> points) {
+namespace {
+
+void AppendTransition(std::string& out, const std::optional<TJsonTransition>& transition) {
+  AppendKey(out, "transition");
+  if (!transition) {
+    out.append("null");
+    return;
+  }
+  out.append("{\"tau_s\": ");
+  AppendRoundTrip(out, transition->tauS);
+  out.append(", \"e_quarter_v\": ");
+  AppendRoundTrip(out, transition->quarterPotentialV);
+  out.append(", \"i_sqrt_tau_a_s05\": ");
+  if (transition->iSqrtTauAS05)
+    AppendRoundTrip(out, *transition->iSqrtTauAS05);
+  else
+    out.append("null");
+  out.append(", \"method\": ");
+  AppendJsonString(out, transition->method);
+  out.push_back('}');
+}
+
+}  // namespace
+
+std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const TDataPoint> points,
+                             const std::optional<TJsonTransition>& transition) {
   std::string out;
   out.append("{\n");
   for (const RecordText& t : NamedRecordTexts(record)) {
@@ -67,6 +92,8 @@ std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const T
   out.append(",\n");
   AppendKey(out, "points");
   out.append(std::to_string(points.size()));
+  out.append(",\n");
+  AppendTransition(out, transition);
   out.append(",\n");
   AppendKey(out, "time_s");
   AppendArray(out, points, [](const TDataPoint& p) -> const Real48& { return p.time; });

@@ -7,6 +7,9 @@
 //     "potential_max": "1 V",          stored (JSON escapes where needed)
 //     "period_s": 0.01,
 //     "points": 2,
+//     "transition": {"tau_s": 58.77, "e_quarter_v": 0.2015,
+//                    "i_sqrt_tau_a_s05": 7.667e-06, "method": "..."},
+//                                      or null when the points show none
 //     "time_s": [0.01,0.02],           the points as two arrays of equal
 //     "potential_V": [0.1234,-0.5]     length, seconds and volts
 //   }
@@ -14,6 +17,7 @@
 // Every number is the shortest decimal text that reads back to the stored
 // value exactly, '.' as decimal point whatever the locale.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,7 +27,17 @@
 
 namespace galvo {
 
-std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const TDataPoint> points);
+// The transition of the points as the analysis found it (the analysis lies
+// above this folder and hands it in).
+struct TJsonTransition {
+  double tauS = 0;
+  double quarterPotentialV = 0;
+  std::optional<double> iSqrtTauAS05;  // none when the record's current text cannot be read
+  std::string_view method;
+};
+
+std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const TDataPoint> points,
+                             const std::optional<TJsonTransition>& transition);
 
 // `text` (UTF-8) as a JSON string, quotes and escapes included.
 void AppendJsonString(std::string& out, std::string_view text);

@@ -204,9 +204,10 @@ void TGraphView::DrawLabels(Surface& surface, const TMeasurementRecord& record, 
 }
 
 void TGraphView::PaintGraph(Surface& surface, const TGraphInputs& inputs, const TDataPointList& points,
-                            const TPen& curvePen) {
+                            const TPen& curvePen, const std::function<void(Surface&)>& underCurve) {
   SetPenUp();
   DrawGraphFrame(surface, inputs);
+  if (underCurve) underCurve(surface);
   TCurveDrawing curve(surface, rect_, curvePen);
   for (const TDataPoint& p : points) PlotPoint(p.time.Value(), p.potential.Value(), surface);
 }

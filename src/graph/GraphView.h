@@ -8,6 +8,8 @@
 // changed (the background mode is left opaque, a fresh surface's own). The status fields and the analysis marks that a frame resets
 // belong to the main window, which resets them after DrawGraphFrame.
 
+#include <functional>
+
 #include "core/Colour.h"
 #include "core/Real48.h"
 #include "graph/GraphMapping.h"
@@ -52,9 +54,10 @@ class TGraphView {
   // unclipped.
   void DrawGraphFrame(Surface& surface, const TGraphInputs& inputs);
   // The window's paint: pen up, the frame, then the whole curve with the
-  // curve pen, clipped to the graph rectangle.
+  // curve pen, clipped to the graph rectangle. `underCurve`, when given,
+  // draws on the frame before the curve (marks the curve must stay above).
   void PaintGraph(Surface& surface, const TGraphInputs& inputs, const TDataPointList& points,
-                  const TPen& curvePen);
+                  const TPen& curvePen, const std::function<void(Surface&)>& underCurve = {});
   // A part of the picture drawn again as the full redraw draws it, with the
   // scale factors of the frame on screen: the graph rectangle's outline and
   // background, the zero lines, the grid and the curve, clipped to `region`

@@ -9,7 +9,7 @@ namespace {
 std::vector<TDialogTemplate> BuildCatalogue() {
   std::vector<TDialogTemplate> all;
   for (auto part : {ShellDialogs, MethodDialogs, MeasureDialogs, DataDialogs, GraphDialogs,
-                    PrintDialogs, CalibDialogs, HwSetupDialogs}) {
+                    PrintDialogs, CalibDialogs, HwSetupDialogs, ChronoDialogs}) {
     for (auto& dialog : part()) all.push_back(std::move(dialog));
   }
   return all;

@@ -16,5 +16,6 @@ std::vector<TDialogTemplate> GraphDialogs();      // TIME_AXIS, POTENTIAL_AXIS, 
 std::vector<TDialogTemplate> PrintDialogs();      // PAGE_SETUP
 std::vector<TDialogTemplate> CalibDialogs();      // CALIBR_POTENTIAL, CALIBR_CURRENT
 std::vector<TDialogTemplate> HwSetupDialogs();    // ADC_INPUT, DEVICE_TEST_0
+std::vector<TDialogTemplate> ChronoDialogs();     // CELL_CONSTANTS
 
 }  // namespace galvo

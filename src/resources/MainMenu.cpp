@@ -37,6 +37,10 @@ TMenuTemplate BuildMainMenu() {
       {"&Setup",
        {Item(cmd::kPotentialCalibration, "&Potential calibration"), Item(cmd::kCurrentCalibration, "&Current calibration"), Separator(),
         Item(cmd::kAdcSetup, "&ADC setup"), Item(cmd::kGraphSetup, "&Graph setup")}},
+      // Beyond the described menu.
+      {"&Analysis",
+       {Item(cmd::kTransitionTime, "&Transition time      T"), Item(cmd::kCellConstants, "&Cell constants..."),
+        Item(cmd::kFitAxesToData, "&Fit axes to data")}},
       {"&Help", {Item(cmd::kHelpIndex, "&Help index       F1"), Item(cmd::kModuleInfo, "&Module info"), Item(cmd::kAbout, "&About...")}},
   };
   return menu;
@@ -54,7 +58,8 @@ TAcceleratorTable BuildMainAccelerators() {
                             {VirtualKey::F1, cmd::kHelpIndex},
                             {VirtualKey::F2, cmd::kOpen},
                             {VirtualKey::F3, cmd::kSave},
-                            {VirtualKey::F5, cmd::kPrint}}};
+                            {VirtualKey::F5, cmd::kPrint},
+                            {VirtualKey::T, cmd::kTransitionTime}}};
 }
 
 }  // namespace

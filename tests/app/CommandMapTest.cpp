@@ -53,7 +53,7 @@ std::vector<std::uint32_t> Screen(const HeadlessWindowHost& host) {
 // methods, opens a dialog (its own or a common one), asks or tells
 // something, opens help, changes or shows a check mark, draws, or ends the
 // program. (Deleting needs a method to delete: with one alone it does
-// nothing, as it always has.)
+// nothing, as it always has; fitting the axes needs points.)
 TEST_F(AppTest, EveryMenuItemDoesSomethingVisible) {
   for (int id : MenuItems()) {
     if (id >= cmd::kMethodSlot9 && id < cmd::kMethodSlot0 - 1) continue;  // beyond the two methods
@@ -65,6 +65,8 @@ TEST_F(AppTest, EveryMenuItemDoesSomethingVisible) {
     host->SendCommand(cmd::kInsertMethod);
     window().current.record.timeMax.Set("1 s");
     window().current.DeriveValues();
+    if (id == cmd::kFitAxesToData)
+      for (int k = 0; k < 3; ++k) window().points.Append({*Real48::FromValue(k * 0.25L), *Real48::FromValue(0.1L * k)});
     host->PumpPaint();
 
     const std::size_t dialogs = host->DialogLog().size();

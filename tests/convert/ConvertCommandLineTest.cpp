@@ -9,6 +9,7 @@
 
 #include "ConvertTestSupport.h"
 #include "data/CsvExport.h"
+#include "chrono/TransitionJson.h"
 #include "data/JsonExport.h"
 #include "data/TextExport.h"
 #include "units/ValueParsing.h"
@@ -23,7 +24,7 @@ class ConvertCommandLineTest : public ::testing::Test {
 
   std::span<const TDataPoint> Points() const { return {points.begin(), points.size()}; }
   std::string Csv() const { return FormatCsvExport(record, Points()); }
-  std::string Json() const { return FormatJsonExport(record, Points()); }
+  std::string Json() const { return FormatJsonExport(record, Points(), JsonTransition(record, Points())); }
   std::string Text() const {
     return FormatTextExport(record, points, *ParseTimeRange("0", "100 s"), *ParsePotentialRange("-1", "1 V"));
   }

@@ -56,7 +56,7 @@ TEST(ScriptExportTest, CsvHoldsEveryTextAsACommentAndTheExactValues) {
 }
 
 TEST(ScriptExportTest, JsonHoldsTheTextsUnchangedAndThePointsAsArrays) {
-  EXPECT_EQ(FormatJsonExport(TextRecord(), kPoints),
+  EXPECT_EQ(FormatJsonExport(TextRecord(), kPoints, std::nullopt),
             "{\n"
             "  \"date\": \"1996.05.07\",\n"
             "  \"time\": \"9:05:03\",\n"
@@ -75,6 +75,7 @@ TEST(ScriptExportTest, JsonHoldsTheTextsUnchangedAndThePointsAsArrays) {
             "  \"potential_max\": \"1 V\",\n"
             "  \"period_s\": 0.010000000000005116,\n"
             "  \"points\": 2,\n"
+            "  \"transition\": null,\n"
             "  \"time_s\": [0.010000000000005116,0.020000000000010232],\n"
             "  \"potential_V\": [0.12339999999994689,-0.5]\n"
             "}\n");
@@ -83,8 +84,28 @@ TEST(ScriptExportTest, JsonHoldsTheTextsUnchangedAndThePointsAsArrays) {
 TEST(ScriptExportTest, NoPointsGiveTheHeaderAndEmptyArrays) {
   const std::string csv = FormatCsvExport(TMeasurementRecord::Default(), {});
   EXPECT_TRUE(csv.ends_with("# points,0\ntime_s,potential_V\n")) << csv;
-  const std::string json = FormatJsonExport(TMeasurementRecord::Default(), {});
-  EXPECT_TRUE(json.ends_with("\"points\": 0,\n  \"time_s\": [],\n  \"potential_V\": []\n}\n")) << json;
+  const std::string json = FormatJsonExport(TMeasurementRecord::Default(), {}, std::nullopt);
+  EXPECT_TRUE(json.ends_with("\"points\": 0,\n  \"transition\": null,\n  \"time_s\": [],\n  \"potential_V\": []\n}\n")) << json;
+}
+
+// The transition is one line between the count and the arrays, its numbers
+// as exactly as the others; a current that cannot be read leaves i tau^1/2 null.
+TEST(ScriptExportTest, JsonTellsTheTransitionWithItsKeys) {
+  struct Case {
+    std::optional<double> itau;
+    const char* line;
+  };
+  const Case cases[] = {
+      {7.6667e-06, "  \"transition\": {\"tau_s\": 58.775, \"e_quarter_v\": 0.20147, \"i_sqrt_tau_a_s05\": 7.6667e-06, "
+                   "\"method\": \"least-squares wave fit\"},\n"},
+      {std::nullopt, "  \"transition\": {\"tau_s\": 58.775, \"e_quarter_v\": 0.20147, \"i_sqrt_tau_a_s05\": null, "
+                     "\"method\": \"least-squares wave fit\"},\n"},
+  };
+  for (const Case& c : cases) {
+    const TJsonTransition t{58.775, 0.20147, c.itau, "least-squares wave fit"};
+    const std::string json = FormatJsonExport(TMeasurementRecord::Default(), {}, t);
+    EXPECT_NE(json.find(std::string("  \"points\": 0,\n") + c.line + "  \"time_s\": []"), std::string::npos) << json;
+  }
 }
 
 // The extremes of the 6-byte real: the numbers switch to exponent form and

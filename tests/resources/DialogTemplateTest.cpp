@@ -20,6 +20,7 @@ constexpr std::string_view kAllDialogs[] = {
     "ABOUT",          "PARAMETERS",   "CURRENT",          "PERIOD_MS",      "DESCRIPTION_0",
     "METHOD_INSERT",  "METHOD_DELETE", "TIME_AXIS",       "POTENTIAL_AXIS", "GRAPH_SETUP",
     "PAGE_SETUP",     "CALIBR_POTENTIAL", "CALIBR_CURRENT", "ADC_INPUT",    "DEVICE_TEST_0",
+    "CELL_CONSTANTS",
 };
 
 const TDialogTemplate& Dialog(std::string_view name) {
@@ -67,6 +68,7 @@ TEST(DialogTemplates, CaptionsAsTheProgramShowsThem) {
       {"CALIBR_CURRENT", "Galvanostat"},
       {"ADC_INPUT", "ADC"},
       {"DEVICE_TEST_0", "Test of modules used"},
+      {"CELL_CONSTANTS", "Cell constants"},
   };
   ASSERT_EQ(captions.size(), std::size(kAllDialogs));
   for (const auto& [name, caption] : captions) {

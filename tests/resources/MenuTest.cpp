@@ -53,6 +53,9 @@ constexpr ExpectedItem kMenu[] = {
     {"&Setup", 0, ""},
     {"&Setup", 603, "&ADC setup"},
     {"&Setup", 604, "&Graph setup"},
+    {"&Analysis", 1101, "&Transition time      T"},
+    {"&Analysis", 1102, "&Cell constants..."},
+    {"&Analysis", 1103, "&Fit axes to data"},
     {"&Help", 701, "&Help index       F1"},
     {"&Help", 702, "&Module info"},
     {"&Help", 703, "&About..."},
@@ -75,18 +78,24 @@ TEST(MainMenu, ItemsInOrderWithExactTextsAndIds) {
     }
   }
   EXPECT_EQ(k, std::size(kMenu)) << "items missing";
-  EXPECT_EQ(menu.popups.size(), 7u);
+  EXPECT_EQ(menu.popups.size(), 8u);
 }
 
+// The described popups number their items by menu; the additions (the
+// Analysis popup) lie outside every described range.
 TEST(MainMenu, CommandIdsAreUniqueAndBelongToTheirMenu) {
   std::set<int> seen;
   int menuNumber = 0;
   for (const TMenuPopup& popup : MainMenu().popups) {
-    ++menuNumber;
+    const bool addition = popup.text == "&Analysis";
+    if (!addition) ++menuNumber;
     for (const TMenuItem& item : popup.items) {
       if (item.separator) continue;
       EXPECT_TRUE(seen.insert(item.id).second) << item.id;
-      EXPECT_EQ(item.id / 100, menuNumber) << item.text;
+      if (addition)
+        EXPECT_GT(item.id, 1000) << item.text;
+      else
+        EXPECT_EQ(item.id / 100, menuNumber) << item.text;
     }
   }
 }
@@ -120,7 +129,7 @@ TEST(MainAccelerators, PlainKeysToTheirCommands) {
   constexpr Entry kExpected[] = {
       {VirtualKey::R, 201},  {VirtualKey::M, 202},  {VirtualKey::D, 203},  {VirtualKey::X, 301},
       {VirtualKey::Y, 302},  {VirtualKey::C, 303},  {VirtualKey::P, 304},  {VirtualKey::F1, 701},
-      {VirtualKey::F2, 102}, {VirtualKey::F3, 103}, {VirtualKey::F5, 106},
+      {VirtualKey::F2, 102}, {VirtualKey::F3, 103}, {VirtualKey::F5, 106}, {VirtualKey::T, 1101},
   };
   const TAcceleratorTable& table = MainAccelerators();
   EXPECT_EQ(table.name, "MAIN_ACCEL");

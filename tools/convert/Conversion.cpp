@@ -1,6 +1,7 @@
 #include "Conversion.h"
 
 #include "ExportScales.h"
+#include "chrono/TransitionJson.h"
 #include "config/SettingsRecord.h"
 #include "core/Cp1252.h"
 #include "data/CsvExport.h"
@@ -42,7 +43,7 @@ Conversion Convert(const TMeasurementRecord& record, std::span<const TDataPoint>
   switch (type) {
     case OutputType::kText: return TextExport(record, points);
     case OutputType::kCsv: return {FormatCsvExport(record, points), {}};
-    case OutputType::kJson: return {FormatJsonExport(record, points), {}};
+    case OutputType::kJson: return {FormatJsonExport(record, points, JsonTransition(record, points)), {}};
     // The workbook, the package and the page are not made here.
     case OutputType::kXlsx:
     case OutputType::kDataPackage:

@@ -1,0 +1,65 @@
+#pragma once
+// The transition time of a chronopotentiogram, found over the point list
+// alone (the window's and the converter's), with no window and no instrument.
+//
+// The steepest rise of the curve is not the transition: once the couple is
+// used up at the surface the double layer must be charged and the next
+// process sets in slowly, so the steepest point lies some per cent after tau.
+// Tau is found instead by a least-squares fit of the wave before the rise,
+//   E(t) = a + p ln(t^1/2) + q ln(tau^1/2 - t^1/2)   (up to constants),
+// with tau as the parameter: a reversible wave has q = -p (the straight line
+// of E against ln((tau^1/2 - t^1/2) / t^1/2)), a wave of slow electron
+// transfer p = 0 (E against ln(1 - (t/tau)^1/2)); free p and q take both and
+// what lies between. The steepest rise only bounds the search and the fitted
+// stretch of the wave.
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "core/Real48.h"
+#include "data/DataPoint.h"
+
+namespace galvo {
+
+// The name the box, the help and the converter's JSON give the method.
+inline constexpr std::string_view kTransitionMethod = "least-squares wave fit";
+
+enum class TNoTransition {
+  TooFewPoints,        // fewer points than a wave and its rise need
+  TimesNotIncreasing,  // the times do not grow from point to point
+  Flat,                // the potential hardly moves
+  StoppedBefore,       // the potential still rises steeply at the last point
+  NoRiseAfterWave,     // no rise that follows a flatter wave
+  WaveDoesNotFit,      // the wave before the rise has no transition time
+};
+
+// The reason as the box shows it after "No transition found: ".
+std::string_view NoTransitionText(TNoTransition reason);
+
+struct TTransition {
+  Extended start = 0;             // s, the time of the first point: the current's step
+  Extended tau = 0;               // s, after the start
+  Extended quarterPotential = 0;  // V, E(tau/4) interpolated between the points
+  Extended steepestRise = 0;      // s after the start, where the curve rises fastest
+};
+
+struct TTransitionSearch {
+  std::optional<TTransition> found;
+  TNoTransition reason = TNoTransition::TooFewPoints;  // when nothing was found
+};
+
+// `direction` is the sign of the current: +1 the potential rises at the
+// transition (an oxidation), -1 it falls (a reduction), 0 read it from the
+// curve (its last point against its first).
+TTransitionSearch FindTransition(std::span<const TDataPoint> points, int direction);
+
+// The bulk concentration by Sand's equation,
+//   C = 2 |i| tau^1/2 / (n F A (pi D)^1/2),
+// in mol/cm3 for i in A, tau in s, A in cm2, D in cm2/s.
+Extended SandConcentration(Extended amperes, Extended tau, int electrons, Extended areaCm2,
+                           Extended diffusionCm2PerS);
+
+inline constexpr Extended kFaraday = 96485.33212L;  // C/mol
+
+}  // namespace galvo

@@ -1,0 +1,155 @@
+#include "chrono/TransitionCommand.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "chrono/CellConstants.h"
+#include "chrono/Transition.h"
+#include "chrono/TransitionMark.h"
+#include "chrono/TransitionReport.h"
+#include "conf/ProgramConf.h"
+#include "core/RoundTripText.h"
+#include "data/DataPoint.h"
+#include "data/RecordState.h"
+#include "platform/Dialog.h"
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
+#include "resources/Resources.h"
+#include "shell/Shell.h"
+#include "shell/UserMessages.h"
+
+namespace galvo {
+namespace {
+
+constexpr std::string_view kTransitionCaption = "Transition time";
+
+// The conf as it is now, its problems told; the constants when all three are good.
+std::optional<TCellConstants> ReadConstants(TShell& shell, const std::filesystem::path& file, ProgramConf* conf = nullptr) {
+  ProgramConfLoad load = ReadProgramConf(file);
+  const TCellConstantsRead read = ReadCellConstants(load.conf);
+  for (const std::string& m : load.messages) ShowProblem(shell.Host(), m);
+  for (const std::string& m : read.messages) ShowProblem(shell.Host(), m);
+  if (conf) *conf = std::move(load.conf);
+  return read.constants;
+}
+
+int CurrentDirection(Extended amperes) { return amperes > 0 ? 1 : amperes < 0 ? -1 : 0; }
+
+struct TCellField {
+  int id;
+  std::string_view refusal;
+};
+
+constexpr std::array<TCellField, 3> kCellFields{{
+    {101, "The number of electrons n must be a whole number from 1 to 10."},
+    {102, "The electrode area A must be a positive number (cm2)."},
+    {103, "The diffusion coefficient D must be a positive number (cm2/s)."},
+}};
+
+std::string Trimmed(std::string text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The dialog's result: the constants, or none when all three fields were
+// left empty (no constants: Sand's equation is not applied).
+class TCellConstantsDialog final : public DialogHandler {
+ public:
+  explicit TCellConstantsDialog(const std::optional<TCellConstants>& shown) : constants_(shown) {}
+
+  void OnInit(DialogHost& host) override {
+    if (!constants_) return;
+    host.SetText(101, std::to_string(constants_->electrons));
+    host.SetText(102, FormatRoundTrip(constants_->areaCm2));
+    host.SetText(103, FormatRoundTrip(constants_->diffusionCm2PerS));
+  }
+
+  void OnCommand(DialogHost& host, int id) override {
+    if (id != 1) {
+      DialogHandler::OnCommand(host, id);
+      return;
+    }
+    std::array<std::string, 3> typed;
+    bool allEmpty = true;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+      typed[i] = Trimmed(host.GetText(kCellFields[i].id));
+      allEmpty = allEmpty && typed[i].empty();
+    }
+    if (allEmpty) {
+      constants_.reset();
+      host.End(1);
+      return;
+    }
+    TCellConstants read;
+    const std::optional<int> n = ParseCellElectrons(typed[0]);
+    const std::optional<double> area = ParsePositiveNumber(typed[1]);
+    const std::optional<double> diffusion = ParsePositiveNumber(typed[2]);
+    const std::array<bool, 3> good{n.has_value(), area.has_value(), diffusion.has_value()};
+    for (std::size_t i = 0; i < good.size(); ++i) {
+      if (good[i]) continue;
+      host.MessageBox(kCellFields[i].refusal, mb::kOkExclamation);
+      host.SetFocus(kCellFields[i].id);
+      return;
+    }
+    read.electrons = *n;
+    read.areaCm2 = *area;
+    read.diffusionCm2PerS = *diffusion;
+    constants_ = read;
+    host.End(1);
+  }
+
+  const std::optional<TCellConstants>& constants() const { return constants_; }
+
+ private:
+  std::optional<TCellConstants> constants_;
+};
+
+}  // namespace
+
+void ShowTransitionTime(const TTransitionContext& c) {
+  const std::span<const TDataPoint> points(c.points.begin(), c.points.size());
+  const Extended amperes = c.current.currentValue.Value();
+  const TTransitionSearch search = FindTransition(points, CurrentDirection(amperes));
+  if (!search.found) {
+    c.mark.Forget();
+    c.shell.RepaintNow();
+    c.shell.Host().MessageBox(NoTransitionReport(search.reason), kTransitionCaption, mb::kOkExclamation);
+    return;
+  }
+  const std::optional<TCellConstants> cell = ReadConstants(c.shell, c.programConf);
+  // The mark first, so that it shows beside the box.
+  c.mark.Show(search.found->start + search.found->tau, points);
+  c.shell.RepaintNow();
+  c.shell.Host().MessageBox(TransitionReport(*search.found, amperes, cell), kTransitionCaption, mb::kOkInformation);
+}
+
+void EditCellConstants(TShell& shell, const std::filesystem::path& programConf) {
+  const TDialogTemplate* t = FindDialogTemplate("CELL_CONSTANTS");
+  if (!t) return;
+  const std::optional<TCellConstants> stored = ReadConstants(shell, programConf);
+  TCellConstantsDialog dialog(stored);
+  if (shell.Host().RunModal(*t, dialog) == 1 && dialog.constants() != stored) {
+    // The file again as it is now: another program or the user may have
+    // changed its other lines since the dialog opened.
+    ProgramConfLoad load = ReadProgramConf(programConf);
+    if (load.messages.size() > load.conf.Messages().size()) {
+      // A file that could not be read whole is not written over with a part of it.
+      for (const std::string& m : load.messages) ShowProblem(shell.Host(), m);
+      shell.RepaintNow();
+      return;
+    }
+    if (dialog.constants()) {
+      SetCellConstants(load.conf, *dialog.constants());
+    } else {
+      for (std::string_view key : {kCellElectronsKey, kCellAreaKey, kCellDiffusionKey}) load.conf.Remove(key);
+    }
+    const IoStatus written = WriteProgramConf(programConf, load.conf);
+    if (!written.ok()) ShowProblem(shell.Host(), written.text);
+  }
+  shell.RepaintNow();
+}
+
+}  // namespace galvo

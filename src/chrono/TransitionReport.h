@@ -1,0 +1,26 @@
+#pragma once
+// The texts of a transition for the user: the lines of the box.
+
+#include <optional>
+#include <string>
+
+#include "chrono/CellConstants.h"
+#include "chrono/Transition.h"
+
+namespace galvo {
+
+// "17.16 s": four significant digits.
+std::string TransitionTimeText(Extended tau);
+// "2.485e-05": four significant digits, the exponent as C writes it.
+std::string ScientificText(Extended x);
+
+// One line each: the transition time, E(tau/4), i tau^1/2 with the record's
+// current (its magnitude: a reduction counts as an oxidation does), the
+// concentration by Sand's equation when the cell constants are known, the method.
+std::string TransitionReport(const TTransition& transition, Extended amperes,
+                             const std::optional<TCellConstants>& cell);
+
+// "No transition found: the curve is flat"
+std::string NoTransitionReport(TNoTransition reason);
+
+}  // namespace galvo
