@@ -101,7 +101,13 @@ std::optional<TFileDialogResult> QtCommonDialogs::RunFileDialog(const TFileDialo
   const QString directory = FromFileSystem(request.initialDirectory);
   dialog.setDirectory(!directory.isEmpty() && QDir(directory).exists() ? directory : QDir::currentPath());
   if (!request.initialFile.empty()) dialog.selectFile(FromFileSystem(request.initialFile));
-  if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(FromFileSystem(request.defaultExtension));
+  const auto suffixFor = [&request, &filters](const QString& filter) {
+    return FromFileSystem(DefaultExtensionFor(request, static_cast<int>(filters.indexOf(filter)) + 1));
+  };
+  dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
+  if (request.extensionFromType)
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &suffixFor](const QString& filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
 
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QFileInfo chosen(dialog.selectedFiles().constFirst());

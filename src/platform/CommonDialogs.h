@@ -24,7 +24,20 @@ struct TFileDialogRequest {
   std::string initialDirectory;  // empty: the current directory
   std::string initialFile;
   std::string defaultExtension;  // without the dot; added when the user types none
+  // The extension added is the chosen type's own, from its pattern "*.ext",
+  // instead of defaultExtension.
+  bool extensionFromType = false;
 };
+
+// The extension a bare name gets with the type at filterIndex (1-based).
+inline std::string DefaultExtensionFor(const TFileDialogRequest& request, int filterIndex) {
+  if (request.extensionFromType && filterIndex >= 1 && static_cast<std::size_t>(filterIndex) <= request.filters.size()) {
+    const std::string& pattern = request.filters[static_cast<std::size_t>(filterIndex - 1)].pattern;
+    if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 && pattern.find_first_of("*?;", 2) == std::string::npos)
+      return pattern.substr(2);
+  }
+  return request.defaultExtension;
+}
 
 struct TFileDialogResult {
   std::string path;     // full path (UTF-8 on the file system)
