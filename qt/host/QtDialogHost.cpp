@@ -16,6 +16,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/Cp1252.h"
 #include "host/BufferSurface.h"
 #include "host/DialogUnits.h"
 #include "host/PreviewOverlay.h"
@@ -240,6 +241,11 @@ std::string QtDialogHost::GetText(int id) const {
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) return FromQt(button->text());
   if (auto* group = qobject_cast<QGroupBox*>(widget)) return FromQt(group->title());
   if (auto* list = qobject_cast<QComboBox*>(widget)) return FromQt(list->currentText());
+  return {};
+}
+
+std::u32string QtDialogHost::UnheldCharacters(int id) const {
+  if (auto* edit = qobject_cast<QLineEdit*>(Control(id))) return galvo::UnheldCharacters(edit->text().toStdString());
   return {};
 }
 
