@@ -154,7 +154,15 @@ std::optional<TFontChoice> QtCommonDialogs::ChooseFont(const TFontChoice& initia
     });
     grid->addWidget(button, grid->rowCount(), 0, Qt::AlignLeft);
   }
+  // The chooser shows the nearest font it has: a stored face that is not
+  // installed would come back as another one though the user chose nothing.
+  const QFont shown = dialog.currentFont();
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (dialog.selectedFont() == shown) {
+    TFontChoice kept = initial;
+    kept.colour = FromQColor(colour);
+    return kept;
+  }
   return ChoiceFromFont(dialog.selectedFont(), FromQColor(colour));
 }
 

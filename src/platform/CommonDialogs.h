@@ -59,6 +59,8 @@ struct TFontChoice {
   bool strikeOut = false;
   std::string faceName;  // at most 31 characters
   TColour colour;
+
+  friend bool operator==(const TFontChoice&, const TFontChoice&) = default;
 };
 
 // A print job: a page surface in printer pixels and the escapes that start a
