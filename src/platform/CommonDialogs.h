@@ -80,6 +80,9 @@ class PrintJob {
   // Why the last escape that failed did so, in words for the user
   // (Windows-1252); empty when the printer gave no reason.
   virtual std::string FailureText() const { return {}; }
+  // The file the job writes its document to (a PDF), in full, UTF-8 as the
+  // file system names it; empty for a job that goes to a printer.
+  virtual std::string OutputFile() const { return {}; }
 };
 
 // What the print dialog offers beyond the printer and its settings, and what
