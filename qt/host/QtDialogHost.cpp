@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextBrowser>
 #include <QTimer>
 #include <algorithm>
@@ -274,8 +276,20 @@ void QtDialogHost::ListClear(int id) {
   if (auto* list = qobject_cast<QComboBox*>(Control(id))) list->clear();
 }
 
+// A list never cuts an entry: the ranges an instrument names are known only
+// when they are listed, and the template's width was set for another font,
+// so the list grows to the right by what its widest entry lacks.
 void QtDialogHost::ListAdd(int id, std::string_view text) {
-  if (auto* list = qobject_cast<QComboBox*>(Control(id))) list->addItem(ToQt(text));
+  auto* list = qobject_cast<QComboBox*>(Control(id));
+  if (!list) return;
+  const QString entry = ToQt(text);
+  list->addItem(entry);
+  QStyleOptionComboBox option;
+  option.initFrom(list);
+  option.rect = list->rect();
+  const int room = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
+  const int lacking = list->fontMetrics().horizontalAdvance(entry) - room;
+  if (lacking > 0) list->resize(list->width() + lacking, list->height());
 }
 
 void QtDialogHost::ListSelect(int id, int index) {
