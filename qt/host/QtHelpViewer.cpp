@@ -40,9 +40,9 @@ void QtHelpViewer::Show(std::string_view helpFile, QWidget& owner) {
     browser_->setOpenExternalLinks(true);
     browser_->resize(640, 560);
     // A help window is closed from the keyboard the way the desktop's other
-    // document windows are.
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close),
-                                     QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    // document windows are. Each key is bound once: the desktop's own Close
+    // keys may hold Ctrl+W too, and a key bound twice fires neither.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
       auto* shortcut = new QShortcut(keys, browser_, browser_.data(), &QWidget::close, Qt::WindowShortcut);
       shortcut->setAutoRepeat(false);
     }
