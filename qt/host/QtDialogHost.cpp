@@ -10,8 +10,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTextBrowser>
 #include <QTimer>
 #include <algorithm>
@@ -151,6 +149,7 @@ QWidget* QtDialogHost::MakeControl(const TControlTemplate& c) {
     case ControlKind::DropDownList: {
       auto* list = new QComboBox(&parent);
       list->setEditable(false);
+      list->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // its size hint follows every entry added
       QObject::connect(list, &QComboBox::activated, list, [this, id] { Command(id); });
       QRect rect = PixelRect(c);
       rect.setHeight(std::min(rect.height(), list->sizeHint().height()));
@@ -284,12 +283,10 @@ void QtDialogHost::ListAdd(int id, std::string_view text) {
   if (!list) return;
   const QString entry = ToQt(text);
   list->addItem(entry);
-  QStyleOptionComboBox option;
-  option.initFrom(list);
-  option.rect = list->rect();
-  const int room = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
-  const int lacking = list->fontMetrics().horizontalAdvance(entry) - room;
-  if (lacking > 0) list->resize(list->width() + lacking, list->height());
+  // The style's own measure of a list that shows its widest entry whole, with
+  // the margins its painting keeps.
+  const int whole = list->sizeHint().width();
+  if (whole > list->width()) list->resize(whole, list->height());
 }
 
 void QtDialogHost::ListSelect(int id, int index) {

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <algorithm>
 #include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QDialog>
 #include <QLabel>
@@ -129,10 +129,11 @@ int TextRoom(QWidget& control) {
            margins.right() - 4;  // QLineEdit's own horizontal margin, two pixels a side
   }
   if (auto* list = qobject_cast<QComboBox*>(&control)) {
-    QStyleOptionComboBox option;
-    option.initFrom(list);
-    option.rect = list->rect();
-    return list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
+    // What the painting leaves for an entry: the style's measure of a list
+    // holding its widest entry, less that entry.
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i) widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+    return list->width() - (list->sizeHint().width() - widest);
   }
   return control.contentsRect().width();
 }
