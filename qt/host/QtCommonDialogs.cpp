@@ -134,7 +134,13 @@ std::optional<TFileDialogResult> QtCommonDialogs::RunFileDialog(const TFileDialo
   const QString directory = FromFileSystem(request.initialDirectory);
   dialog.setDirectory(!directory.isEmpty() && QDir(directory).exists() ? directory : QDir::currentPath());
   if (!request.initialFile.empty()) dialog.selectFile(FromFileSystem(request.initialFile));
-  if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(FromFileSystem(request.defaultExtension));
+  const auto suffixFor = [&request, &filters](const QString& filter) {
+    return FromFileSystem(DefaultExtensionFor(request, static_cast<int>(filters.indexOf(filter)) + 1));
+  };
+  dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
+  if (request.extensionFromType)
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &suffixFor](const QString& filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
 
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QFileInfo chosen(dialog.selectedFiles().constFirst());
@@ -181,7 +187,15 @@ std::optional<TFontChoice> QtCommonDialogs::ChooseFont(const TFontChoice& initia
     });
     grid->addWidget(button, grid->rowCount(), 0, Qt::AlignLeft);
   }
+  // The chooser shows the nearest font it has: a stored face that is not
+  // installed would come back as another one though the user chose nothing.
+  const QFont shown = dialog.currentFont();
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (dialog.selectedFont() == shown) {
+    TFontChoice kept = initial;
+    kept.colour = FromQColor(colour);
+    return kept;
+  }
   return ChoiceFromFont(dialog.selectedFont(), FromQColor(colour));
 }
 

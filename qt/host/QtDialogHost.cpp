@@ -16,6 +16,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/Cp1252.h"
 #include "host/BufferSurface.h"
 #include "host/DialogUnits.h"
 #include "host/PreviewOverlay.h"
@@ -148,6 +149,7 @@ QWidget* QtDialogHost::MakeControl(const TControlTemplate& c) {
     case ControlKind::DropDownList: {
       auto* list = new QComboBox(&parent);
       list->setEditable(false);
+      list->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // its size hint follows every entry added
       QObject::connect(list, &QComboBox::activated, list, [this, id] { Command(id); });
       QRect rect = PixelRect(c);
       rect.setHeight(std::min(rect.height(), list->sizeHint().height()));
@@ -243,6 +245,11 @@ std::string QtDialogHost::GetText(int id) const {
   return {};
 }
 
+std::u32string QtDialogHost::UnheldCharacters(int id) const {
+  if (auto* edit = qobject_cast<QLineEdit*>(Control(id))) return galvo::UnheldCharacters(edit->text().toStdString());
+  return {};
+}
+
 void QtDialogHost::SetCheck(int id, bool checked) {
   auto* button = qobject_cast<QAbstractButton*>(Control(id));
   if (button && button->isCheckable()) button->setChecked(checked);
@@ -268,8 +275,18 @@ void QtDialogHost::ListClear(int id) {
   if (auto* list = qobject_cast<QComboBox*>(Control(id))) list->clear();
 }
 
+// A list never cuts an entry: the ranges an instrument names are known only
+// when they are listed, and the template's width was set for another font,
+// so the list grows to the right by what its widest entry lacks.
 void QtDialogHost::ListAdd(int id, std::string_view text) {
-  if (auto* list = qobject_cast<QComboBox*>(Control(id))) list->addItem(ToQt(text));
+  auto* list = qobject_cast<QComboBox*>(Control(id));
+  if (!list) return;
+  const QString entry = ToQt(text);
+  list->addItem(entry);
+  // The style's own measure of a list that shows its widest entry whole, with
+  // the margins its painting keeps.
+  const int whole = list->sizeHint().width();
+  if (whole > list->width()) list->resize(whole, list->height());
 }
 
 void QtDialogHost::ListSelect(int id, int index) {

@@ -47,6 +47,7 @@ class QtDialogHost final : public DialogHost {
 
   void SetText(int id, std::string_view text) override;
   std::string GetText(int id) const override;
+  std::u32string UnheldCharacters(int id) const override;
   void SetCheck(int id, bool checked) override;
   bool IsChecked(int id) const override;
   void EnableControl(int id, bool enabled) override;

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -37,6 +39,13 @@ void QtHelpViewer::Show(std::string_view helpFile, QWidget& owner) {
     browser_->setWindowFlag(Qt::Window);
     browser_->setOpenExternalLinks(true);
     browser_->resize(640, 560);
+    // A help window is closed from the keyboard the way the desktop's other
+    // document windows are. Each key is bound once: the desktop's own Close
+    // keys may hold Ctrl+W too, and a key bound twice fires neither.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+      auto* shortcut = new QShortcut(keys, browser_, browser_.data(), &QWidget::close, Qt::WindowShortcut);
+      shortcut->setAutoRepeat(false);
+    }
   } else if (browser_->parentWidget() != &owner) {
     browser_->setParent(&owner, Qt::Window);
   }

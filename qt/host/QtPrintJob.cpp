@@ -50,7 +50,11 @@ PdfDelivery WriteTo(const std::filesystem::path& path) {
 }  // namespace
 
 QtPrintJob::QtPrintJob(const std::filesystem::path& path, const QPageLayout& layout, int pixelsPerInch)
-    : QtPrintJob(WriteTo(path), layout, pixelsPerInch) {}
+    : QtPrintJob(WriteTo(path), layout, pixelsPerInch) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(path, ec);
+  outputFile_ = (ec ? path : full).string();
+}
 
 QtPrintJob::QtPrintJob(PdfDelivery deliver, const QPageLayout& layout, int pixelsPerInch)
     : deliver_(std::move(deliver)), pdf_(std::make_unique<QPdfWriter>(&pdfBytes_)) {

@@ -61,6 +61,7 @@ class QtPrintJob final : public PrintJob {
   bool EndPage() override;
   bool EndDoc() override;
   std::string FailureText() const override { return failure_; }
+  std::string OutputFile() const override { return outputFile_; }
 
  private:
   QtPainterSurface& PageSurface();
@@ -68,6 +69,7 @@ class QtPrintJob final : public PrintJob {
   bool Fail(std::string reason);
 
   std::shared_ptr<QPrinter> printer_;
+  std::string outputFile_;
   PdfDelivery deliver_;
   QBuffer pdfBytes_;
   std::unique_ptr<QPdfWriter> pdf_;

@@ -364,9 +364,9 @@ void QtWindowHost::Destroy() {
 void QtWindowHost::Activated() {
   if (destroyed_ || watch_->Dropping()) return;
   const auto now = std::chrono::steady_clock::now();
+  // The press that activates the window was told as its activation already.
   if (pressWhileInactive_ && now - *pressWhileInactive_ < kClickActivation) {
     pressWhileInactive_.reset();
-    ReportActivation(kActivatedByClick);
     return;
   }
   activation_.start(kClickActivation);
@@ -385,7 +385,10 @@ void QtWindowHost::PressedInWindow() {
     activation_.stop();
     ReportActivation(kActivatedByClick);
   } else if (!window_->isActiveWindow()) {
+    // Told now, before the press is handled: an activation repaint that came
+    // after it would erase what the press drew (a mark after a dialog closed).
     pressWhileInactive_ = std::chrono::steady_clock::now();
+    ReportActivation(kActivatedByClick);
   }
 }
 

@@ -122,8 +122,10 @@ void MovePointToCursor(const TAnalysisContext& c, int y) {
   // A crash must not lose the correction either.
   c.journal.KeepCorrection(c.current.record, std::span<const TDataPoint>(c.points.begin(), c.points.size()), index);
   TellJournalProblem(c.shell, c.journal);
-  ShowPointReadOut(c, index);
-  if (marks.secondMarkPresent) ShowSlope(c);
+  // Only the potential read-out follows the correction: the time and index
+  // fields keep what they show (the second point, after a second mark) and
+  // field 906 keeps its result.
+  c.shell.SetStatus(ids::kPotentialField, AxisValueText(corrected.Value(), c.current.potentialScale));
 }
 
 }  // namespace galvo

@@ -84,10 +84,10 @@ void ZoomToRectangle(const TAnalysisContext& c) {
   TZoomState& zoom = c.zoom;
   if (!zoom.dragging) return;
   zoom.dragging = false;
-  if (zoom.anchor.x == zoom.corner.x || zoom.anchor.y == zoom.corner.y) {
-    zoom.rubberShown = false;  // an empty rectangle was never on screen
-    return;
-  }
+  // The rectangle goes before anything is drawn: a part of it outside the
+  // graph (a press left of or above it) is not covered by the repaint.
+  if (zoom.rubberShown) InvertRubber(*c.shell.Host().ClientSurface(), zoom);
+  if (zoom.anchor.x == zoom.corner.x || zoom.anchor.y == zoom.corner.y) return;
 
   TMeasurementRecord& record = c.current.record;
   if (!zoom.zoomed) {

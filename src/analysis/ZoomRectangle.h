@@ -24,7 +24,7 @@ void StartZoomRectangle(const TAnalysisContext& c, int x, int y);
 // Pointer move: only while dragging and with the right button held; the
 // corner follows the pointer within the graph rectangle.
 void DragZoomRectangle(const TAnalysisContext& c, int x, int y, bool rightButtonHeld);
-// Right release. An empty rectangle (on the anchor's row or column) changes
+// Right release: the rectangle is erased first. An empty rectangle (on the anchor's row or column) changes
 // nothing. An axis whose new bounds cannot be told apart in its texts, even
 // with more decimals than the axis shows, keeps its texts and range.
 void ZoomToRectangle(const TAnalysisContext& c);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 namespace galvo {
@@ -93,6 +94,23 @@ std::string Utf8ToCp1252(std::string_view text, bool* lossy) {
   }
   if (lossy) *lossy = lost;
   return out;
+}
+
+std::u32string UnheldCharacters(std::string_view text) {
+  std::u32string unheld;
+  while (!text.empty()) {
+    const Decoded d = DecodeOne(text);
+    const char32_t code = d.length ? d.code : U'\uFFFD';
+    if ((!d.length || !ToCp1252(code)) && unheld.find(code) == std::u32string::npos) unheld += code;
+    text.remove_prefix(d.length ? d.length : 1);
+  }
+  return unheld;
+}
+
+std::string CodePointName(char32_t c) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+  return name;
 }
 
 }  // namespace galvo

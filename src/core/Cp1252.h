@@ -17,4 +17,11 @@ std::string Cp1252ToUtf8(std::string_view text);
 // whether that happened.
 std::string Utf8ToCp1252(std::string_view text, bool* lossy = nullptr);
 
+// The characters of a UTF-8 text that Utf8ToCp1252 turns into '?', each once,
+// in the order they first appear; a malformed byte counts as U+FFFD.
+std::u32string UnheldCharacters(std::string_view text);
+
+// "U+03C4": how a character is named where only Windows-1252 can be shown.
+std::string CodePointName(char32_t c);
+
 }  // namespace galvo

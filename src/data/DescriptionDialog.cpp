@@ -1,9 +1,12 @@
 #include "data/DescriptionDialog.h"
 
 #include <array>
+#include <string>
 
+#include "core/Cp1252.h"
 #include "data/MeasurementRecord.h"
 #include "platform/Dialog.h"
+#include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
 #include "shell/Shell.h"
@@ -12,6 +15,7 @@ namespace galvo {
 namespace {
 
 constexpr int kFirstField = 101;  // field 101 + k holds description line k
+constexpr int kUnheldStyle = 1 | mb::kOkExclamation;  // OK, Cancel
 
 using TDescriptionLines = std::array<FixedText<64>, TMeasurementRecord::kDescriptionLines>;
 
@@ -25,7 +29,8 @@ class TDescriptionDialog final : public DialogHandler {
 
   void OnCommand(DialogHost& host, int id) override {
     if (id == 1) {
-      // No line is checked; Set cuts each to the 63 characters a line holds.
+      if (!ReplacementAccepted(host)) return;
+      // Set cuts each line to the 63 characters it holds.
       for (std::size_t k = 0; k < lines_.size(); ++k) lines_[k].Set(host.GetText(Field(k)));
     }
     DialogHandler::OnCommand(host, id);
@@ -35,6 +40,22 @@ class TDescriptionDialog final : public DialogHandler {
 
  private:
   static int Field(std::size_t k) { return kFirstField + static_cast<int>(k); }
+
+  // The file, the export and the printed page hold Windows-1252 only: a
+  // character typed beyond it would become '?' without a word. The user is
+  // told which ones, line by line, and OK keeps the dialog open on Cancel.
+  bool ReplacementAccepted(DialogHost& host) const {
+    std::string listed;
+    for (std::size_t k = 0; k < lines_.size(); ++k) {
+      const std::u32string unheld = host.UnheldCharacters(Field(k));
+      if (unheld.empty()) continue;
+      listed += "\nLine " + std::to_string(k + 1) + ":";
+      for (const char32_t c : unheld) listed += " " + CodePointName(c);
+    }
+    if (listed.empty()) return true;
+    const std::string text = std::string(kUnheldText) + listed + "\n\n" + std::string(kUnheldChoice);
+    return host.MessageBox(text, kUnheldStyle) == mb::kIdOk;
+  }
 
   TDescriptionLines lines_;
 };

@@ -6,8 +6,17 @@
 // The dialog host carries Windows-1252 texts, the record's own bytes, so
 // the lines go into the fields and back unchanged; a character typed that
 // the code page cannot hold reaches the record as '?' (the host converts).
+// Before that happens OK names those characters in a box of the dialog:
+// OK there takes the lines with '?', Cancel goes back to the fields.
+
+#include <string_view>
 
 namespace galvo {
+
+inline constexpr std::string_view kUnheldText =
+    "These characters cannot be kept in the data file, the text export and the printed page; "
+    "they will be written as \"?\":";
+inline constexpr std::string_view kUnheldChoice = "OK writes them as \"?\", Cancel returns to the description.";
 
 class TShell;
 struct TMeasurementRecord;

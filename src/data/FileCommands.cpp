@@ -66,12 +66,17 @@ void StoreCurrentDirectory(const TFileCommandContext& c) {
   if (const auto directory = CurrentDirectory(c)) StoreDialogDirectory(c, *directory);
 }
 
-// The file the user chose becomes the current file: its full path for the
-// file operations, its name for the title.
-void TakeChosenFile(const TFileCommandContext& c, const TFileDialogResult& chosen) {
+std::filesystem::path ChosenPath(const TFileDialogResult& chosen) {
   std::error_code ec;
   std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(chosen.path), ec);
   if (ec) path = chosen.path;
+  return path;
+}
+
+// The data file the user chose becomes the current file: its full path for
+// the file operations, its name for the title.
+void TakeChosenFile(const TFileCommandContext& c, const TFileDialogResult& chosen) {
+  const std::filesystem::path path = ChosenPath(chosen);
   c.files.filePath = path;
   const std::string name = chosen.title.empty() ? path.filename().string() : chosen.title;
   c.files.fileTitle = Utf8ToCp1252(name).substr(0, kFileTitleLength);
@@ -84,6 +89,9 @@ TFileDialogRequest FileRequest(const TFileCommandContext& c, std::vector<TFileFi
   request.filterIndex = filterIndex;
   request.initialDirectory = DialogDirectory(c);
   request.defaultExtension = std::string(kDataFileExtension);
+  // A bare name typed with "Text file data" chosen becomes name.txt: a text
+  // file called name.gvt would be refused by the next Open.
+  request.extensionFromType = true;
   return request;
 }
 
@@ -167,15 +175,20 @@ void SaveAsCommand(const TFileCommandContext& c) {
     StoreCurrentDirectory(c);
     return;
   }
-  TakeChosenFile(c, *chosen);
   // The type chosen decides the format, whatever the extension typed.
   const bool text = chosen->filterIndex == 2;
   c.files.saveAsFilterIndex = text ? 2 : 1;
   c.shell.Host().SetCursor(Cursor::Busy);
-  if (text)
-    ExportText(c);
-  else
+  if (text) {
+    // The export never becomes the file Save writes: Save after an export
+    // would put the data file's bytes in place of the text.
+    const std::filesystem::path exportPath = ChosenPath(*chosen);
+    StoreDialogDirectory(c, exportPath.parent_path());
+    ExportText(c, exportPath);
+  } else {
+    TakeChosenFile(c, *chosen);
     SaveExperiment(c);
+  }
   c.shell.Host().SetCursor(Cursor::Arrow);
 }
 
@@ -200,6 +213,9 @@ void LoadExperiment(const TFileCommandContext& c) {
   // A refused file gives the points no name: a later Save must ask for one
   // rather than write the empty list over the file that could not be read.
   c.files.untitled = !load.ok();
+  // The title follows what is shown: a refused file leaves no data file, so
+  // the name of the one shown before must not stay over the empty graph.
+  if (!load.ok()) c.shell.SetWindowTitle();
   c.shell.StoreRecordInMethod();
   c.shell.RepaintNow();
 }
@@ -226,13 +242,13 @@ void SaveExperiment(const TFileCommandContext& c) {
   c.shell.RepaintNow();
 }
 
-void ExportText(const TFileCommandContext& c) {
-  if (!EnoughFreeSpace(c, EstimateExportSize(c.points.size()))) {
+void ExportText(const TFileCommandContext& c, const std::filesystem::path& file) {
+  if (!LeavesRoomFor(c.files.freeSpace(file.parent_path()), EstimateExportSize(c.points.size()))) {
     ReportFullDisk(c);
     return;
   }
   c.shell.SetStatus(ids::kActivityField, kWritingText);
-  const IoStatus status = ExportText(c.files.filePath, c.current.record, c.points, c.current.timeScale, c.current.potentialScale);
+  const IoStatus status = ExportText(file, c.current.record, c.points, c.current.timeScale, c.current.potentialScale);
   c.shell.SetStatus(ids::kActivityField, "");
   if (!status.ok()) ReportFileProblem(c, "Cannot write the text file", status.text);
   c.shell.RepaintNow();

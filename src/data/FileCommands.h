@@ -6,9 +6,10 @@
 // Whether a file dialog moves the process's current directory is the
 // host's affair (the desktop's dialog moves it to the chosen file's
 // directory, the scripted one of the tests does not), so the full path of
-// the file last chosen is kept (TFileState::filePath) and every file
+// the data file last chosen is kept (TFileState::filePath) and every file
 // operation uses it; the file title is that file's name alone, the way the
-// window title shows it.
+// window title and the printed "File:" line show it. A text export has a
+// name of its own that Save never writes to.
 //
 // Failures are told, never swallowed: a data file that cannot be read or
 // cannot be trusted is refused with a box naming the file and what is wrong,
@@ -64,7 +65,8 @@ void SaveAsCommand(const TFileCommandContext& c);
 void LoadExperiment(const TFileCommandContext& c);
 // Writes the points and the current record to c.files.filePath.
 void SaveExperiment(const TFileCommandContext& c);
-// Writes the text export to c.files.filePath; the flags stay as they are.
-void ExportText(const TFileCommandContext& c);
+// Writes the text export to file; the flags, the data file's name and the
+// window title stay as they are.
+void ExportText(const TFileCommandContext& c, const std::filesystem::path& file);
 
 }  // namespace galvo

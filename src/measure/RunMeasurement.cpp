@@ -14,8 +14,10 @@
 #include "measure/RunClock.h"
 #include "measure/RunDisplay.h"
 #include "measure/MeasureContext.h"
+#include "measure/OffAxisNotice.h"
 #include "measure/RunValues.h"
 #include "measure/SamplingGuard.h"
+#include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "resources/CommandIds.h"
 #include "shell/ClaimMessages.h"
@@ -95,6 +97,8 @@ void RunMeasurement(const TRunContext& c) {
   TellJournalProblem(c.shell, c.journal);
   if (c.run.lastElapsedTime && RunWasTooSlow(c.run.lastElapsedTime->Value(), c.current.timeScale.maximum.Value()))
     c.shell.ShowUserMessage(msg::kPeriodTooShort);
+  if (const auto notice = OffAxisNotice(c.points, c.current.potentialScale))
+    host.MessageBox(*notice, kProgramName, mb::kOkInformation);
 }
 
 }  // namespace galvo

@@ -29,7 +29,20 @@ struct TFileDialogRequest {
   // file system's encoding; an empty answer asks nothing. Unset: the
   // dialog's own question.
   std::function<std::string(const std::string& path)> replaceQuestion;
+  // The extension added is the chosen type's own, from its pattern "*.ext",
+  // instead of defaultExtension.
+  bool extensionFromType = false;
 };
+
+// The extension a bare name gets with the type at filterIndex (1-based).
+inline std::string DefaultExtensionFor(const TFileDialogRequest& request, int filterIndex) {
+  if (request.extensionFromType && filterIndex >= 1 && static_cast<std::size_t>(filterIndex) <= request.filters.size()) {
+    const std::string& pattern = request.filters[static_cast<std::size_t>(filterIndex - 1)].pattern;
+    if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 && pattern.find_first_of("*?;", 2) == std::string::npos)
+      return pattern.substr(2);
+  }
+  return request.defaultExtension;
+}
 
 struct TFileDialogResult {
   std::string path;     // full path (UTF-8 on the file system)
@@ -51,6 +64,8 @@ struct TFontChoice {
   bool strikeOut = false;
   std::string faceName;  // at most 31 characters
   TColour colour;
+
+  friend bool operator==(const TFontChoice&, const TFontChoice&) = default;
 };
 
 // A print job: a page surface in printer pixels and the escapes that start a
@@ -70,6 +85,9 @@ class PrintJob {
   // Why the last escape that failed did so, in words for the user
   // (Windows-1252); empty when the printer gave no reason.
   virtual std::string FailureText() const { return {}; }
+  // The file the job writes its document to (a PDF), in full, UTF-8 as the
+  // file system names it; empty for a job that goes to a printer.
+  virtual std::string OutputFile() const { return {}; }
 };
 
 // What the print dialog offers beyond the printer and its settings, and what

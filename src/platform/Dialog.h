@@ -21,6 +21,13 @@ class DialogHost {
 
   virtual void SetText(int id, std::string_view text) = 0;   // Windows-1252 text
   virtual std::string GetText(int id) const = 0;               // Windows-1252 text
+  // The characters typed into edit field `id` that Windows-1252 cannot hold
+  // (GetText gives '?' for each), each once; none in a host whose fields
+  // hold Windows-1252 only.
+  virtual std::u32string UnheldCharacters(int id) const {
+    (void)id;
+    return {};
+  }
   virtual void SetCheck(int id, bool checked) = 0;
   virtual bool IsChecked(int id) const = 0;
   virtual void EnableControl(int id, bool enabled) = 0;

@@ -65,10 +65,13 @@ class TPageSetupDialog final : public DialogHandler {
 
  private:
   void ChooseFont(DialogHost& host) {
-    const std::optional<TFontChoice> chosen =
-        host.Common().ChooseFont(FontChoiceOf(layout_.printFont, layout_.printTextColour));
+    const TFontChoice shown = FontChoiceOf(layout_.printFont, layout_.printTextColour);
+    const std::optional<TFontChoice> chosen = host.Common().ChooseFont(shown);
     if (!chosen) return;
-    StoreFontChoice(*chosen, layout_.printFont);
+    // An unchanged font keeps the stored LOGFONT byte for byte.
+    TFontChoice sameColour = *chosen;
+    sameColour.colour = shown.colour;
+    if (!(sameColour == shown)) StoreFontChoice(*chosen, layout_.printFont);
     layout_.printTextColour = chosen->colour;
   }
 

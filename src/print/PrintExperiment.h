@@ -7,11 +7,13 @@
 namespace galvo {
 
 inline constexpr std::string_view kPrintingStatus = "  Printing";
+inline constexpr std::string_view kPrintedToFileText = "The page was printed to the file\n";
 
 // Cancel in the print dialog ends it with nothing else done. Otherwise the
 // hourglass and "  Printing" in field 901 stay up while the page is made;
 // both are taken down however the job ends, and a job that could not be
-// printed is told in a box afterwards.
+// printed is told in a box afterwards, as is the file a page printed to a
+// file (a PDF) went to.
 void PrintExperiment(TPrintContext& c);
 
 }  // namespace galvo

@@ -33,8 +33,9 @@ TDialogTemplate PotentialCalibration() {
               Radio(101, "Zero", 13, 41, 26, 12),
               Radio(102, "Range", 46, 41, 31, 12),
               Text("Real potential", 17, 55, 60),
-              Edit(103, 14, 65, 33, kPotentialLimit),
-              Text("[mV]", 52, 67, 20),
+              // Nine characters ("1594.2248") of the dialog font's digits.
+              Edit(103, 9, 65, 42, kPotentialLimit),
+              Text("[mV]", 54, 67, 20),
               Text({}, 5, 83, 87, 105),
               Text("Potential range", 20, 95, 66),
               DropDown(104, 22, 106, 45, 52),

@@ -19,7 +19,7 @@ std::vector<TDialogTemplate> PrintDialogs() {
        101,
        {
            Frame(6, 6, 67, 43),
-           Text("Size of frame [cm]:", 9, 8, 62),
+           Text("Size of frame [cm]:", 8, 8, 64),  // whole in the dialog font
            Text("width", 11, 21, 25),
            Edit(101, 39, 19, 24, kNumberLimit),
            Text("height", 10, 34, 26),

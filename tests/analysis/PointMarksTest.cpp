@@ -280,6 +280,28 @@ TEST_F(PointMarksTest, SecondMarkFitsTheStretchBetweenTheCrosses) {
   EXPECT_FALSE(window().marks.secondMarkPresent);
 }
 
+// A correction with two marks moves the first point: field 904 shows its new
+// potential, fields 903 and 905 keep the second point, 906 keeps its text.
+TEST_F(PointMarksTest, ACorrectionWithTwoMarksKeepsTheReadOutAndTheSlope) {
+  window().points.Clear();
+  for (int i = 0; i <= 1000; ++i) window().points.Append({R(i * 0.1L), R(0.001L * i * 0.1L + 0.2L)});
+  window().RepaintNow();
+  SlopeAnalysisOn();
+  LeftPress(*host, 160, 300);               // 10 s
+  LeftPress(*host, 340, 300, false, true);  // 30 s
+  ASSERT_EQ(Field(906), "1.00 mV/s   220.0 mV   20.00 s");
+  for (const int row : {250, 420}) {
+    LeftPress(*host, 600, row, true);
+    const Real48 corrected = Real48::FromValueSaturating(graph().U(row));
+    EXPECT_EQ(window().points[100].potential, corrected) << row;
+    EXPECT_EQ(Field(903), "30.0 s") << row;
+    EXPECT_EQ(Field(904), AxisValueText(corrected.Value(), window().current.potentialScale)) << row;
+    EXPECT_EQ(Field(905), "300") << row;
+    EXPECT_EQ(Field(906), "1.00 mV/s   220.0 mV   20.00 s") << row;
+    EXPECT_TRUE(window().marks.secondMarkPresent);
+  }
+}
+
 // Marks that give no fit leave no result of another stretch in field 906:
 // the second mark on the first mark's point, and a stretch whose points all
 // share one time.

@@ -57,5 +57,30 @@ TEST(Cp1252, MarksWhatItCannotHold) {
   }
 }
 
+// What the description dialog names before its lines lose characters.
+TEST(Cp1252, NamesTheCharactersItCannotHoldOnce) {
+  const struct {
+    const char* utf8;
+    std::u32string unheld;
+    const char* names;
+  } cases[] = {
+      {"tau = 5 s, \u00B5A, \u20AC \u2122", U"", ""},              // all in the code page
+      {"\u03C4 \u2248 2 s", U"\u03C4\u2248", "U+03C4 U+2248"},      // Greek tau, "almost equal"
+      {"\u03C4\u03C4 \u2248\u03C4", U"\u03C4\u2248", "U+03C4 U+2248"},  // once each, in order
+      {"\xF0\x9F\x94\x8B cell", U"\U0001F50B", "U+1F50B"},          // beyond the first plane
+      {"bad \xFF byte", U"\uFFFD", "U+FFFD"},                       // malformed
+      {"\xC2\x81", U"", ""},                                        // an undefined byte's own character
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UnheldCharacters(c.utf8), c.unheld) << c.utf8;
+    std::string names;
+    for (const char32_t ch : UnheldCharacters(c.utf8)) names += (names.empty() ? "" : " ") + CodePointName(ch);
+    EXPECT_EQ(names, c.names) << c.utf8;
+    bool lossy = false;
+    Utf8ToCp1252(c.utf8, &lossy);
+    EXPECT_EQ(lossy, !c.unheld.empty()) << "the names cover exactly what the conversion loses: " << c.utf8;
+  }
+}
+
 }  // namespace
 }  // namespace galvo

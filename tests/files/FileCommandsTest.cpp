@@ -302,6 +302,29 @@ TEST_F(FileCommandsTest, SaveAsksForANameOnlyWhileThereIsNone) {
   EXPECT_EQ(Names(), (std::set<std::string>{"first.gvt"}));
 }
 
+// The data file as its layout is laid down, put together here byte by byte:
+// list (50), count, limit 16100, delta 0, the points (630) and the header (631).
+Bytes DataFileBytes(const TDataPointList& points, const TMeasurementRecord& record) {
+  const auto word = [](Bytes& b, unsigned w) {
+    b.push_back(static_cast<std::uint8_t>(w & 0xFF));
+    b.push_back(static_cast<std::uint8_t>(w >> 8));
+  };
+  Bytes b;
+  word(b, 50);
+  word(b, static_cast<unsigned>(points.size() + 1));
+  word(b, 16100);
+  word(b, 0);
+  for (const TDataPoint& p : points) {
+    word(b, 630);
+    b.insert(b.end(), p.time.bytes().begin(), p.time.bytes().end());
+    b.insert(b.end(), p.potential.bytes().begin(), p.potential.bytes().end());
+  }
+  word(b, 631);
+  const Bytes r = RecordBytes(record);
+  b.insert(b.end(), r.begin(), r.end());
+  return b;
+}
+
 TEST_F(FileCommandsTest, TextTypeExportsAndKeepsTheFlags) {
   PutRunPoints(3);
   SaveAs(File("out.txt"), 2);
@@ -311,7 +334,6 @@ TEST_F(FileCommandsTest, TextTypeExportsAndKeepsTheFlags) {
   EXPECT_EQ(std::string(text.begin(), text.end()), expected);
   EXPECT_TRUE(window().files.modified);
   EXPECT_TRUE(window().files.untitled);
-  EXPECT_EQ(window().files.fileTitle, "out.txt");
   EXPECT_EQ(host->Title(), "Galvotrace");
   EXPECT_EQ(host->ChildText(901), "");
 
@@ -319,17 +341,98 @@ TEST_F(FileCommandsTest, TextTypeExportsAndKeepsTheFlags) {
   host->CommonDialogsScript().CancelNextSaveFile();
   host->SendCommand(104);
   EXPECT_EQ(LastSaveRequest().request.filterIndex, 2);
+}
 
-  // Data that have a file name: after an export "&Save" writes the data file
-  // under the name last chosen, the text file's.
-  SaveAs(File("data.gvt"), 1);
-  SaveAs(File("out.txt"), 2);
-  window().files.modified = true;
-  host->SendCommand(103);
-  const Bytes data = ReadAll(File("out.txt"));
-  ASSERT_EQ(data.size(), 761u + 3 * 14);
-  EXPECT_EQ(Word(data, 0), 50);
-  EXPECT_EQ(host->Title(), "Galvotrace - [out.txt]");
+// Where "&Save" writes after each way the points got a name, and what each
+// file holds afterwards. A text export never becomes Save's target: Save
+// writes the data file last saved or opened, or asks for one.
+TEST_F(FileCommandsTest, SaveWritesTheDataFileAndNeverTheExport) {
+  struct Case {
+    const char* name;
+    bool savedFirst;     // the points were saved as run.gvt before
+    bool exported;       // then exported as run.txt
+    bool opened;         // run.gvt opened from disk instead
+    bool asksForAName;   // F3 shows the save dialog (answered run.gvt)
+  };
+  const Case cases[] = {
+      {"data file", true, false, false, false},
+      {"text export after a data file", true, true, false, false},
+      {"text export of untitled points", false, true, false, true},
+      {"untitled", false, false, false, true},
+      {"after Open", false, false, true, false},
+      {"text export after Open", false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    for (const char* name : {"run.gvt", "run.txt"}) std::filesystem::remove(File(name));
+    PutRunPoints(3);
+    window().files.untitled = true;
+    window().files.filePath.clear();
+    if (c.opened) {
+      ASSERT_TRUE(SaveExperiment(File("run.gvt"), window().points, window().current.record).ok());
+      window().files.modified = false;
+      Open(File("run.gvt"));
+      ASSERT_EQ(window().points.size(), 3u) << c.name;
+    }
+    if (c.savedFirst) SaveAs(File("run.gvt"), 1);
+    std::string exportText;
+    if (c.exported) {
+      SaveAs(File("run.txt"), 2);
+      exportText = FormatTextExport(window().current.record, window().points, window().current.timeScale,
+                                    window().current.potentialScale);
+    }
+
+    // A correction, then F3.
+    window().points[1].potential = *Real48::FromValue(0.75L);
+    window().files.modified = true;
+    const std::size_t dialogs = host->CommonDialogsScript().SaveFileRequests().size();
+    if (c.asksForAName) host->CommonDialogsScript().AnswerSaveFile(File("run.gvt").string(), 1);
+    host->SendKey(VirtualKey::F3);
+
+    EXPECT_EQ(host->CommonDialogsScript().SaveFileRequests().size(), dialogs + (c.asksForAName ? 1 : 0)) << c.name;
+    EXPECT_EQ(ReadAll(File("run.gvt")), DataFileBytes(window().points, window().current.record)) << c.name;
+    if (c.exported) {
+      const Bytes text = ReadAll(File("run.txt"));
+      EXPECT_EQ(std::string(text.begin(), text.end()), exportText) << c.name;
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(File("run.txt"))) << c.name;
+    }
+    EXPECT_FALSE(window().files.modified) << c.name;
+    EXPECT_EQ(host->Title(), "Galvotrace - [run.gvt]") << c.name;
+    EXPECT_EQ(window().files.fileTitle, "run.gvt") << c.name;
+    EXPECT_TRUE(host->MessageBoxes().empty()) << c.name;
+  }
+}
+
+// A bare name gets the extension of the type chosen, so a text export is
+// never called name.gvt (which Open would refuse).
+TEST_F(FileCommandsTest, ABareNameGetsTheChosenTypesExtension) {
+  struct Case {
+    int filterIndex;
+    const char* written;
+  };
+  for (const Case c : {Case{1, "bare1.gvt"}, Case{2, "bare2.txt"}}) {
+    PutRunPoints(2);
+    SaveAs(File("bare" + std::to_string(c.filterIndex)), c.filterIndex);
+    EXPECT_TRUE(std::filesystem::exists(File(c.written))) << c.written;
+  }
+  EXPECT_EQ(Names(), (std::set<std::string>{"bare1.gvt", "bare2.txt"}));
+  EXPECT_EQ(Word(ReadAll(File("bare1.gvt")), 0), 50);
+  const Bytes text = ReadAll(File("bare2.txt"));
+  EXPECT_EQ(std::string(text.begin(), text.end()),
+            FormatTextExport(window().current.record, window().points, window().current.timeScale,
+                             window().current.potentialScale));
+}
+
+// A refused Open leaves an empty graph, so the title names no file.
+TEST_F(FileCommandsTest, ARefusedOpenTakesTheOldNameOffTheTitle) {
+  PutRunPoints(2);
+  SaveAs(File("good.gvt"), 1);
+  ASSERT_EQ(host->Title(), "Galvotrace - [good.gvt]");
+  WriteAll(File("bad.gvt"), {});
+  Open(File("bad.gvt"));
+  EXPECT_EQ(host->MessageBoxes().size(), 1u);
+  EXPECT_TRUE(window().points.empty());
+  EXPECT_EQ(host->Title(), "Galvotrace");
 }
 
 TEST_F(FileCommandsTest, FailedSaveIsReportedAndKeepsTheOldFileAndTheModifiedFlag) {

@@ -11,6 +11,7 @@
 #include "MessageCodes.h"
 #include "SimAppFixture.h"
 #include "calib/CalibrationTable.h"
+#include "measure/OffAxisNotice.h"
 #include "resources/CommandIds.h"
 #include "support/AppFixture.h"
 
@@ -95,7 +96,10 @@ TEST_P(CurrentRangeTest, TheRunSelectsTheSmallestRangeCoveringHalfTheCurrent) {
   window().current.DeriveValues();
   window().OnCommand(cmd::kRun);
   EXPECT_EQ(host->ChildText(ids::kRangeField), GetParam().range) << GetParam().current;
-  EXPECT_TRUE(MessageCodes().empty());
+  // No problem is told; the large currents put the cell's potential above
+  // the default axis, which the run's one notice says.
+  for (const THeadlessMessageBox& box : host->MessageBoxes())
+    EXPECT_EQ(box.text, "All points lie above the potential axis" + std::string(kShowThemText)) << GetParam().current;
 }
 
 INSTANTIATE_TEST_SUITE_P(Currents, CurrentRangeTest,

@@ -9,6 +9,7 @@
 
 #include "config/SettingsRecord.h"
 #include "print/PageSetupDialog.h"
+#include "print/PrintFont.h"
 #include "resources/CommandIds.h"
 #include "support/AppFixture.h"
 
@@ -152,6 +153,25 @@ TEST_F(PageSetupTest, TheFontChooserSetsFontAndTextColour) {
   EXPECT_EQ(f.quality, 2);
   EXPECT_EQ(Layout().printTextColour, kGreen);
   EXPECT_EQ(Layout().printLineColour, colours::kBlack);
+}
+
+// A chooser confirmed without a change of font keeps the stored LOGFONT to
+// the byte, bytes after the face name's NUL too; a new colour alone is taken.
+TEST_F(PageSetupTest, AnUnchangedFontKeepsTheStoredLogfont) {
+  Layout().printFont.faceName.bytes[30] = 'x';  // after the NUL: carried all the same
+  const TLogFont stored = Layout().printFont;
+  TFontChoice same = FontChoiceOf(stored, kGreen);
+  host->CommonDialogsScript().AnswerChooseFont(same);
+  RunPageSetup([](HeadlessDialog& d) { d.Press(105); });
+  EXPECT_EQ(Layout().printFont, stored);
+  EXPECT_EQ(Layout().printTextColour, kGreen);
+
+  TFontChoice bigger = FontChoiceOf(stored, kGreen);
+  bigger.height = 14;
+  host->CommonDialogsScript().AnswerChooseFont(bigger);
+  RunPageSetup([](HeadlessDialog& d) { d.Press(105); });
+  EXPECT_EQ(Layout().printFont.height.Get(), 14);
+  EXPECT_EQ(Layout().printFont.faceName.Get(), "Times New Roman");
 }
 
 // The line colour chooser starts at the print line colour with 16 white

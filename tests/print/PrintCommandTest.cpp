@@ -63,13 +63,16 @@ TEST_F(PrintCommandTest, PrintingShowsItselfAndCleansUp) {
     std::string fieldAtStart;
     Cursor cursorAtStart = Cursor::Arrow;
     int paintsAtStart = 0;
+    int eventRoundsAtStart = 0;
     const int paintsBefore = host->PaintCount();
+    const int eventRoundsBefore = host->ProcessEventsCalls();
     THeadlessPrinter printer;
     printer.onEscape = [&](const std::string& call) {
       if (call.rfind("StartDoc", 0) != 0) return;
       fieldAtStart = ActivityField();
       cursorAtStart = host->CurrentCursor();
       paintsAtStart = host->PaintCount();
+      eventRoundsAtStart = host->ProcessEventsCalls();
     };
     Dialogs().AnswerPrint(printer);
     ASSERT_TRUE(ways[i]()) << i;
@@ -80,6 +83,7 @@ TEST_F(PrintCommandTest, PrintingShowsItselfAndCleansUp) {
     EXPECT_EQ(fieldAtStart, "  Printing") << i;
     EXPECT_EQ(cursorAtStart, Cursor::Busy) << i;
     EXPECT_EQ(paintsAtStart, paintsBefore + 1) << i;
+    EXPECT_EQ(eventRoundsAtStart, eventRoundsBefore + 1) << "the screen shows \"Printing\" before the job " << i;
     EXPECT_EQ(ActivityField(), "") << i;
     EXPECT_EQ(host->CurrentCursor(), Cursor::Arrow) << i;
     EXPECT_TRUE(host->MessageBoxes().empty()) << i;
@@ -88,6 +92,45 @@ TEST_F(PrintCommandTest, PrintingShowsItselfAndCleansUp) {
     EXPECT_EQ(page.at(kFrame100.right - 1, kFrame100.bottom - 1), kBlack) << i;
   }
   EXPECT_EQ(Dialogs().PrintRequests().size(), 3u);
+}
+
+// A page printed to a file is told with the file's full name; a job that
+// failed is told as a failure only, and a printer gets no box.
+TEST_F(PrintCommandTest, APagePrintedToAFileSaysWhereItWent) {
+  struct Case {
+    const char* name;
+    std::string outputFile;
+    bool fail;
+    const char* box;  // none: nullptr
+  };
+  const Case cases[] = {
+      {"printer", "", false, nullptr},
+      {"PDF", "/home/lab/M\xC3\xBCller run.pdf", false, "The page was printed to the file\n/home/lab/M\xFCller run.pdf"},
+      {"failed PDF", "/home/lab/run.pdf", true, "reason"},
+  };
+  for (const Case& c : cases) {
+    THeadlessPrinter printer;
+    printer.outputFile = c.outputFile;
+    printer.failEndDoc = c.fail;
+    printer.failureText = "reason";
+    const std::size_t boxes = host->MessageBoxes().size();
+    Dialogs().AnswerPrint(printer);
+    ASSERT_TRUE(host->SendKey(VirtualKey::F5)) << c.name;
+    if (!c.box) {
+      EXPECT_EQ(host->MessageBoxes().size(), boxes) << c.name;
+      continue;
+    }
+    ASSERT_EQ(host->MessageBoxes().size(), boxes + 1) << c.name;
+    const THeadlessMessageBox& box = host->MessageBoxes().back();
+    EXPECT_EQ(box.caption, "Galvotrace") << c.name;
+    if (c.fail) {
+      EXPECT_EQ(box.text.find("printed to the file"), std::string::npos) << c.name;
+      EXPECT_NE(box.text.find(c.box), std::string::npos) << c.name;
+    } else {
+      EXPECT_EQ(box.text, c.box) << c.name;
+      EXPECT_EQ(box.style, 64) << c.name;
+    }
+  }
 }
 
 // The print dialog record lives as long as the window: a Selection choice

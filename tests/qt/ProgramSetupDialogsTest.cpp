@@ -3,6 +3,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <algorithm>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +21,7 @@
 
 #include "app/MeasurementApp.h"
 #include "drivers/sim/SimulatedInstrument.h"
+#include "host/QtFonts.h"
 #include "host/QtHelpViewer.h"
 #include "host/QtWindowHost.h"
 #include "QtTestSupport.h"
@@ -110,6 +115,63 @@ TEST_F(ProgramSetupDialogsTest, PotentialCalibrationMeasuresOpensItsHelpAndClose
   EXPECT_TRUE(helpOverDialog);
   EXPECT_EQ(window().calibration, TCalibrationTable::Neutral()) << "Esc drops the copy";
   ExpectMainWindowAnswers("potential calibration");
+}
+
+// What a control shows of its text: the room the style gives the text in it.
+int TextRoom(QWidget& control) {
+  if (auto* edit = qobject_cast<QLineEdit*>(&control)) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QMargins margins = edit->textMargins();
+    return edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - margins.left() -
+           margins.right() - 4;  // QLineEdit's own horizontal margin, two pixels a side
+  }
+  if (auto* list = qobject_cast<QComboBox*>(&control)) {
+    // What the painting leaves for an entry: the style's measure of a list
+    // holding its widest entry, less that entry.
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i) widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+    return list->width() - (list->sizeHint().width() - widest);
+  }
+  return control.contentsRect().width();
+}
+
+// The texts the first users found cut show whole: the potential calibration's
+// ranges and a real potential of nine characters, Page setup's headings.
+TEST_F(ProgramSetupDialogsTest, CutOffTextsShowWhole) {
+  struct Check {
+    QString control;
+    QString text;
+  };
+  std::vector<std::pair<Check, int>> measured;  // the check and the room it had
+  const auto measure = [&measured](QDialog& d, const QString& id, const QString& text) {
+    QWidget* control = d.findChild<QWidget*>(id);
+    ASSERT_NE(control, nullptr) << id.toStdString();
+    measured.push_back({{id, text}, TextRoom(*control)});
+  };
+  ASSERT_TRUE(ThroughMenu(cmd::kPotentialCalibration, [&](QDialog& d) {
+    ControlOf<QRadioButton>(d, 102)->click();
+    auto* list = ControlOf<QComboBox>(d, 104);
+    ASSERT_GT(list->count(), 0);
+    for (int i = 0; i < list->count(); ++i) measure(d, "104", list->itemText(i));
+    ControlOf<QLineEdit>(d, 103)->setText(QStringLiteral("1594.2248"));
+    measure(d, "103", QStringLiteral("1594.2248"));
+    QTest::keyClick(&d, Qt::Key_Escape);
+  }));
+  ASSERT_TRUE(ThroughMenu(cmd::kPageSetup, [&](QDialog& d) {
+    for (QLabel* label : d.findChildren<QLabel*>())
+      if (!label->text().isEmpty()) {
+        label->setObjectName(label->text());
+        measure(d, label->text(), label->text());
+      }
+    QTest::keyClick(&d, Qt::Key_Escape);
+  }));
+  ASSERT_FALSE(measured.empty());
+  const QFontMetrics metrics(DialogFont());
+  for (const auto& [check, room] : measured)
+    EXPECT_LE(metrics.horizontalAdvance(check.text), room) << check.control.toStdString() << ": \"" << check.text.toStdString() << "\"";
 }
 
 TEST_F(ProgramSetupDialogsTest, CurrentCalibrationMeasuresAndOkAsksWhetherToSave) {

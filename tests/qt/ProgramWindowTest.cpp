@@ -142,5 +142,72 @@ TEST_F(ProgramWindowTest, TypingIntoTheFreshPeriodBoxReplacesThePeriod) {
   EXPECT_EQ(app->mainWindow().current.record.period, *Real48::FromValue(0.1L));
 }
 
+// A right press and release left of and above the graph inverts a rectangle
+// outside it, which no repaint of the graph covers: the release takes it off,
+// so the window then shows what a window drawn afresh (after a resize) shows.
+TEST_F(ProgramWindowTest, ARubberRectangleOutsideTheGraphLeavesNoPixels) {
+  app->mainWindow().RepaintNow();
+  QCoreApplication::processEvents();
+  const TRect graph = app->mainWindow().graph.GraphRect();
+  const QPoint outside(30, 55);
+  ASSERT_LT(outside.x(), graph.left);
+  ASSERT_LT(outside.y(), graph.top);
+  const std::uint32_t untouched = host.Canvas().Buffer().at(outside.x(), outside.y());
+
+  QTest::mousePress(&host.Canvas(), Qt::RightButton, {}, outside);
+  EXPECT_NE(host.Canvas().Buffer().at(outside.x(), outside.y()), untouched) << "the press shows the rectangle";
+  QTest::mouseRelease(&host.Canvas(), Qt::RightButton, {}, outside);
+  app->mainWindow().RepaintNow();
+  QCoreApplication::processEvents();
+  const PixelBuffer shown = host.Canvas().Buffer();
+
+  const QSize size = host.Window().size();
+  host.Window().resize(size + QSize(8, 8));
+  QCoreApplication::processEvents();
+  host.Window().resize(size);
+  QCoreApplication::processEvents();
+  app->mainWindow().RepaintNow();
+  QCoreApplication::processEvents();
+  const PixelBuffer& afresh = host.Canvas().Buffer();
+  ASSERT_EQ(afresh.width(), shown.width());
+  ASSERT_EQ(afresh.height(), shown.height());
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) differing += afresh.at(x, y) != shown.at(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
+// The press that activates the window (after a dialog or another window had
+// it) is handled after the activation's repaint, so the mark it sets stays.
+TEST_F(ProgramWindowTest, ThePressThatActivatesTheWindowKeepsItsMark) {
+  TMainWindow& program = app->mainWindow();
+  for (int i = 0; i <= 20; ++i)
+    program.points.Append({*Real48::FromValue(5.0L * i), *Real48::FromValue(0.0L)});
+  program.RepaintNow();
+  QCoreApplication::processEvents();
+  const TRect graph = program.graph.GraphRect();
+  const QPoint press((graph.left + graph.right) / 2, (graph.top + graph.bottom) / 2);
+
+  struct Case {
+    const char* name;
+    bool pressFirst;  // the press reaches the window before it is active
+  };
+  for (const Case c : {Case{"press, then activation", true}, Case{"activation, then press", false}}) {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    if (c.pressFirst) QTest::mousePress(&host.Canvas(), Qt::LeftButton, {}, press);
+    host.Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.Window()));
+    if (!c.pressFirst) QTest::mousePress(&host.Canvas(), Qt::LeftButton, {}, press);
+    QTest::mouseRelease(&host.Canvas(), Qt::LeftButton, {}, press);
+    QTest::qWait(300);  // past the time an activation waits for its click
+    EXPECT_TRUE(program.marks.firstMarkPresent) << c.name;
+    EXPECT_FALSE(host.ChildText(903).empty()) << c.name;
+    program.RepaintNow();
+  }
+}
+
 }  // namespace
 }  // namespace galvo::testing

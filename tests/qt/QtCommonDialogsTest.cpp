@@ -126,5 +126,18 @@ TEST_F(QtCommonDialogsTest, FontChooserSpeaksLogfontHeights) {
   EXPECT_EQ(chosen->colour, initial.colour) << "kept when the user chose no other colour";
 }
 
+// The stored print font's face is not installed here: the chooser shows
+// another one, and OK without a change must not bring that one back.
+TEST_F(QtCommonDialogsTest, FontChooserConfirmedUnchangedKeepsTheStoredFont) {
+  TFontChoice initial;
+  initial.height = 12;
+  initial.faceName = "Times New Roman";
+  initial.colour = TColour::Rgb(0, 0, 128);
+  WhenModalShown([](QWidget& widget) { qobject_cast<QFontDialog*>(&widget)->accept(); });
+  const auto chosen = dialogs.ChooseFont(initial);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, initial);
+}
+
 }  // namespace
 }  // namespace galvo

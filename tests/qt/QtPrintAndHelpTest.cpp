@@ -98,5 +98,23 @@ TEST(QtHelpViewerTest, HelpDoesNotWaitAndStaysUsableUnderAModalDialog) {
   EXPECT_NE(ownerDuringBox, static_cast<QWidget*>(&host.Window())) << "owned by the modal window, so not blocked by it";
 }
 
+// The help window closes from the keyboard like the desktop's other
+// document windows.
+TEST(QtHelpViewerTest, EscAndCtrlWCloseTheHelpWindow) {
+  QtWindowHost host;
+  host.Show();
+  const std::pair<const char*, QKeyCombination> keys[] = {{"Esc", QKeyCombination(Qt::Key_Escape)},
+                                                         {"Ctrl+W", QKeyCombination(Qt::CTRL, Qt::Key_W)}};
+  for (const auto& [name, key] : keys) {
+    host.ShowHelp("no-such-help.hlp");
+    QTextBrowser* browser = host.Help().Browser();
+    ASSERT_NE(browser, nullptr);
+    browser->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(browser)) << name;
+    QTest::keyClick(browser->viewport(), key.key(), key.keyboardModifiers());
+    EXPECT_FALSE(browser->isVisible()) << name;
+  }
+}
+
 }  // namespace
 }  // namespace galvo

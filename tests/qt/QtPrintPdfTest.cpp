@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMainWindow>
 #include <QPageLayout>
 #include <QPageSize>
@@ -121,8 +122,10 @@ TEST(QtPdfPrint, AFileThatCannotBeWrittenFailsTheJob) {
 // Picks "Print to File (PDF)" in the print dialog, names the file, and
 // leaves the print range as it is or chooses Selection; `preselected` says
 // whether Selection was chosen when the dialog opened.
-void PrintToPdfInTheDialog(const QString& file, bool chooseSelection, bool& preselected, bool& offered) {
-  WhenModalShown([=, &preselected, &offered](QWidget& modal) {
+// Then answers the box that tells where the page went, keeping its text.
+void PrintToPdfInTheDialog(const QString& file, bool chooseSelection, bool& preselected, bool& offered,
+                           QString& told) {
+  WhenModalShown([=, &preselected, &offered, &told](QWidget& modal) {
     auto* dialog = qobject_cast<QPrintDialog*>(&modal);
     ASSERT_NE(dialog, nullptr) << "the print dialog opens";
     offered = dialog->testOption(QAbstractPrintDialog::PrintSelection);
@@ -141,6 +144,12 @@ void PrintToPdfInTheDialog(const QString& file, bool chooseSelection, bool& pres
       selection->setChecked(true);
     }
     dialog->accept();
+    WhenModalShown([&told](QWidget& box) {
+      auto* message = qobject_cast<QMessageBox*>(&box);
+      ASSERT_NE(message, nullptr) << "a box tells where the page went";
+      told = message->text();
+      message->accept();
+    });
   });
 }
 
@@ -169,8 +178,10 @@ TEST(QtPdfPrint, F5ThroughTheRealPrintDialog) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&host.Window()));
     const QString file = QString::fromStdString((directory.path() / s.file).string());
     bool preselected = false, offered = false;
-    PrintToPdfInTheDialog(file, s.chooseSelection, preselected, offered);
+    QString told;
+    PrintToPdfInTheDialog(file, s.chooseSelection, preselected, offered, told);
     QTest::keyClick(&host.Window(), Qt::Key_F5);
+    EXPECT_EQ(told, QStringLiteral("The page was printed to the file\n") + file) << s.file;
     EXPECT_TRUE(offered) << s.file;
     EXPECT_EQ(preselected, s.preselected) << s.file;
     ASSERT_TRUE(std::filesystem::exists(file.toStdString())) << s.file;

@@ -43,12 +43,12 @@ std::optional<TFileDialogResult> HeadlessCommonDialogs::AnswerFile(std::deque<TF
       TFileDialogResult result;
       result.path = *answer.path;
       result.title = FileNameOf(result.path);
-      if (!request.defaultExtension.empty() && !result.title.empty() &&
-          result.title.find('.') == std::string::npos) {
-        result.path += "." + request.defaultExtension;
-        result.title += "." + request.defaultExtension;
-      }
       result.filterIndex = answer.filterIndex > 0 ? answer.filterIndex : request.filterIndex;
+      const std::string extension = DefaultExtensionFor(request, result.filterIndex);
+      if (!extension.empty() && !result.title.empty() && result.title.find('.') == std::string::npos) {
+        result.path += "." + extension;
+        result.title += "." + extension;
+      }
       entry.result = result;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Cp1252.h"
 #include "core/Colour.h"
 #include "platform/RasterSurface.h"
 
@@ -109,8 +110,14 @@ void HeadlessDialog::SetText(int id, std::string_view text) {
   // The program's own texts are not cut at the limit, as with a real field.
   if (THeadlessControl* c = FindForProgram(id)) {
     c->text = std::string(text);
+    c->unheld.clear();
     CaretAtEnd(*c);
   }
+}
+
+std::u32string HeadlessDialog::UnheldCharacters(int id) const {
+  const THeadlessControl* c = Find(id);
+  return c ? c->unheld : std::u32string{};
 }
 
 std::string HeadlessDialog::GetText(int id) const {
@@ -183,7 +190,14 @@ bool HeadlessDialog::Type(int id, std::string_view text) {
   if (!c || c->kind != ControlKind::Edit) return false;
   if (c->limit > 0 && text.size() > static_cast<std::size_t>(c->limit)) text = text.substr(0, static_cast<std::size_t>(c->limit));
   c->text = std::string(text);
+  c->unheld.clear();
   CaretAtEnd(*c);
+  return true;
+}
+
+bool HeadlessDialog::TypeUtf8(int id, std::string_view text) {
+  if (!Type(id, Utf8ToCp1252(text))) return false;
+  Find(id)->unheld = galvo::UnheldCharacters(text);
   return true;
 }
 

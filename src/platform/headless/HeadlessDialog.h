@@ -31,6 +31,8 @@ struct THeadlessControl {
   // caret stands at selectionEnd. Typing replaces the selection.
   std::size_t selectionStart = 0;
   std::size_t selectionEnd = 0;
+  // Edit fields: characters typed that the code page cannot hold.
+  std::u32string unheld;
 };
 
 // Dialog units to client pixels, for the headless font's 6 x 13 dialog
@@ -48,6 +50,7 @@ class HeadlessDialog final : public DialogHost {
   // --- DialogHost, for the dialog object
   void SetText(int id, std::string_view text) override;
   std::string GetText(int id) const override;
+  std::u32string UnheldCharacters(int id) const override;
   void SetCheck(int id, bool checked) override;
   bool IsChecked(int id) const override;
   void EnableControl(int id, bool enabled) override;
@@ -71,6 +74,9 @@ class HeadlessDialog final : public DialogHost {
   // Replaces an edit field's whole text, as a user who selects all of it
   // and types: cut at the field's limit, the caret after it.
   bool Type(int id, std::string_view text);
+  // The same with a UTF-8 text, as a desktop field holds it: the field then
+  // gives its Windows-1252 form and keeps the characters that form lost.
+  bool TypeUtf8(int id, std::string_view text);
   // Keys typed into the control that has the focus, an edit field: they
   // replace its selection (or go in at the caret), as far as the limit lets
   // them, and the caret follows them.

@@ -29,6 +29,7 @@ struct THeadlessPrinter {
   bool failEndPage = false;
   bool failEndDoc = false;
   std::string failureText;  // the reason a failing escape gives
+  std::string outputFile;   // a printer that writes to this file (a PDF)
   // Called with each escape's record entry as it comes, before it is
   // answered, so a test can see what the window shows meanwhile.
   std::function<void(const std::string& call)> onEscape;
@@ -61,6 +62,7 @@ class HeadlessPrintJob final : public PrintJob {
   bool EndPage() override;
   bool EndDoc() override;
   std::string FailureText() const override { return failure_; }
+  std::string OutputFile() const override { return printer_.outputFile; }
 
   const PixelBuffer& PagePixels() const { return page_; }
 
