@@ -20,6 +20,7 @@
 #include "data/RecordState.h"
 #include "data/RunJournal.h"
 #include "graph/GraphView.h"
+#include "graph/ReferenceCurves.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "shell/Shell.h"
 
@@ -61,7 +62,8 @@ struct DragScene {
   TMarkState marks;
   TZoomState zoom;
   TRunJournal journal{{}};  // none: a drag keeps nothing
-  TAnalysisContext context{shell, files, current, points, graph, curvePen, settings, marks, zoom, journal};
+  TReferenceCurves references;
+  TAnalysisContext context{shell, files, current, points, graph, curvePen, settings, marks, zoom, journal, references};
   DragScene() { graph.Resize(kClientWidth, kClientHeight); }
 };
 

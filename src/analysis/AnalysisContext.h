@@ -12,6 +12,7 @@ class TRunJournal;
 class TShell;
 struct TFileState;
 struct TMarkState;
+class TReferenceCurves;
 struct TPen;
 struct TRecordState;
 struct TSettingsRecord;
@@ -28,6 +29,7 @@ struct TAnalysisContext {
   TMarkState& marks;
   TZoomState& zoom;
   TRunJournal& journal;
+  const TReferenceCurves& references;  // drawn again under a corrected stretch
 };
 
 }  // namespace galvo

@@ -4,6 +4,7 @@
 
 #include "analysis/AnalysisMouse.h"
 #include "app/CommandTable.h"
+#include "conf/ProgramConf.h"
 #include "config/ConfigFile.h"
 #include "config/MethodMenu.h"
 #include "drivers/VornLibrary.h"
@@ -85,6 +86,15 @@ void TMainWindow::LoadConfiguration() {
   CalibrationLoad cal = LoadCalibrationTable(here);
   calibration = cal.table;
   startupProblems.calibration = cal.problem;
+
+  programConfPath = DefaultProgramConfPath();
+  if (!programConfPath.empty()) {
+    const ProgramConfLoad conf = ReadProgramConf(programConfPath);
+    TPotentialLimitsLoad read = ReadPotentialLimits(conf.conf);
+    limits = read.limits;
+    read.messages.insert(read.messages.begin(), conf.messages.begin(), conf.messages.end());
+    for (const std::string& m : read.messages) startupProblems.limits += (startupProblems.limits.empty() ? "" : "\n") + m;
+  }
 }
 
 void TMainWindow::SetupWindow() {
@@ -105,7 +115,7 @@ void TMainWindow::SetupWindow() {
 }
 
 void TMainWindow::ReportStartupProblems() {
-  for (const std::string* problem : {&startupProblems.config, &startupProblems.calibration, &startupProblems.record})
+  for (const std::string* problem : {&startupProblems.config, &startupProblems.calibration, &startupProblems.record, &startupProblems.limits})
     if (!problem->empty()) ShowProblem(host_, *problem);
   startupProblems = {};
 }
@@ -200,7 +210,7 @@ void TMainWindow::DrawGraphFrame(Surface& surface) {
 
 TGraphInputs TMainWindow::GraphInputs() const {
   return TGraphInputs{current.timeScale, current.potentialScale, current.record, GraphStyleOf(settings),
-                      host_.DesktopColours()};
+                      host_.DesktopColours(), references.Curves()};
 }
 
 void TMainWindow::ForgetPicture() {
@@ -221,7 +231,7 @@ TFileCommandContext TMainWindow::FileContext() {
 TParameterContext TMainWindow::ParameterContext() { return {*this, current, settings, instrument_}; }
 
 TRunContext TMainWindow::RunContext() {
-  return {*this, files, current, settings, calibration, points, run, graph, curvePen, instrument_, wallClock, journal};
+  return {*this, files, current, settings, calibration, points, run, graph, curvePen, instrument_, wallClock, journal, limits};
 }
 
 TMethodContext TMainWindow::MethodContext() { return {*this, config, current}; }
@@ -229,10 +239,12 @@ TMethodContext TMainWindow::MethodContext() { return {*this, config, current}; }
 TCalibrationContext TMainWindow::CalibrationContext() {
   return {*this, calibration, settings.adcInput, instrument_, startDirectory};
 }
-TPrintContext TMainWindow::PrintContext() { return {*this, files, current, points, settings.printLayout, printSetup}; }
+TPrintContext TMainWindow::PrintContext() {
+  return {*this, files, current, points, settings.printLayout, printSetup, references};
+}
 
 TAnalysisContext TMainWindow::AnalysisContext() {
-  return {*this, files, current, points, graph, curvePen, settings, marks, zoom, journal};
+  return {*this, files, current, points, graph, curvePen, settings, marks, zoom, journal, references};
 }
 
 TRecoveryContext TMainWindow::RecoveryContext() { return {*this, files, current, points, journal}; }

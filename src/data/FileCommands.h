@@ -16,6 +16,8 @@
 // is reported, leaves any previous file whole and, for a data file, leaves
 // the points marked as not saved.
 
+#include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "core/FixedText.h"
@@ -23,6 +25,7 @@
 namespace galvo {
 
 class TDataPointList;
+struct ExperimentLoad;
 class TRunJournal;
 class TShell;
 struct TFileState;
@@ -61,5 +64,16 @@ void LoadExperiment(const TFileCommandContext& c);
 void SaveExperiment(const TFileCommandContext& c);
 // Writes the text export to c.files.filePath; the flags stay as they are.
 void ExportText(const TFileCommandContext& c);
+
+// The first line of the box that refuses a data file.
+inline constexpr std::string_view kCannotReadDataFile = "Cannot read the data file";
+
+// For commands that read a data file beside the experiment (a reference
+// curve): the Open dialog as Open shows it, remembering its directory as
+// Open does; the file's full path, none when cancelled. The window's file,
+// points and flags stay as they are.
+std::optional<std::filesystem::path> ChooseDataFile(const TFileCommandContext& c);
+// Reads the file with Open's reader; a refused one is told in Open's words.
+ExperimentLoad ReadDataFileAsOpen(TShell& shell, const std::filesystem::path& file);
 
 }  // namespace galvo

@@ -8,6 +8,8 @@
 // changed (the background mode is left opaque, a fresh surface's own). The status fields and the analysis marks that a frame resets
 // belong to the main window, which resets them after DrawGraphFrame.
 
+#include <span>
+
 #include "core/Colour.h"
 #include "core/Real48.h"
 #include "graph/GraphMapping.h"
@@ -19,6 +21,7 @@ namespace galvo {
 
 struct TAxisScale;
 struct TMeasurementRecord;
+struct TReferenceCurve;
 class TDataPointList;
 
 struct TGraphInputs {
@@ -28,6 +31,8 @@ struct TGraphInputs {
   TGraphStyle style;
   // The tool-bar strip has the buttons' face, the labels the window texts' background.
   TDesktopColours desktop{};
+  // Earlier runs drawn under the curve, each in its own colour.
+  std::span<const TReferenceCurve> references{};
 };
 
 class TGraphView {
@@ -51,13 +56,14 @@ class TGraphView {
   // fixes the scale factors for the given axes first. Leaves the surface
   // unclipped.
   void DrawGraphFrame(Surface& surface, const TGraphInputs& inputs);
-  // The window's paint: pen up, the frame, then the whole curve with the
-  // curve pen, clipped to the graph rectangle.
+  // The window's paint: pen up, the frame, the reference curves, then the
+  // whole curve with the curve pen, clipped to the graph rectangle.
   void PaintGraph(Surface& surface, const TGraphInputs& inputs, const TDataPointList& points,
                   const TPen& curvePen);
   // A part of the picture drawn again as the full redraw draws it, with the
   // scale factors of the frame on screen: the graph rectangle's outline and
-  // background, the zero lines, the grid and the curve, clipped to `region`
+  // background, the zero lines, the grid, the reference curves and the
+  // curve, clipped to `region`
   // within the graph rectangle. For a change of a few points that must not
   // leave the lines under their old segments broken. Leaves the surface
   // unclipped.
@@ -83,6 +89,8 @@ class TGraphView {
   void DrawPlotArea(Surface& surface, const TGraphStyle& style) const;
   void DrawGrid(Surface& surface, int x0, int y0, int partition) const;
   void DrawLabels(Surface& surface, const TMeasurementRecord& record, TColour background) const;
+  // Each curve as one polyline in its colour; the caller has set the clip.
+  void DrawReferences(Surface& surface, std::span<const TReferenceCurve> references) const;
 
   TRect rect_;
   TGraphMapping mapping_;

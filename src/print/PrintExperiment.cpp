@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "graph/ReferenceCurves.h"
 #include "platform/Window.h"
 #include "print/PrintedPage.h"
 #include "resources/CommandIds.h"
@@ -22,7 +23,8 @@ void PrintExperiment(TPrintContext& c) {
   c.shell.RepaintNow();
 
   const TPageContent page{c.current.record, c.current.timeScale, c.current.potentialScale,
-                          {c.points.begin(), c.points.end()}, c.files.untitled, c.files.fileTitle};
+                          {c.points.begin(), c.points.end()}, c.files.untitled, c.files.fileTitle,
+                          c.references.Curves()};
   const TPrintOutcome outcome = PrintPage(*job, page, c.layout, request.selection);
   // A job that did not end is abandoned with it.
   job.reset();

@@ -29,7 +29,8 @@ TMenuTemplate BuildMainMenu() {
         Item(cmd::kCurrent, "&Current            C"), Item(cmd::kPeriod, "&Measurement period")}},
       {"&Options",
        {Item(cmd::kTwoElectrodes, "&2 electrodes"), Item(cmd::kThreeElectrodes, "&3 electrodes"), Item(cmd::kFourElectrodes, "&4 electrodes"),
-        Separator(), Item(cmd::kSlopeAnalysis, "&Slope analysis")}},
+        Separator(), Item(cmd::kSlopeAnalysis, "&Slope analysis"), Separator(),
+        Item(cmd::kPotentialLimits, "Potential &limits...")}},
       // 519 is the placeholder of method 0; the method list grows above it
       // at start-up and relabels it.
       {"&Methods",
@@ -37,6 +38,8 @@ TMenuTemplate BuildMainMenu() {
       {"&Setup",
        {Item(cmd::kPotentialCalibration, "&Potential calibration"), Item(cmd::kCurrentCalibration, "&Current calibration"), Separator(),
         Item(cmd::kAdcSetup, "&ADC setup"), Item(cmd::kGraphSetup, "&Graph setup")}},
+      {"&Analysis",
+       {Separator(), Item(cmd::kCompareWith, "Compare &with..."), Item(cmd::kClearComparison, "C&lear comparison")}},
       {"&Help", {Item(cmd::kHelpIndex, "&Help index       F1"), Item(cmd::kModuleInfo, "&Module info"), Item(cmd::kAbout, "&About...")}},
   };
   return menu;

@@ -44,6 +44,8 @@ constexpr ExpectedItem kMenu[] = {
     {"&Options", 403, "&4 electrodes"},
     {"&Options", 0, ""},
     {"&Options", 404, "&Slope analysis"},
+    {"&Options", 0, ""},
+    {"&Options", 1106, "Potential &limits..."},
     {"&Methods", 501, "&Insert method"},
     {"&Methods", 502, "&Delete method"},
     {"&Methods", 0, ""},
@@ -53,6 +55,9 @@ constexpr ExpectedItem kMenu[] = {
     {"&Setup", 0, ""},
     {"&Setup", 603, "&ADC setup"},
     {"&Setup", 604, "&Graph setup"},
+    {"&Analysis", 0, ""},
+    {"&Analysis", 1104, "Compare &with..."},
+    {"&Analysis", 1105, "C&lear comparison"},
     {"&Help", 701, "&Help index       F1"},
     {"&Help", 702, "&Module info"},
     {"&Help", 703, "&About..."},
@@ -75,18 +80,23 @@ TEST(MainMenu, ItemsInOrderWithExactTextsAndIds) {
     }
   }
   EXPECT_EQ(k, std::size(kMenu)) << "items missing";
-  EXPECT_EQ(menu.popups.size(), 7u);
+  EXPECT_EQ(menu.popups.size(), 8u);
 }
 
+// The described items are numbered by their menu; the additions (Analysis,
+// Potential limits) from 1101 on, whatever popup holds them.
 TEST(MainMenu, CommandIdsAreUniqueAndBelongToTheirMenu) {
   std::set<int> seen;
   int menuNumber = 0;
   for (const TMenuPopup& popup : MainMenu().popups) {
-    ++menuNumber;
+    if (popup.text != "&Analysis") ++menuNumber;
     for (const TMenuItem& item : popup.items) {
       if (item.separator) continue;
       EXPECT_TRUE(seen.insert(item.id).second) << item.id;
-      EXPECT_EQ(item.id / 100, menuNumber) << item.text;
+      if (item.id > 1100)
+        EXPECT_EQ(item.id / 100, 11) << item.text;
+      else
+        EXPECT_EQ(item.id / 100, menuNumber) << item.text;
     }
   }
 }
