@@ -27,6 +27,18 @@ std::optional<Real48> ReadLimit(const ProgramConf& conf, std::string_view key, s
   return value;
 }
 
+// The shortest decimal text that reads back as this Real48: the file shows
+// 0.1, not the double's 0.10000000000002274. Fixed decimals keep the text
+// free of the C locale; a value too small for them is written in full.
+std::string VoltsText(Real48 volts) {
+  for (int decimals = 0; decimals <= 19; ++decimals) {
+    const std::string text = FormatFixed(volts.Value(), decimals);
+    const std::optional<Extended> back = ParseDecimal(text);
+    if (back && Real48::FromValue(*back) == volts) return text;
+  }
+  return FormatRoundTrip(static_cast<double>(volts.Value()));
+}
+
 }  // namespace
 
 TLimitBounds TPotentialLimits::Bounds() const {
@@ -50,7 +62,7 @@ TPotentialLimitsLoad ReadPotentialLimits(const ProgramConf& conf) {
 void StorePotentialLimits(ProgramConf& conf, const TPotentialLimits& limits) {
   const auto store = [&](std::string_view key, const std::optional<Real48>& limit) {
     if (limit)
-      conf.Set(key, FormatRoundTrip(static_cast<double>(limit->Value())));
+      conf.Set(key, VoltsText(*limit));
     else
       conf.Remove(key);
   };
@@ -62,8 +74,12 @@ std::optional<std::optional<Real48>> ParseLimitText(std::string_view text) {
   const std::string prepared = PrepareValueText(text);
   if (prepared.empty()) return std::optional<Real48>{};
   if (const std::optional<ValueWithUnit> v = ReadValueWithUnit(prepared, PotentialUnits())) {
-    if (const std::optional<Real48> volts = ToBaseUnits(v->number.value, PotentialUnits().entries[v->unit].multiplier))
-      return std::optional<Real48>{*volts};
+    // The typed number scaled in extended precision and rounded once, so
+    // "200 mV" is the limit 0.2 V would be (the multiplier 0.001 is no
+    // exact binary number; dividing by 1000 is one rounding).
+    const Extended m = PotentialUnits().entries[v->unit].multiplier.Value();
+    const Extended volts = m < 1 ? v->number.typed / std::round(1 / m) : v->number.typed * m;
+    if (const std::optional<Real48> limit = Real48::FromValue(volts)) return std::optional<Real48>{*limit};
     return std::nullopt;
   }
   if (const std::optional<UnitNumber> n = ReadUnitNumber(prepared)) return std::optional<Real48>{n->value};
@@ -72,7 +88,7 @@ std::optional<std::optional<Real48>> ParseLimitText(std::string_view text) {
 
 std::string LimitText(const std::optional<Real48>& limit) {
   if (!limit) return {};
-  return FormatRoundTrip(static_cast<double>(limit->Value())) + " V";
+  return VoltsText(*limit) + " V";
 }
 
 std::string LimitStopText(LimitPassed passed, Real48 potential, Real48 time, const TPotentialLimits& limits) {
