@@ -117,6 +117,12 @@ void TGraphView::DrawGraphFrame(Surface& surface, const TGraphInputs& inputs) {
   surface.SelectBrush(buttonFaceBrush);
   surface.Rectangle(kToolBarStrip);
   DrawPlotArea(surface, style);
+  // A run draws its curve over this frame: the earlier runs are there first.
+  if (!inputs.references.empty()) {
+    surface.SetClip(rect_);
+    DrawReferences(surface, inputs.references);
+    surface.ClearClip();
+  }
 
   DrawLabels(surface, inputs.record, inputs.desktop.window);
 }
@@ -210,8 +216,6 @@ void TGraphView::PaintGraph(Surface& surface, const TGraphInputs& inputs, const 
   SetPenUp();
   DrawGraphFrame(surface, inputs);
   TCurveDrawing curve(surface, rect_, curvePen);
-  DrawReferences(surface, inputs.references);
-  surface.SelectPen(curvePen);
   for (const TDataPoint& p : points) PlotPoint(p.time.Value(), p.potential.Value(), surface);
 }
 

@@ -52,12 +52,13 @@ class TGraphView {
   void Resize(int width, int height);
   const TRect& GraphRect() const { return rect_; }
 
-  // Everything but the curve, on a surface covering the whole client area;
+  // Everything but the curve (the reference curves too), on a surface
+  // covering the whole client area;
   // fixes the scale factors for the given axes first. Leaves the surface
   // unclipped.
   void DrawGraphFrame(Surface& surface, const TGraphInputs& inputs);
-  // The window's paint: pen up, the frame, the reference curves, then the
-  // whole curve with the curve pen, clipped to the graph rectangle.
+  // The window's paint: pen up, the frame, then the whole curve with the
+  // curve pen, clipped to the graph rectangle.
   void PaintGraph(Surface& surface, const TGraphInputs& inputs, const TDataPointList& points,
                   const TPen& curvePen);
   // A part of the picture drawn again as the full redraw draws it, with the

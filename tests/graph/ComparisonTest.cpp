@@ -189,6 +189,12 @@ TEST_F(ComparisonTest, AFileThatCannotBeReadIsToldAsOpenTellsItAndNothingIsShown
 TEST_F(ComparisonTest, ReferenceCurvesAreInNoFileTheProgramWrites) {
   window().wallClock = [] { return TCivilTime{2026, 12, 26, 3, 0, 0}; };
   SetAxisAndPeriod("2 s", 0.02L);
+  int shownDuringRun = -1;
+  host->OnProcessEvents([&](int) {
+    if (shownDuringRun < 0 && !window().references.empty())
+      shownDuringRun = Count(host->Pixels(), Reference(0), Graph());
+    return false;
+  });
   const auto writeAll = [&](const std::string& tag) {
     window().files.modified = false;
     host->SendCommand(cmd::kRun);
@@ -211,6 +217,7 @@ TEST_F(ComparisonTest, ReferenceCurvesAreInNoFileTheProgramWrites) {
   ASSERT_EQ(window().references.Curves().size(), 1u);
   const auto with = writeAll("with");
   EXPECT_EQ(with, without);
+  EXPECT_GT(shownDuringRun, 100) << "the live curve is drawn over the earlier run";
   EXPECT_EQ(window().points.size(), 101u);
 }
 
