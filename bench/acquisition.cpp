@@ -127,7 +127,8 @@ void BM_FastRegimeWithLimits(benchmark::State& state) {
       const int limited = (turn == 0) == limitedFirst ? 1 : 0;
       points.Clear();
       const TLimitBounds bounds = limited ? TLimitBounds{0.9, -0.9} : TLimitBounds{};
-      const TAcquisition a{sim, sim, 1, timeMax, period, calibration, points, run, window, TPointKeeper::None(), bounds};
+      const TAcquisition a{sim,    sim, 1,      timeMax, period, calibration,
+                           points, run, window, TPointKeeper::None(), bounds};
       const TAcquisitionResult result = AcquireFast(a);
       if (result.limit != LimitPassed::None) state.SkipWithError("a limit was passed");
       const double elapsed = static_cast<double>(run.lastElapsedTime->Value());

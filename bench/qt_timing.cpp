@@ -196,7 +196,8 @@ void AddFourReferenceCurves(TMainWindow& w) {
 // share of the run. The goal: with them, the median lateness and the window's
 // time within 5 % of without.
 void BM_LiveCurveOverReferenceCurves(benchmark::State& state) {
-  const auto scratch = std::filesystem::temp_directory_path() / ("galvo-timing-" + std::to_string(std::random_device{}()));
+  const auto scratch =
+      std::filesystem::temp_directory_path() / ("galvo-timing-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(scratch);
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(scratch);
@@ -233,8 +234,10 @@ void BM_LiveCurveOverReferenceCurves(benchmark::State& state) {
         w.OnCommand(cmd::kRun);
         probe.StopRecording();
         const std::vector<double>& starts = probe.pointStarts();
-        for (std::size_t i = 1; i < starts.size(); ++i)
-          lateness[with].push_back((starts[i] - static_cast<double>(Real48::FromValueSaturating((i - 1) * p).Value())) * 1e6);
+        for (std::size_t i = 1; i < starts.size(); ++i) {
+          const double due = static_cast<double>(Real48::FromValueSaturating((i - 1) * p).Value());
+          lateness[with].push_back((starts[i] - due) * 1e6);
+        }
         turnSeconds[with] += std::chrono::duration<double>(host.turnTime).count();
         runSeconds[with] += w.run.lastElapsedTime ? static_cast<double>(w.run.lastElapsedTime->Value()) : 0.0;
       }
@@ -259,7 +262,7 @@ void BM_LiveCurveOverReferenceCurves(benchmark::State& state) {
   std::filesystem::remove_all(scratch);
 }
 
-BENCHMARK(BM_LiveCurveOverReferenceCurves)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_LiveCurveOverReferenceCurves)->Iterations(6)->Unit(benchmark::kSecond)->UseRealTime();
 
 // 16001 points at 1 ms; 1001 points at 10 ms, drawn as they come.
 void BM_FastRegime1ms(benchmark::State& state) { RunInTheWindow(state, "16 s", 0.001L); }

@@ -66,7 +66,8 @@ constexpr std::array kCommands{
     TCommandEntry{cmd::kThreeElectrodes, SetElectrodesCommand<3>},
     TCommandEntry{cmd::kFourElectrodes, SetElectrodesCommand<4>},
     TCommandEntry{cmd::kSlopeAnalysis, [](TMainWindow& w) { ToggleSlopeAnalysis(w.Host(), w.settings); }},
-    TCommandEntry{cmd::kPotentialLimits, [](TMainWindow& w) { EditPotentialLimits(w, w.limits, w.programConfPath); }},
+    TCommandEntry{cmd::kPotentialLimits,
+                  [](TMainWindow& w) { EditPotentialLimits(w, w.limits, w.programConfPath); }},
     TCommandEntry{cmd::kInsertMethod, [](TMainWindow& w) { InsertMethod(w.MethodContext()); }},
     TCommandEntry{cmd::kDeleteMethod, [](TMainWindow& w) { DeleteMethod(w.MethodContext()); }},
     TCommandEntry{MethodCommand(9), SelectMethodCommand<9>},
@@ -86,7 +87,8 @@ constexpr std::array kCommands{
                     EditGraphSetup(w, w.settings, w.curvePen);
                     if (w.references.Recolour(GraphStyleOf(w.settings))) w.RepaintNow();
                   }},
-    TCommandEntry{cmd::kCompareWith, [](TMainWindow& w) { CompareWith(w.FileContext(), w.references, GraphStyleOf(w.settings)); }},
+    TCommandEntry{cmd::kCompareWith,
+                  [](TMainWindow& w) { CompareWith(w.FileContext(), w.references, GraphStyleOf(w.settings)); }},
     TCommandEntry{cmd::kClearComparison, [](TMainWindow& w) { ClearComparison(w, w.references); }},
     TCommandEntry{cmd::kHelpIndex, HelpIndexCommand},
     TCommandEntry{cmd::kModuleInfo, [](TMainWindow& w) { RunModuleTest(w, w.instrument()); }},

@@ -93,7 +93,8 @@ void TMainWindow::LoadConfiguration() {
     TPotentialLimitsLoad read = ReadPotentialLimits(conf.conf);
     limits = read.limits;
     read.messages.insert(read.messages.begin(), conf.messages.begin(), conf.messages.end());
-    for (const std::string& m : read.messages) startupProblems.limits += (startupProblems.limits.empty() ? "" : "\n") + m;
+    for (const std::string& m : read.messages)
+      startupProblems.limits += (startupProblems.limits.empty() ? "" : "\n") + m;
   }
 }
 
@@ -115,7 +116,8 @@ void TMainWindow::SetupWindow() {
 }
 
 void TMainWindow::ReportStartupProblems() {
-  for (const std::string* problem : {&startupProblems.config, &startupProblems.calibration, &startupProblems.record, &startupProblems.limits})
+  for (const std::string* problem : {&startupProblems.config, &startupProblems.calibration, &startupProblems.record,
+                                     &startupProblems.limits})
     if (!problem->empty()) ShowProblem(host_, *problem);
   startupProblems = {};
 }
@@ -231,7 +233,8 @@ TFileCommandContext TMainWindow::FileContext() {
 TParameterContext TMainWindow::ParameterContext() { return {*this, current, settings, instrument_}; }
 
 TRunContext TMainWindow::RunContext() {
-  return {*this, files, current, settings, calibration, points, run, graph, curvePen, instrument_, wallClock, journal, limits};
+  return {*this,    files,       current,     settings,  calibration, points, run,
+          graph,    curvePen,    instrument_, wallClock, journal,     limits};
 }
 
 TMethodContext TMainWindow::MethodContext() { return {*this, config, current}; }

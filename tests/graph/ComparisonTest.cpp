@@ -112,7 +112,8 @@ class ComparisonTest : public SimAppTest {
 TEST_F(ComparisonTest, AReferenceCurveIsDrawnUnderTheCurveOnScreenAndPageUntilCleared) {
   // The measured curve lies on the reference for its first half.
   std::vector<TDataPoint> live;
-  for (int i = 0; i <= 50; ++i) live.push_back({*Real48::FromValue(static_cast<Extended>(i)), *Real48::FromValue(0.5L)});
+  for (int i = 0; i <= 50; ++i)
+    live.push_back({*Real48::FromValue(static_cast<Extended>(i)), *Real48::FromValue(0.5L)});
   FillPointList(live, window().points);
   CompareWith(WriteRun("earlier.gvt", 0.5L));
   host->PumpPaint();
@@ -120,7 +121,8 @@ TEST_F(ComparisonTest, AReferenceCurveIsDrawnUnderTheCurveOnScreenAndPageUntilCl
   ASSERT_EQ(window().references.Curves().size(), 1u);
   const TColour colour = Reference(0);
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
-  EXPECT_EQ(host->MessageBoxes()[0].text, "Compared with\n" + std::string(ReferenceColourName(colour)) + ": earlier.gvt");
+  EXPECT_EQ(host->MessageBoxes()[0].text,
+            "Compared with\n" + std::string(ReferenceColourName(colour)) + ": earlier.gvt");
   EXPECT_EQ(host->MessageBoxes()[0].style, mb::kOkInformation);
 
   const PixelBuffer& screen = host->Pixels();

@@ -95,7 +95,8 @@ TEST(PotentialLimitsText, TypedLimitsTakeThePotentialUnits) {
     EXPECT_EQ(*parsed, c.volts ? std::optional<Real48>(V(*c.volts)) : std::nullopt);
   }
   // What the dialog shows reads back as the same limit.
-  for (const Real48 v : {V(0.5L), V(-1.0L / 3), V(1e-6L)}) EXPECT_EQ(ParseLimitText(LimitText(v)), std::optional<std::optional<Real48>>(v));
+  for (const Real48 v : {V(0.5L), V(-1.0L / 3), V(1e-6L)})
+    EXPECT_EQ(ParseLimitText(LimitText(v)), std::optional<std::optional<Real48>>(v));
 }
 
 TEST(PotentialLimitsText, TheStopIsToldWithPotentialTimeAndLimit) {
