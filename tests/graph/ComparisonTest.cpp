@@ -186,6 +186,27 @@ TEST_F(ComparisonTest, AFileThatCannotBeReadIsToldAsOpenTellsItAndNothingIsShown
   EXPECT_EQ(compared.text.rfind("Cannot read the data file\n", 0), 0u);
 }
 
+TEST_F(ComparisonTest, TheMouseMarksAndCorrectsOnlyTheMeasuredCurve) {
+  std::vector<TDataPoint> live;
+  for (int i = 0; i <= 100; ++i)
+    live.push_back({*Real48::FromValue(static_cast<Extended>(i)), *Real48::FromValue(-0.5L)});
+  FillPointList(live, window().points);
+  CompareWith(WriteRun("earlier.gvt", 0.5L));
+  host->PumpPaint();
+  const std::vector<TDataPoint> reference = window().references.Curves()[0].points;
+  const TGraphView& g = window().graph;
+
+  // A click on the reference curve marks the measured point at that time.
+  host->SendMouse({MouseAction::LeftDown, g.X(30), g.Y(0.5L)});
+  ASSERT_TRUE(window().marks.firstMarkPresent);
+  EXPECT_EQ(window().marks.firstIndex, 30);
+  host->SendMouse({MouseAction::LeftDown, g.X(30), g.Y(0.25L), true});
+  EXPECT_NE(window().points[30].potential, live[30].potential) << "the measured point is corrected";
+  const std::vector<TDataPoint> after = window().references.Curves()[0].points;
+  ASSERT_EQ(after.size(), reference.size());
+  for (std::size_t i = 0; i < after.size(); ++i) ASSERT_EQ(after[i].potential, reference[i].potential) << i;
+}
+
 // Saved, exported and journaled bytes are those of the same experiment with
 // no comparison at all.
 TEST_F(ComparisonTest, ReferenceCurvesAreInNoFileTheProgramWrites) {
