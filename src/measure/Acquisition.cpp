@@ -97,8 +97,11 @@ TAcquisitionResult Run(const TAcquisition& a) {
     if constexpr (R::kPlots) a.display.PlotPoint(t.Value(), potential.Value());
     if constexpr (R::kReadouts) a.display.ShowReadouts(t.Value(), potential.Value(), i);
     // The point that passes a limit is the run's last: kept, nothing after it.
+    // One comparison for both limits: a difference of doubles is positive
+    // exactly when the first is the larger (subnormals keep it from rounding
+    // to zero), and an absent limit's infinity gives minus infinity.
     const double v = static_cast<double>(potential.Value());
-    if ((v > a.limits.above) | (v < a.limits.below)) [[unlikely]] {
+    if (std::max(v - a.limits.above, a.limits.below - v) > 0) [[unlikely]] {
       result.limit = v > a.limits.above ? LimitPassed::Above : LimitPassed::Below;
       break;
     }

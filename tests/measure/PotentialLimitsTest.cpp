@@ -165,7 +165,7 @@ TEST_F(LimitsAppTest, ALimitEndsEveryRegimeAtTheFirstPointPastItAndReleasesTheIn
     Run();
     const std::vector<TDataPoint> whole = Points();
     ASSERT_GT(whole.size(), 100u);
-    // Between the two points where the curve moves most its way.
+    // Where the curve moves most its way.
     std::size_t steep = whole.size() / 10;
     const auto step = [&](std::size_t i) {
       const Extended d = whole[i].potential.Value() - whole[i - 1].potential.Value();
@@ -174,8 +174,9 @@ TEST_F(LimitsAppTest, ALimitEndsEveryRegimeAtTheFirstPointPastItAndReleasesTheIn
     for (std::size_t i = steep; i + 1 < whole.size(); ++i)
       if (step(i) > step(steep)) steep = i;
     ASSERT_GT(step(steep), 0) << "the curve must move its way";
-    const Extended a = whole[steep - 1].potential.Value(), b = whole[steep].potential.Value();
-    const Real48 limit = V((a + b) / 2);
+    // A point exactly at the limit has not passed it: the limit is the
+    // potential of the point before the step.
+    const Real48 limit = whole[steep - 1].potential;
     const auto past = [&](const TDataPoint& p) {
       return c.above ? p.potential.Value() > limit.Value() : p.potential.Value() < limit.Value();
     };
