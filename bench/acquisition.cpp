@@ -52,15 +52,8 @@ class IdleWindow final : public TRunDisplay {
   HeadlessWindowHost host_{200, 100};
 };
 
-void BM_FastRegimeEfficiency(benchmark::State& state) {
-  BenchDir dir;
-  std::ofstream(dir.path() / "simulator.conf") << "";
-  SimulatedInstrumentOptions o;
-  o.clock = ClockKind::Real;
-  o.settingsFile = dir.path() / "simulator.conf";
-  o.ownerDirectory = dir.path() / "owners";
-  SimulatedInstrument sim(o);
-  // A 1 uA run on a -1 .. 1 V axis, as the program prepares it.
+// A 1 uA run on a -1 .. 1 V axis, as the program prepares it.
+void PrepareRun(SimulatedInstrument& sim) {
   sim.VornSelectRangeFor(0.5e-6);
   sim.AdcSelectRangeFor(kPotentialInput, 2.0);
   sim.AdcPrepare();
@@ -71,6 +64,17 @@ void BM_FastRegimeEfficiency(benchmark::State& state) {
   sim.VornMeasureMode();
   sim.VornSetElectrodes(3);
   sim.DacSetOutput(1e-6 / sim.VornGetRangeFullScale());
+}
+
+void BM_FastRegimeEfficiency(benchmark::State& state) {
+  BenchDir dir;
+  std::ofstream(dir.path() / "simulator.conf") << "";
+  SimulatedInstrumentOptions o;
+  o.clock = ClockKind::Real;
+  o.settingsFile = dir.path() / "simulator.conf";
+  o.ownerDirectory = dir.path() / "owners";
+  SimulatedInstrument sim(o);
+  PrepareRun(sim);
 
   const Real48 period = *Real48::FromValue(0.001L);
   const Extended timeMax = static_cast<Extended>(state.range(0)) / 1000;
@@ -95,6 +99,53 @@ void BM_FastRegimeEfficiency(benchmark::State& state) {
 
 // Runs of 1 s and 5 s at 1 ms.
 BENCHMARK(BM_FastRegimeEfficiency)->Arg(1000)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same 1 ms runs with potential limits (0.9 V above, -0.9 V below, which
+// the run never reaches, so every point is checked and the whole run taken)
+// and without, in turns: each run's conversions against a bare loop over its
+// own time. The goal: with limits, the ratio to the bare loop within 0.5 % of
+// the ratio without.
+void BM_FastRegimeWithLimits(benchmark::State& state) {
+  BenchDir dir;
+  std::ofstream(dir.path() / "simulator.conf") << "";
+  SimulatedInstrumentOptions o;
+  o.settingsFile = dir.path() / "simulator.conf";
+  o.ownerDirectory = dir.path() / "owners";
+  SimulatedInstrument sim(o);
+  PrepareRun(sim);
+
+  const Real48 period = *Real48::FromValue(0.001L);
+  const Extended timeMax = static_cast<Extended>(state.range(0)) / 1000;
+  const TCalibrationTable calibration = TCalibrationTable::Neutral();
+  TDataPointList points;
+  TRunValues run;
+  IdleWindow window;
+  double regime[2] = {0, 0}, bare[2] = {0, 0};
+  bool limitedFirst = false;
+  for (auto _ : state) {
+    for (int turn = 0; turn < 2; ++turn) {
+      const int limited = (turn == 0) == limitedFirst ? 1 : 0;
+      points.Clear();
+      const TLimitBounds bounds = limited ? TLimitBounds{0.9, -0.9} : TLimitBounds{};
+      const TAcquisition a{sim,    sim, 1,      timeMax, period, calibration,
+                           points, run, window, TPointKeeper::None(), bounds};
+      const TAcquisitionResult result = AcquireFast(a);
+      if (result.limit != LimitPassed::None) state.SkipWithError("a limit was passed");
+      const double elapsed = static_cast<double>(run.lastElapsedTime->Value());
+      regime[limited] += static_cast<double>(result.conversions);
+      bare[limited] += static_cast<double>(bench::BareConversions(sim, elapsed));
+    }
+    limitedFirst = !limitedFirst;
+  }
+  const double without = regime[0] / bare[0], with = regime[1] / bare[1];
+  state.counters["efficiency_without"] = without;
+  state.counters["efficiency_with"] = with;
+  state.counters["with_over_without"] = with / without;
+  const bool met = with >= without * 0.995;
+  state.SetLabel(std::string("goal: with limits within 0.5 % of without: ") + (met ? "met" : "short"));
+}
+
+BENCHMARK(BM_FastRegimeWithLimits)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace galvo

@@ -21,6 +21,7 @@
 #include "data/RecordState.h"
 #include "data/RunJournal.h"
 #include "graph/GraphView.h"
+#include "graph/ReferenceCurves.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "shell/Shell.h"
 
@@ -63,7 +64,8 @@ struct DragScene {
   TZoomState zoom;
   TRunJournal journal{{}};  // none: a drag keeps nothing
   TTransitionMark transition;
-  TAnalysisContext context{shell, files, current, points, graph, curvePen, settings, marks, zoom, journal, transition};
+  TReferenceCurves references;
+  TAnalysisContext context{shell, files, current, points, graph, curvePen, settings, marks, zoom, journal, transition, references};
   DragScene() { graph.Resize(kClientWidth, kClientHeight); }
 };
 

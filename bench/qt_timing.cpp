@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -37,6 +38,7 @@
 #include "RunProbe.h"
 #include "app/MeasurementApp.h"
 #include "drivers/sim/SimulatedInstrument.h"
+#include "graph/GraphStyle.h"
 #include "host/QtWindowHost.h"
 #include "resources/CommandIds.h"
 #include "QtBenchMain.h"
@@ -170,6 +172,97 @@ void RunInTheWindow(benchmark::State& state, const char* timeMax, long double pe
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(scratch);
 }
+
+// Four earlier runs of 16001 points each across the whole graph, as
+// "Compare with..." shows them.
+void AddFourReferenceCurves(TMainWindow& w) {
+  const Extended tMax = w.current.timeScale.maximum.Value();
+  for (int k = 0; k < 4; ++k) {
+    std::vector<TDataPoint> run;
+    run.reserve(16001);
+    for (int i = 0; i <= 16000; ++i) {
+      const Extended t = tMax * i / 16000;
+      const Extended u = 0.8L * std::sin(static_cast<double>(i) / 700 + k) * (1 - 0.2L * k);
+      run.push_back({Real48::FromValueSaturating(t), Real48::FromValueSaturating(u)});
+    }
+    w.references.Add("run" + std::to_string(k) + ".gvt", std::move(run), GraphStyleOf(w.settings));
+  }
+}
+
+// The live curve of a medium run (1001 points at 10 ms, drawn as they come)
+// with four reference curves under it and without, in turns, in one window:
+// how long each point's work and the window's turns hold the sampling up
+// (lateness of every point, median and 99th percentile) and the window's
+// share of the run. The goal: with them, the median lateness and the window's
+// time within 5 % of without.
+void BM_LiveCurveOverReferenceCurves(benchmark::State& state) {
+  const auto scratch =
+      std::filesystem::temp_directory_path() / ("galvo-timing-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(scratch);
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(scratch);
+  {
+    SimulatedInstrumentOptions options;
+    options.clock = ClockKind::Real;
+    options.settingsFile = scratch / "simulator.conf";
+    options.ownerDirectory = scratch / "owners";
+    auto instrument = MakeSimulatedInstrument(options);
+    bench::InstrumentProbe probe(*instrument);
+    QtWindowHost qtHost;
+    bench::TimedWindowHost host(qtHost);
+    TMeasurementApp app(host, probe.Parts());
+    qtHost.Show();
+    app.Start();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    TMainWindow& w = app.mainWindow();
+    w.current.record.timeMax.Set("10 s");
+    w.current.record.period = *Real48::FromValue(0.01L);
+    w.current.DeriveValues();
+    const Extended p = w.current.record.period.Value();
+
+    std::vector<double> lateness[2];
+    double turnSeconds[2] = {0, 0}, runSeconds[2] = {0, 0};
+    bool withFirst = false;
+    for (auto _ : state) {
+      for (int turn = 0; turn < 2; ++turn) {
+        const int with = (turn == 0) == withFirst ? 1 : 0;
+        w.references.Clear();
+        if (with) AddFourReferenceCurves(w);
+        w.files.modified = false;
+        host.turnTime = {};
+        probe.Record();
+        w.OnCommand(cmd::kRun);
+        probe.StopRecording();
+        const std::vector<double>& starts = probe.pointStarts();
+        for (std::size_t i = 1; i < starts.size(); ++i) {
+          const double due = static_cast<double>(Real48::FromValueSaturating((i - 1) * p).Value());
+          lateness[with].push_back((starts[i] - due) * 1e6);
+        }
+        turnSeconds[with] += std::chrono::duration<double>(host.turnTime).count();
+        runSeconds[with] += w.run.lastElapsedTime ? static_cast<double>(w.run.lastElapsedTime->Value()) : 0.0;
+      }
+      withFirst = !withFirst;
+    }
+    for (auto& l : lateness) std::sort(l.begin(), l.end());
+    const double medianWithout = Percentile(lateness[0], 0.5), medianWith = Percentile(lateness[1], 0.5);
+    const double windowWithout = turnSeconds[0] / runSeconds[0], windowWith = turnSeconds[1] / runSeconds[1];
+    state.counters["late_median_us_without"] = medianWithout;
+    state.counters["late_median_us_with"] = medianWith;
+    state.counters["late_p99_us_without"] = Percentile(lateness[0], 0.99);
+    state.counters["late_p99_us_with"] = Percentile(lateness[1], 0.99);
+    state.counters["window_pct_without"] = windowWithout * 100;
+    state.counters["window_pct_with"] = windowWith * 100;
+    state.counters["median_with_over_without"] = medianWith / medianWithout;
+    state.counters["window_with_over_without"] = windowWith / windowWithout;
+    const bool met = medianWith <= medianWithout * 1.05 && windowWith <= windowWithout * 1.05;
+    state.SetLabel(std::string("goal: with four reference curves within 5 % of without: ") + (met ? "met" : "short"));
+    w.references.Clear();
+  }
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(scratch);
+}
+
+BENCHMARK(BM_LiveCurveOverReferenceCurves)->Iterations(6)->Unit(benchmark::kSecond)->UseRealTime();
 
 // 16001 points at 1 ms; 1001 points at 10 ms, drawn as they come.
 void BM_FastRegime1ms(benchmark::State& state) { RunInTheWindow(state, "16 s", 0.001L); }

@@ -13,6 +13,7 @@ class TShell;
 class TTransitionMark;
 struct TFileState;
 struct TMarkState;
+class TReferenceCurves;
 struct TPen;
 struct TRecordState;
 struct TSettingsRecord;
@@ -30,6 +31,7 @@ struct TAnalysisContext {
   TZoomState& zoom;
   TRunJournal& journal;
   TTransitionMark& transition;  // a correction ends it
+  const TReferenceCurves& references;  // drawn again under a corrected stretch
 };
 
 }  // namespace galvo

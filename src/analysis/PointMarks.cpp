@@ -21,6 +21,7 @@
 #include "data/RunJournal.h"
 #include "graph/GraphStyle.h"
 #include "graph/GraphView.h"
+#include "graph/ReferenceCurves.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
 #include "resources/CommandIds.h"
@@ -110,7 +111,7 @@ void MovePointToCursor(const TAnalysisContext& c, int y) {
       if (column.left != column.right) changed = Union(changed, column);
     }
     const TGraphInputs inputs{c.current.timeScale, c.current.potentialScale, c.current.record,
-                              GraphStyleOf(c.settings)};
+                              GraphStyleOf(c.settings), {}, c.references.Curves()};
     c.graph.RedrawRegion(*surface, inputs, c.points, c.curvePen, changed);
     marks.firstMark = {c.graph.X(p.time.Value()), y};
     if (secondOnSamePoint) marks.secondMark = marks.firstMark;

@@ -12,11 +12,14 @@
 #include "data/FileCommands.h"
 #include "graph/AxisDialogs.h"
 #include "graph/FitAxes.h"
+#include "graph/CompareCommands.h"
+#include "graph/GraphStyle.h"
 #include "graph/GraphSetupDialog.h"
 #include "hwsetup/AdcInputDialog.h"
 #include "hwsetup/ModuleTestDialog.h"
 #include "measure/ParametersDialog.h"
 #include "measure/PeriodDialog.h"
+#include "measure/PotentialLimitsDialog.h"
 #include "measure/QuickSettings.h"
 #include "measure/RunMeasurement.h"
 #include "print/PageSetupDialog.h"
@@ -65,6 +68,8 @@ constexpr std::array kCommands{
     TCommandEntry{cmd::kThreeElectrodes, SetElectrodesCommand<3>},
     TCommandEntry{cmd::kFourElectrodes, SetElectrodesCommand<4>},
     TCommandEntry{cmd::kSlopeAnalysis, [](TMainWindow& w) { ToggleSlopeAnalysis(w.Host(), w.settings); }},
+    TCommandEntry{cmd::kPotentialLimits,
+                  [](TMainWindow& w) { EditPotentialLimits(w, w.limits, w.programConfPath); }},
     TCommandEntry{cmd::kInsertMethod, [](TMainWindow& w) { InsertMethod(w.MethodContext()); }},
     TCommandEntry{cmd::kDeleteMethod, [](TMainWindow& w) { DeleteMethod(w.MethodContext()); }},
     TCommandEntry{MethodCommand(9), SelectMethodCommand<9>},
@@ -80,7 +85,13 @@ constexpr std::array kCommands{
     TCommandEntry{cmd::kPotentialCalibration, [](TMainWindow& w) { RunPotentialCalibration(w.CalibrationContext()); }},
     TCommandEntry{cmd::kCurrentCalibration, [](TMainWindow& w) { RunCurrentCalibration(w.CalibrationContext()); }},
     TCommandEntry{cmd::kAdcSetup, [](TMainWindow& w) { SelectAdcInput(w, w.instrument(), w.settings); }},
-    TCommandEntry{cmd::kGraphSetup, [](TMainWindow& w) { EditGraphSetup(w, w.settings, w.curvePen); }},
+    TCommandEntry{cmd::kGraphSetup, [](TMainWindow& w) {
+                    EditGraphSetup(w, w.settings, w.curvePen);
+                    if (w.references.Recolour(GraphStyleOf(w.settings))) w.RepaintNow();
+                  }},
+    TCommandEntry{cmd::kCompareWith,
+                  [](TMainWindow& w) { CompareWith(w.FileContext(), w.references, GraphStyleOf(w.settings)); }},
+    TCommandEntry{cmd::kClearComparison, [](TMainWindow& w) { ClearComparison(w, w.references); }},
     TCommandEntry{cmd::kHelpIndex, HelpIndexCommand},
     TCommandEntry{cmd::kModuleInfo, [](TMainWindow& w) { RunModuleTest(w, w.instrument()); }},
     TCommandEntry{cmd::kAbout, AboutCommand},

@@ -86,6 +86,16 @@ void TMainWindow::LoadConfiguration() {
   CalibrationLoad cal = LoadCalibrationTable(here);
   calibration = cal.table;
   startupProblems.calibration = cal.problem;
+
+  programConfPath = DefaultProgramConfPath();
+  if (!programConfPath.empty()) {
+    const ProgramConfLoad conf = ReadProgramConf(programConfPath);
+    TPotentialLimitsLoad read = ReadPotentialLimits(conf.conf);
+    limits = read.limits;
+    read.messages.insert(read.messages.begin(), conf.messages.begin(), conf.messages.end());
+    for (const std::string& m : read.messages)
+      startupProblems.limits += (startupProblems.limits.empty() ? "" : "\n") + m;
+  }
 }
 
 void TMainWindow::SetupWindow() {
@@ -106,7 +116,8 @@ void TMainWindow::SetupWindow() {
 }
 
 void TMainWindow::ReportStartupProblems() {
-  for (const std::string* problem : {&startupProblems.config, &startupProblems.calibration, &startupProblems.record})
+  for (const std::string* problem : {&startupProblems.config, &startupProblems.calibration, &startupProblems.record,
+                                     &startupProblems.limits})
     if (!problem->empty()) ShowProblem(host_, *problem);
   startupProblems = {};
 }
@@ -207,7 +218,7 @@ void TMainWindow::DrawGraphFrame(Surface& surface) {
 
 TGraphInputs TMainWindow::GraphInputs() const {
   return TGraphInputs{current.timeScale, current.potentialScale, current.record, GraphStyleOf(settings),
-                      host_.DesktopColours()};
+                      host_.DesktopColours(), references.Curves()};
 }
 
 void TMainWindow::ForgetPicture() {
@@ -228,7 +239,8 @@ TFileCommandContext TMainWindow::FileContext() {
 TParameterContext TMainWindow::ParameterContext() { return {*this, current, settings, instrument_}; }
 
 TRunContext TMainWindow::RunContext() {
-  return {*this, files, current, settings, calibration, points, run, graph, curvePen, instrument_, wallClock, journal};
+  return {*this,    files,       current,     settings,  calibration, points, run,
+          graph,    curvePen,    instrument_, wallClock, journal,     limits};
 }
 
 TMethodContext TMainWindow::MethodContext() { return {*this, config, current}; }
@@ -236,10 +248,12 @@ TMethodContext TMainWindow::MethodContext() { return {*this, config, current}; }
 TCalibrationContext TMainWindow::CalibrationContext() {
   return {*this, calibration, settings.adcInput, instrument_, startDirectory};
 }
-TPrintContext TMainWindow::PrintContext() { return {*this, files, current, points, settings.printLayout, printSetup}; }
+TPrintContext TMainWindow::PrintContext() {
+  return {*this, files, current, points, settings.printLayout, printSetup, references};
+}
 
 TAnalysisContext TMainWindow::AnalysisContext() {
-  return {*this, files, current, points, graph, curvePen, settings, marks, zoom, journal, transition};
+  return {*this, files, current, points, graph, curvePen, settings, marks, zoom, journal, transition, references};
 }
 
 TTransitionContext TMainWindow::TransitionContext() { return {*this, current, points, transition, programConf}; }

@@ -25,7 +25,9 @@
 #include "data/RunJournal.h"
 #include "drivers/Instrument.h"
 #include "graph/GraphView.h"
+#include "graph/ReferenceCurves.h"
 #include "measure/MeasureContext.h"
+#include "measure/PotentialLimits.h"
 #include "measure/RunClock.h"
 #include "measure/RunValues.h"
 #include "platform/Surface.h"
@@ -42,6 +44,7 @@ struct TStartupProblems {
   std::string config;
   std::string calibration;
   std::string record;  // texts of the current method that did not parse
+  std::string limits;  // potential limits in galvotrace.conf that cannot be used
 };
 
 class TMainWindow final : public WindowEvents, public TShell {
@@ -114,6 +117,9 @@ class TMainWindow final : public WindowEvents, public TShell {
   TMarkState marks;
   TZoomState zoom;
   TRunJournal journal;
+  TPotentialLimits limits;
+  TReferenceCurves references;  // earlier runs under the curve; no part of the experiment
+  std::filesystem::path programConfPath;  // galvotrace.conf; none when empty
   TStartupProblems startupProblems;
   TTransitionMark transition;
   std::filesystem::path programConf;  // galvotrace.conf

@@ -159,6 +159,26 @@ void OpenNamedFile(const TFileCommandContext& c, const std::filesystem::path& fi
   c.shell.SetStatus(ids::kCurrentField, c.current.record.current.Get());
 }
 
+std::optional<std::filesystem::path> ChooseDataFile(const TFileCommandContext& c) {
+  std::optional<std::filesystem::path> path;
+  if (const auto chosen = c.shell.Host().Common().OpenFile(FileRequest(c, {DataFilter()}, 1))) {
+    std::error_code ec;
+    path = std::filesystem::absolute(std::filesystem::path(chosen->path), ec);
+    if (ec) path = std::filesystem::path(chosen->path);
+    StoreDialogDirectory(c, path->parent_path());
+  }
+  StoreCurrentDirectory(c);
+  return path;
+}
+
+ExperimentLoad ReadDataFileAsOpen(TShell& shell, const std::filesystem::path& file) {
+  shell.Host().SetCursor(Cursor::Busy);
+  ExperimentLoad load = LoadExperiment(file);
+  shell.Host().SetCursor(Cursor::Arrow);
+  if (!load.ok()) ShowProblem(shell.Host(), std::string(kCannotReadDataFile) + "\n" + load.message);
+  return load;
+}
+
 void SaveCommand(const TFileCommandContext& c) {
   // A file title with no chosen path behind it names no file to write.
   if (c.files.untitled || c.files.filePath.empty())
@@ -207,7 +227,7 @@ void LoadExperiment(const TFileCommandContext& c) {
     c.shell.SetStatus(ids::kCurrentField, c.current.record.current.Get());
   }
   c.shell.SetStatus(ids::kActivityField, "");
-  if (!load.ok()) ReportFileProblem(c, "Cannot read the data file", load.message);
+  if (!load.ok()) ReportFileProblem(c, kCannotReadDataFile, load.message);
 
   c.files.modified = false;
   // A refused file gives the points no name: a later Save must ask for one

@@ -18,6 +18,7 @@
 // the points marked as not saved.
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "core/FixedText.h"
@@ -25,6 +26,7 @@
 namespace galvo {
 
 class TDataPointList;
+struct ExperimentLoad;
 class TRunJournal;
 class TShell;
 struct TFileState;
@@ -68,5 +70,16 @@ void SaveExperiment(const TFileCommandContext& c);
 // Writes the text export to file; the flags, the data file's name and the
 // window title stay as they are.
 void ExportText(const TFileCommandContext& c, const std::filesystem::path& file);
+
+// The first line of the box that refuses a data file.
+inline constexpr std::string_view kCannotReadDataFile = "Cannot read the data file";
+
+// For commands that read a data file beside the experiment (a reference
+// curve): the Open dialog as Open shows it, remembering its directory as
+// Open does; the file's full path, none when cancelled. The window's file,
+// points and flags stay as they are.
+std::optional<std::filesystem::path> ChooseDataFile(const TFileCommandContext& c);
+// Reads the file with Open's reader; a refused one is told in Open's words.
+ExperimentLoad ReadDataFileAsOpen(TShell& shell, const std::filesystem::path& file);
 
 }  // namespace galvo

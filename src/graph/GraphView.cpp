@@ -6,6 +6,7 @@
 
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "graph/ReferenceCurves.h"
 #include "units/AxisScale.h"
 
 namespace galvo {
@@ -116,6 +117,12 @@ void TGraphView::DrawGraphFrame(Surface& surface, const TGraphInputs& inputs) {
   surface.SelectBrush(buttonFaceBrush);
   surface.Rectangle(kToolBarStrip);
   DrawPlotArea(surface, style);
+  // A run draws its curve over this frame: the earlier runs are there first.
+  if (!inputs.references.empty()) {
+    surface.SetClip(rect_);
+    DrawReferences(surface, inputs.references);
+    surface.ClearClip();
+  }
 
   DrawLabels(surface, inputs.record, inputs.desktop.window);
 }
@@ -155,6 +162,7 @@ void TGraphView::RedrawRegion(Surface& surface, const TGraphInputs& inputs, cons
   surface.SetBackgroundColour(inputs.style.background);
   surface.SetBackgroundOpaque(true);
   DrawPlotArea(surface, inputs.style);
+  DrawReferences(surface, inputs.references);
   // The whole curve, as the paint draws it: a polyline drawn through a clip
   // lights exactly the pixels it lights unclipped inside it.
   surface.SelectPen(curvePen);
@@ -210,6 +218,23 @@ void TGraphView::PaintGraph(Surface& surface, const TGraphInputs& inputs, const 
   if (underCurve) underCurve(surface);
   TCurveDrawing curve(surface, rect_, curvePen);
   for (const TDataPoint& p : points) PlotPoint(p.time.Value(), p.potential.Value(), surface);
+}
+
+void TGraphView::DrawReferences(Surface& surface, std::span<const TReferenceCurve> references) const {
+  for (const TReferenceCurve& curve : references) {
+    surface.SelectPen(TPen{PenStyle::Solid, 1, curve.colour});
+    bool first = true;
+    for (const TDataPoint& p : curve.points) {
+      const int x = X(p.time.Value());
+      const int y = Y(p.potential.Value());
+      if (first) {
+        surface.MoveTo(x, y);
+        first = false;
+      } else {
+        surface.LineTo(x, y);
+      }
+    }
+  }
 }
 
 void TGraphView::PlotPoint(Extended t, Extended u, Surface& surface) {

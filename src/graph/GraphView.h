@@ -9,6 +9,7 @@
 // belong to the main window, which resets them after DrawGraphFrame.
 
 #include <functional>
+#include <span>
 
 #include "core/Colour.h"
 #include "core/Real48.h"
@@ -21,6 +22,7 @@ namespace galvo {
 
 struct TAxisScale;
 struct TMeasurementRecord;
+struct TReferenceCurve;
 class TDataPointList;
 
 struct TGraphInputs {
@@ -30,6 +32,8 @@ struct TGraphInputs {
   TGraphStyle style;
   // The tool-bar strip has the buttons' face, the labels the window texts' background.
   TDesktopColours desktop{};
+  // Earlier runs drawn under the curve, each in its own colour.
+  std::span<const TReferenceCurve> references{};
 };
 
 class TGraphView {
@@ -49,7 +53,8 @@ class TGraphView {
   void Resize(int width, int height);
   const TRect& GraphRect() const { return rect_; }
 
-  // Everything but the curve, on a surface covering the whole client area;
+  // Everything but the curve (the reference curves too), on a surface
+  // covering the whole client area;
   // fixes the scale factors for the given axes first. Leaves the surface
   // unclipped.
   void DrawGraphFrame(Surface& surface, const TGraphInputs& inputs);
@@ -60,7 +65,8 @@ class TGraphView {
                   const TPen& curvePen, const std::function<void(Surface&)>& underCurve = {});
   // A part of the picture drawn again as the full redraw draws it, with the
   // scale factors of the frame on screen: the graph rectangle's outline and
-  // background, the zero lines, the grid and the curve, clipped to `region`
+  // background, the zero lines, the grid, the reference curves and the
+  // curve, clipped to `region`
   // within the graph rectangle. For a change of a few points that must not
   // leave the lines under their old segments broken. Leaves the surface
   // unclipped.
@@ -86,6 +92,8 @@ class TGraphView {
   void DrawPlotArea(Surface& surface, const TGraphStyle& style) const;
   void DrawGrid(Surface& surface, int x0, int y0, int partition) const;
   void DrawLabels(Surface& surface, const TMeasurementRecord& record, TColour background) const;
+  // Each curve as one polyline in its colour; the caller has set the clip.
+  void DrawReferences(Surface& surface, std::span<const TReferenceCurve> references) const;
 
   TRect rect_;
   TGraphMapping mapping_;

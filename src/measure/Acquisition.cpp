@@ -96,6 +96,15 @@ TAcquisitionResult Run(const TAcquisition& a) {
     result.conversions += count;
     if constexpr (R::kPlots) a.display.PlotPoint(t.Value(), potential.Value());
     if constexpr (R::kReadouts) a.display.ShowReadouts(t.Value(), potential.Value(), i);
+    // The point that passes a limit is the run's last: kept, nothing after it.
+    // One comparison for both limits: a difference of doubles is positive
+    // exactly when the first is the larger (subnormals keep it from rounding
+    // to zero), and an absent limit's infinity gives minus infinity.
+    const double v = static_cast<double>(potential.Value());
+    if (std::max(v - a.limits.above, a.limits.below - v) > 0) [[unlikely]] {
+      result.limit = v > a.limits.above ? LimitPassed::Above : LimitPassed::Below;
+      break;
+    }
     // Due at a point's end: after its work, so the new segment and read-outs
     // show at once. After the last point the run's end keeps the window
     // alive, and the run is not made to look late by it.

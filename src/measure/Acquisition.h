@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "core/Real48.h"
 #include "data/DataPoint.h"
@@ -62,6 +63,15 @@ class TPointKeeper {
   static TPointKeeper& None();
 };
 
+// The potential limits as the loop compares them, in volts: infinite where
+// none is set, so a point is checked by one test either way.
+struct TLimitBounds {
+  double above = std::numeric_limits<double>::infinity();
+  double below = -std::numeric_limits<double>::infinity();
+};
+
+enum class LimitPassed { None, Above, Below };
+
 struct TAcquisition {
   AdcLibrary& adc;
   TimersLibrary& timers;
@@ -73,12 +83,15 @@ struct TAcquisition {
   TRunValues& run;         // last potential and last elapsed time are written
   TRunDisplay& display;
   TPointKeeper& keeper = TPointKeeper::None();
+  TLimitBounds limits{};
 };
 
 struct TAcquisitionResult {
   std::size_t points = 0;
   std::uint64_t conversions = 0;
   bool stopped = false;  // Esc ended the run before its last point
+  // The run ended at its last point because that point passed a limit.
+  LimitPassed limit = LimitPassed::None;
 };
 
 // n: T / p rounded to the nearest integer (halves to even), at most 16000;

@@ -15,6 +15,7 @@ struct Instrument;
 struct TCalibrationTable;
 struct TFileState;
 struct TPen;
+struct TPotentialLimits;
 struct TRecordState;
 struct TRunValues;
 struct TSettingsRecord;
@@ -43,6 +44,7 @@ struct TRunContext {
   Instrument& instrument;
   const WallClock& wallClock;
   TRunJournal& journal;  // keeps the points until they are saved
+  const TPotentialLimits& limits;
 };
 
 }  // namespace galvo

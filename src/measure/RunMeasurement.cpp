@@ -15,6 +15,7 @@
 #include "measure/RunDisplay.h"
 #include "measure/MeasureContext.h"
 #include "measure/OffAxisNotice.h"
+#include "measure/PotentialLimits.h"
 #include "measure/RunValues.h"
 #include "measure/SamplingGuard.h"
 #include "platform/MessageBox.h"
@@ -68,6 +69,7 @@ void RunMeasurement(const TRunContext& c) {
   c.journal.Begin(c.current.record);
   c.shell.DrawGraphFrame();
 
+  LimitPassed limit = LimitPassed::None;
   {
     const std::unique_ptr<Surface> runSurface = host.ClientSurface();
     TCurveDrawing curve(*runSurface, c.graph.GraphRect(), c.curvePen);
@@ -79,10 +81,10 @@ void RunMeasurement(const TRunContext& c) {
     TJournalKeeper keeper(c.journal);
     const TAcquisition acquisition{*c.instrument.adc, *c.instrument.timers, c.run.timerNumber,
                                    c.current.timeScale.maximum.Value(), c.current.record.period, c.calibration,
-                                   c.points, c.run, display, keeper};
+                                   c.points, c.run, display, keeper, c.limits.Bounds()};
     {
       TSamplingGuard guard(c.points.Storage());
-      Acquire(RegimeFor(c.current.record.period), acquisition);
+      limit = Acquire(RegimeFor(c.current.record.period), acquisition).limit;
     }
     ReleaseInstrument(c.instrument, c.run.timerNumber);
   }
@@ -95,6 +97,11 @@ void RunMeasurement(const TRunContext& c) {
 
   c.journal.WriteNow();
   TellJournalProblem(c.shell, c.journal);
+  // Told once the instrument is free again, as after Esc.
+  if (limit != LimitPassed::None && !c.points.empty()) {
+    const TDataPoint& last = c.points[c.points.size() - 1];
+    host.MessageBox(LimitStopText(limit, last.potential, last.time, c.limits), kProgramName, mb::kOkInformation);
+  }
   if (c.run.lastElapsedTime && RunWasTooSlow(c.run.lastElapsedTime->Value(), c.current.timeScale.maximum.Value()))
     c.shell.ShowUserMessage(msg::kPeriodTooShort);
   if (const auto notice = OffAxisNotice(c.points, c.current.potentialScale))

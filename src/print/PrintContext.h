@@ -10,6 +10,7 @@
 
 namespace galvo {
 
+class TReferenceCurves;
 class TShell;
 
 struct TPrintContext {
@@ -19,6 +20,7 @@ struct TPrintContext {
   const TDataPointList& points;
   const TPrintLayout& layout;
   TPrintSetupRecord& printSetup;
+  const TReferenceCurves& references;  // printed under the curve
 };
 
 }  // namespace galvo

@@ -5,6 +5,7 @@
 
 #include "core/Cp1252.h"
 #include "platform/MessageBox.h"
+#include "graph/ReferenceCurves.h"
 #include "platform/Window.h"
 #include "print/PrintedPage.h"
 #include "resources/CommandIds.h"
@@ -28,7 +29,8 @@ void PrintExperiment(TPrintContext& c) {
   host.ProcessEventsDroppingInput();
 
   const TPageContent page{c.current.record, c.current.timeScale, c.current.potentialScale,
-                          {c.points.begin(), c.points.end()}, c.files.untitled, c.files.fileTitle};
+                          {c.points.begin(), c.points.end()}, c.files.untitled, c.files.fileTitle,
+                          c.references.Curves()};
   const TPrintOutcome outcome = PrintPage(*job, page, c.layout, request.selection);
   const std::string outputFile = job->OutputFile();
   // A job that did not end is abandoned with it.

@@ -9,6 +9,7 @@
 #include "core/Real48.h"
 #include "core/Rounding.h"
 #include "graph/GraphMapping.h"
+#include "graph/ReferenceCurves.h"
 #include "print/PrintFont.h"
 
 namespace galvo {
@@ -169,13 +170,18 @@ void PlotPageCurve(Surface& page, const TRect& frame, const TPageContent& conten
   // The header's clip (the frame, when there is a header) holds the graph
   // half, so setting the half alone is the intersection.
   page.SetClip({frame.left, (frame.top + frame.bottom) / 2, frame.right, frame.bottom});
-  bool first = true;
-  for (const TDataPoint& p : content.points) {
-    const int x = LimitedPixel(frame.left, sx * (p.time.Value() - tMin));
-    const int y = LimitedPixel(frame.bottom, -(sy * (p.potential.Value() - pMin)));
-    if (first) page.MoveTo(x, y); else page.LineTo(x, y);
-    first = false;
-  }
+  const auto polyline = [&](std::span<const TDataPoint> points, TColour colour) {
+    page.SelectPen(TPen{PenStyle::Solid, 1, colour});
+    bool first = true;
+    for (const TDataPoint& p : points) {
+      const int x = LimitedPixel(frame.left, sx * (p.time.Value() - tMin));
+      const int y = LimitedPixel(frame.bottom, -(sy * (p.potential.Value() - pMin)));
+      if (first) page.MoveTo(x, y); else page.LineTo(x, y);
+      first = false;
+    }
+  };
+  for (const TReferenceCurve& reference : content.references) polyline(reference.points, reference.colour);
+  polyline(content.points, lineColour);
   page.SelectPen(previous);
 }
 

@@ -20,6 +20,8 @@
 
 namespace galvo {
 
+struct TReferenceCurve;
+
 // What one page shows; it only reads.
 struct TPageContent {
   const TMeasurementRecord& record;
@@ -28,6 +30,7 @@ struct TPageContent {
   std::span<const TDataPoint> points;
   bool untitled = true;              // the points have no file
   std::string_view fileTitle;        // the file's name with its extension
+  std::span<const TReferenceCurve> references{};  // under the curve, each in its colour
 };
 
 inline constexpr int kHeaderLines = 15;
@@ -61,8 +64,8 @@ void DrawPageFrame(Surface& page, const TRect& frame, const TAxisScale& time, co
 // transparently, so a large font never blots out the frame's lines.
 void DrawPageHeader(PrintJob& job, const TRect& frame, const TPageContent& page, const TFontChoice& printerFont);
 
-// The curve as one polyline in a one-pixel pen of `lineColour`, clipped to
-// the graph half. An axis whose minimum equals its maximum has no scale to
+// The reference curves, then the curve, each as one polyline in a one-pixel
+// pen (the curve's of `lineColour`), clipped to the graph half. An axis whose minimum equals its maximum has no scale to
 // place points by, and the curve is then left out.
 void PlotPageCurve(Surface& page, const TRect& frame, const TPageContent& content, TColour lineColour);
 

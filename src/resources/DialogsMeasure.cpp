@@ -73,6 +73,21 @@ std::vector<TDialogTemplate> MeasureDialogs() {
            DefaultButton(1, "&OK", 8, 30, 54),
            Button(2, "&Cancel", 88, 30, 54),
        }},
+      // Beyond the described dialogs: the run's potential limits.
+      {"POTENTIAL_LIMITS",
+       "Potential limits",
+       190,
+       72,
+       {
+           Text("Stop above", 8, 10, 44),
+           Edit(101, 54, 8, 70, kValueLimit),
+           Text("Stop below", 8, 26, 44),
+           Edit(102, 54, 24, 70, kValueLimit),
+           Text("[uV,mV,V]", 8, 42, 60),
+           Text("Empty: no limit", 8, 54, 80),
+           DefaultButton(1, "&OK", 132, 6, 50),
+           Button(2, "&Cancel", 132, 24, 50),
+       }},
   };
 }
 

@@ -29,7 +29,8 @@ TMenuTemplate BuildMainMenu() {
         Item(cmd::kCurrent, "&Current            C"), Item(cmd::kPeriod, "&Measurement period")}},
       {"&Options",
        {Item(cmd::kTwoElectrodes, "&2 electrodes"), Item(cmd::kThreeElectrodes, "&3 electrodes"), Item(cmd::kFourElectrodes, "&4 electrodes"),
-        Separator(), Item(cmd::kSlopeAnalysis, "&Slope analysis")}},
+        Separator(), Item(cmd::kSlopeAnalysis, "&Slope analysis"), Separator(),
+        Item(cmd::kPotentialLimits, "Potential &limits...")}},
       // 519 is the placeholder of method 0; the method list grows above it
       // at start-up and relabels it.
       {"&Methods",
@@ -40,7 +41,8 @@ TMenuTemplate BuildMainMenu() {
       // Beyond the described menu.
       {"&Analysis",
        {Item(cmd::kTransitionTime, "&Transition time      T"), Item(cmd::kCellConstants, "&Cell constants..."),
-        Item(cmd::kFitAxesToData, "&Fit axes to data")}},
+        Item(cmd::kFitAxesToData, "&Fit axes to data"), Separator(),
+        Item(cmd::kCompareWith, "Compare &with..."), Item(cmd::kClearComparison, "C&lear comparison")}},
       {"&Help", {Item(cmd::kHelpIndex, "&Help index       F1"), Item(cmd::kModuleInfo, "&Module info"), Item(cmd::kAbout, "&About...")}},
   };
   return menu;

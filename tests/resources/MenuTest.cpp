@@ -44,6 +44,8 @@ constexpr ExpectedItem kMenu[] = {
     {"&Options", 403, "&4 electrodes"},
     {"&Options", 0, ""},
     {"&Options", 404, "&Slope analysis"},
+    {"&Options", 0, ""},
+    {"&Options", 1106, "Potential &limits..."},
     {"&Methods", 501, "&Insert method"},
     {"&Methods", 502, "&Delete method"},
     {"&Methods", 0, ""},
@@ -56,6 +58,9 @@ constexpr ExpectedItem kMenu[] = {
     {"&Analysis", 1101, "&Transition time      T"},
     {"&Analysis", 1102, "&Cell constants..."},
     {"&Analysis", 1103, "&Fit axes to data"},
+    {"&Analysis", 0, ""},
+    {"&Analysis", 1104, "Compare &with..."},
+    {"&Analysis", 1105, "C&lear comparison"},
     {"&Help", 701, "&Help index       F1"},
     {"&Help", 702, "&Module info"},
     {"&Help", 703, "&About..."},
@@ -81,8 +86,8 @@ TEST(MainMenu, ItemsInOrderWithExactTextsAndIds) {
   EXPECT_EQ(menu.popups.size(), 8u);
 }
 
-// The described popups number their items by menu; the additions (the
-// Analysis popup) lie outside every described range.
+// The described items are numbered by their menu; the additions (Analysis,
+// Potential limits) from 1101 on, whatever popup holds them.
 TEST(MainMenu, CommandIdsAreUniqueAndBelongToTheirMenu) {
   std::set<int> seen;
   int menuNumber = 0;
@@ -92,8 +97,8 @@ TEST(MainMenu, CommandIdsAreUniqueAndBelongToTheirMenu) {
     for (const TMenuItem& item : popup.items) {
       if (item.separator) continue;
       EXPECT_TRUE(seen.insert(item.id).second) << item.id;
-      if (addition)
-        EXPECT_GT(item.id, 1000) << item.text;
+      if (addition || item.id > 1100)
+        EXPECT_EQ(item.id / 100, 11) << item.text;
       else
         EXPECT_EQ(item.id / 100, menuNumber) << item.text;
     }
