@@ -1,10 +1,13 @@
 #pragma once
 // The entry of a benchmark that needs a Qt application: offscreen unless
-// QT_QPA_PLATFORM names another platform (an X server, say).
+// QT_QPA_PLATFORM names another platform (an X server, say). Exits with 1
+// when a goal the benchmarks judged is short.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+
+#include "Goals.h"
 
 namespace galvo::bench {
 
@@ -14,7 +17,7 @@ inline int RunQtBenchmarks(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return 0;
+  return PrintGoals();
 }
 
 }  // namespace galvo::bench
