@@ -6,17 +6,21 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <functional>
 
 #include "Goals.h"
 
 namespace galvo::bench {
 
-inline int RunQtBenchmarks(int argc, char** argv) {
+// `beforeQuit` lets go of what the benchmarks kept of Qt while the
+// application still exists.
+inline int RunQtBenchmarks(int argc, char** argv, const std::function<void()>& beforeQuit = {}) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (beforeQuit) beforeQuit();
   return PrintGoals();
 }
 

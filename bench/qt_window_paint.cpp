@@ -109,9 +109,14 @@ class ProgramWindow {
   std::unique_ptr<TMeasurementApp> app_;
 };
 
-ProgramWindow& TheWindow() {
-  static ProgramWindow window;
+// Made at the first benchmark, gone before the application.
+std::unique_ptr<ProgramWindow>& TheWindowHeld() {
+  static std::unique_ptr<ProgramWindow> window;
   return window;
+}
+ProgramWindow& TheWindow() {
+  if (!TheWindowHeld()) TheWindowHeld() = std::make_unique<ProgramWindow>();
+  return *TheWindowHeld();
 }
 
 // QPainter's way with the same picture.
@@ -320,4 +325,6 @@ BENCHMARK(BM_WindowRedrawAgainstMemcpy)->Iterations(300)->Unit(benchmark::kMicro
 }  // namespace
 }  // namespace galvo
 
-int main(int argc, char** argv) { return galvo::bench::RunQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  return galvo::bench::RunQtBenchmarks(argc, argv, [] { galvo::TheWindowHeld().reset(); });
+}
