@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -284,12 +285,18 @@ void BM_WindowExposureAgainstPolylineAlone(benchmark::State& state) {
   ProgramWindow& program = TheWindow();
   PolylineWidget polyline(program);
   ProgramWindow::Settle();
-  bench::TimeAgainst(
+  const bench::PairFigures f = bench::TimeAgainst(
       state, [&] { program.Expose(); },
       [&] {
         polyline.update();
         ProgramWindow::Settle();
       });
+  char text[96];
+  std::snprintf(text, sizeof text, "%.3f (%.3f / %.3f / %.3f)", f.ratio, f.rounds.min, f.rounds.median, f.rounds.max);
+  bench::ReportFigure("bench_qt_window_paint",
+                      "the window's exposure alone (its buffer and controls shown again, nothing drawn) against the same "
+                      "polyline alone: the least a redraw costs",
+                      text);
 }
 BENCHMARK(BM_WindowExposureAgainstPolylineAlone)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -297,12 +304,18 @@ void BM_WindowRedrawAgainstQPainter(benchmark::State& state) {
   ProgramWindow& program = TheWindow();
   PainterWidget painter(program);
   ProgramWindow::Settle();
-  bench::TimeAgainst(
+  const bench::PairFigures f = bench::TimeAgainst(
       state, [&] { program.Redraw(); },
       [&] {
         painter.update();
         ProgramWindow::Settle();
       });
+  char text[96];
+  std::snprintf(text, sizeof text, "%.3f (%.3f / %.3f / %.3f)", f.ratio, f.rounds.min, f.rounds.median, f.rounds.max);
+  bench::ReportFigure("bench_qt_window_paint",
+                      "full redraw against QPainter doing all of the window's work (fill, frame, grid, labels, curve) on "
+                      "an image under the same controls",
+                      text);
   state.counters["width"] = program.canvas().width();
   state.counters["height"] = program.canvas().height();
 }
