@@ -3,20 +3,31 @@
 // that both meet the same machine (a shared machine's load comes and goes):
 // the program's way and the baseline it is held against, each timed on its
 // own, their order swapped every round. Reports the mean of each in
-// microseconds and their ratio (program / baseline), the figure to read.
+// microseconds, their ratio (program / baseline, from the totals: the figure
+// to read) and the least, median and greatest ratio of single rounds.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
+
+#include "Goals.h"
 
 namespace galvo::bench {
 
+struct PairFigures {
+  double ratio = 0;  // of the totals
+  Spread rounds;     // of the rounds' ratios
+};
+
 template <class Program, class Baseline>
-void TimeAgainst(benchmark::State& state, Program&& program, Baseline&& baseline) {
+PairFigures TimeAgainst(benchmark::State& state, Program&& program, Baseline&& baseline) {
   using Clock = std::chrono::steady_clock;
   Clock::duration programTime{}, baselineTime{};
+  std::vector<double> ratios;
   bool programFirst = true;
   for (auto _ : state) {
+    Clock::duration round[2]{};
     for (int turn = 0; turn < 2; ++turn) {
       const bool runProgram = (turn == 0) == programFirst;
       const Clock::time_point start = Clock::now();
@@ -24,15 +35,24 @@ void TimeAgainst(benchmark::State& state, Program&& program, Baseline&& baseline
         program();
       else
         baseline();
-      (runProgram ? programTime : baselineTime) += Clock::now() - start;
+      round[runProgram ? 0 : 1] = Clock::now() - start;
     }
+    programTime += round[0];
+    baselineTime += round[1];
+    ratios.push_back(static_cast<double>(round[0].count()) / static_cast<double>(round[1].count()));
     programFirst = !programFirst;
   }
   const double rounds = static_cast<double>(state.iterations());
   const auto us = [rounds](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / rounds; };
+  PairFigures figures{static_cast<double>(programTime.count()) / static_cast<double>(baselineTime.count()),
+                      SpreadOf(std::move(ratios))};
   state.counters["program_us"] = us(programTime);
   state.counters["baseline_us"] = us(baselineTime);
-  state.counters["ratio"] = static_cast<double>(programTime.count()) / static_cast<double>(baselineTime.count());
+  state.counters["ratio"] = figures.ratio;
+  state.counters["ratio_min"] = figures.rounds.min;
+  state.counters["ratio_median"] = figures.rounds.median;
+  state.counters["ratio_max"] = figures.rounds.max;
+  return figures;
 }
 
 }  // namespace galvo::bench

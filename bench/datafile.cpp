@@ -1,18 +1,22 @@
 // Saving and opening a full run of 16001 points, and its text export: the
 // encoding and formatting alone, and the commands' file work whole (what
 // Open, Save and the text export do with the file, writes flushed to disk
-// included) against the plain system calls on the same bytes.
+// included) against the plain system calls on the same bytes. Open and the
+// text export have the goal of twice the plain calls at most.
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "Goals.h"
 #include "PairTiming.h"
 #include "data/ExperimentFile.h"
 #include "data/TextExport.h"
@@ -145,15 +149,17 @@ void BM_OpenAgainstPlainRead(benchmark::State& state) {
     return state.SkipWithError("cannot write the file");
   TDataPointList list;
   bool ok = true;
-  bench::TimeAgainst(
+  const bench::PairFigures f = bench::TimeAgainst(
       state,
       [&] {
         ok = LoadExperiment(file, list).ok() && ok;
       },
       [&] { ok = PlainRead(file) == ExperimentFileSize(kRunPoints) && ok; });
-  if (!ok || list.size() != kRunPoints) state.SkipWithError("the file did not load");
+  if (!ok || list.size() != kRunPoints) return state.SkipWithError("the file did not load");
+  bench::ReportGoal("bench_datafile", "Open of 16001 points against a plain read of the file (ratio of totals; rounds' ratios)",
+                    bench::Bound::AtMost, 2, f.ratio, f.rounds, "%.2f");
 }
-BENCHMARK(BM_OpenAgainstPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenAgainstPlainRead)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Save: encoded and written safely, against the same bytes written raw.
 void BM_SaveAgainstRawWrite(benchmark::State& state) {
@@ -164,12 +170,15 @@ void BM_SaveAgainstRawWrite(benchmark::State& state) {
   const std::vector<std::uint8_t> bytes = EncodeExperiment(list, record);
   const auto file = dir / "run.gvt", copy = dir / "copy.gvt";
   bool ok = true;
-  bench::TimeAgainst(
+  const bench::PairFigures f = bench::TimeAgainst(
       state, [&] { ok = SaveExperiment(file, list, record).ok() && ok; },
       [&] { ok = RawSafeWrite(copy, bytes.data(), bytes.size()) && ok; });
-  if (!ok) state.SkipWithError("a write failed");
+  if (!ok) return state.SkipWithError("a write failed");
+  char text[96];
+  std::snprintf(text, sizeof text, "%.2f (%.2f / %.2f / %.2f)", f.ratio, f.rounds.min, f.rounds.median, f.rounds.max);
+  bench::ReportFigure("bench_datafile", "Save of 16001 points against a raw safe write of its bytes (ratio of totals; rounds' ratios)", text);
 }
-BENCHMARK(BM_SaveAgainstRawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveAgainstRawWrite)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The text export: formatted and written safely, against its bytes raw.
 void BM_ExportAgainstRawWrite(benchmark::State& state) {
@@ -181,13 +190,22 @@ void BM_ExportAgainstRawWrite(benchmark::State& state) {
   const std::string text = FormatTextExport(record, list, seconds, volts);
   const auto file = dir / "run.txt", copy = dir / "copy.txt";
   bool ok = true;
-  bench::TimeAgainst(
+  const bench::PairFigures f = bench::TimeAgainst(
       state, [&] { ok = ExportText(file, record, list, seconds, volts).ok() && ok; },
       [&] { ok = RawSafeWrite(copy, text.data(), text.size()) && ok; });
-  if (!ok) state.SkipWithError("a write failed");
+  if (!ok) return state.SkipWithError("a write failed");
+  bench::ReportGoal("bench_datafile",
+                    "text export of 16001 points against a raw safe write of its bytes (ratio of totals; rounds' ratios)",
+                    bench::Bound::AtMost, 2, f.ratio, f.rounds, "%.2f");
 }
-BENCHMARK(BM_ExportAgainstRawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportAgainstRawWrite)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace galvo
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return galvo::bench::PrintGoals();
+}

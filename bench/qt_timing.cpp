@@ -1,23 +1,28 @@
-// Runs in the real window as a user makes them: the program with its Qt
-// host (offscreen by default; under an X server with QT_QPA_PLATFORM=xcb,
-// e.g. through xvfb-run), the simulated instrument on its real clock, the
-// live curve drawn. Reports, each measured within the one run:
+// Runs in the real window as a user makes them: the program as it is
+// shipped (its Qt host, the run journal on), offscreen by default or under
+// an X server with QT_QPA_PLATFORM=xcb, the simulated instrument on its real
+// clock, the live curve drawn. Under each load, several pairs of a run and
+// the bare loop of the same driver calls for the run's length, in turns, the
+// order swapped every pair. Per run:
 //
 //   lateness of every point: how long after its sampling was due (the time
 //     of the point before it; 0 for the first) the point's first conversion
-//     started, as median, 99th percentile and maximum, in microseconds and
-//     in % of the period. It grows with every delay between points (the
-//     per-point work, a window turn, the machine running something else)
-//     and is the figure that shows a run falling behind.
-//   keepalive_pct: the run's time spent keeping the window alive, which is
-//     the share of conversions the window costs.
-//   efficiency: the run's conversions against a bare loop of the same
-//     driver calls in the same process over the same time.
+//     started; its median, 99th percentile and maximum, in microseconds and
+//     in % of the period, and the index of the latest point. It grows with
+//     every delay between points (the per-point work, a window turn, the
+//     machine running something else) and shows a run falling behind.
+//   window_pct: the run's time spent in the window's turns, which is the
+//     share of conversions the window costs.
+//   efficiency: the run's conversions per second against its pair's bare
+//     loop.
 //   rss_before_mb, rss_after_mb: the resident size around the run;
 //     locked_kb: locked memory in the middle of the run.
 //
-// Under three loads: none, a second busy process anywhere, and one sharing
-// the sampling thread's processor. Asserts nothing.
+// Each as least / median / greatest over the pairs (_min, _med, _max). The
+// loads: none, a second busy process anywhere, and one sharing the sampling
+// thread's processor. The goals (no load) are judged on the medians and
+// printed with "met" or "short". GALVO_BENCH_ROUNDS sets the pairs per load
+// (4).
 
 #include <benchmark/benchmark.h>
 #include <sched.h>
@@ -29,12 +34,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "Goals.h"
 #include "RunProbe.h"
 #include "app/MeasurementApp.h"
 #include "drivers/sim/SimulatedInstrument.h"
@@ -94,80 +102,222 @@ class BusyProcess {
   cpu_set_t one_{};
 };
 
-double Percentile(std::vector<double> sorted, double q) {
+double Percentile(const std::vector<double>& sorted, double q) {
   if (sorted.empty()) return 0;
   const auto at = static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
   return sorted[std::min(at, sorted.size() - 1)];
 }
 
-void RunInTheWindow(benchmark::State& state, const char* timeMax, long double period) {
+// Pairs per load: a run of the program and the bare loop, in turns.
+int Rounds() {
+  const char* text = std::getenv("GALVO_BENCH_ROUNDS");
+  const int rounds = text ? std::atoi(text) : 0;
+  return rounds > 0 ? rounds : 4;
+}
+
+const char* LoadName(Load load) {
+  switch (load) {
+    case kNoLoad: return "no load";
+    case kBusyElsewhere: return "busy process anywhere";
+    case kBusySameProcessor: return "busy process on the sampling processor";
+  }
+  return "";
+}
+
+// One run of the program, as measured.
+struct RunFigures {
+  double efficiency = 0;   // conversions per second against the bare loop's in its pair
+  double windowPct = 0;    // the run's time spent in the window's turns, % of the run
+  double lateMedianUs = 0, lateP99Pct = 0, lateMaxPct = 0, lateMaxUs = 0;
+  double worstPoint = 0;   // the index of the latest point
+  double rssBeforeMb = 0, rssAfterMb = 0, lockedKb = 0, lockedAfterKb = 0;
+};
+
+// The program as it is shipped (the run journal kept in its own directory),
+// in the real window, on the simulated instrument's real clock.
+class ProgramUnderTest {
+ public:
+  ProgramUnderTest(const std::filesystem::path& scratch, const char* timeMax, long double period)
+      : instrument_(MakeInstrument(scratch)),
+        probe_(*instrument_),
+        host_(qtHost_),
+        app_(host_, probe_.Parts(), scratch / "journal") {
+    qtHost_.Show();
+    app_.Start();
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    TMainWindow& w = app_.mainWindow();
+    w.current.record.timeMax.Set(timeMax);
+    w.current.record.period = *Real48::FromValue(period);
+    w.current.DeriveValues();
+  }
+
+  double Period() { return static_cast<double>(app_.mainWindow().current.record.period.Value()); }
+  double Duration() { return static_cast<double>(app_.mainWindow().current.timeScale.maximum.Value()); }
+
+  // conversions / elapsed of the run, and everything but its efficiency.
+  RunFigures Run(double& conversionsPerSecond) {
+    TMainWindow& w = app_.mainWindow();
+    w.files.modified = false;  // no question about the last run's points
+    RunFigures f;
+    host_.turnTime = {};
+    host_.turns = 0;
+    host_.onTurn = [&](int turn) {
+      if (turn == 40) f.lockedKb = static_cast<double>(StatusKilobytes("VmLck"));
+    };
+    f.rssBeforeMb = static_cast<double>(StatusKilobytes("VmRSS")) / 1024;
+    probe_.Record();
+    w.OnCommand(cmd::kRun);
+    probe_.StopRecording();
+    f.rssAfterMb = static_cast<double>(StatusKilobytes("VmRSS")) / 1024;
+    f.lockedAfterKb = static_cast<double>(StatusKilobytes("VmLck"));
+    host_.onTurn = nullptr;
+
+    const Extended p = w.current.record.period.Value();
+    const std::vector<double>& starts = probe_.pointStarts();
+    std::vector<double> lateness;
+    lateness.reserve(starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      const double due =
+          i == 0 ? 0.0 : static_cast<double>(Real48::FromValueSaturating(static_cast<Extended>(i - 1) * p).Value());
+      lateness.push_back((starts[i] - due) * 1e6);
+      if (lateness.back() > f.lateMaxUs) {
+        f.lateMaxUs = lateness.back();
+        f.worstPoint = static_cast<double>(i);
+      }
+    }
+    const double periodUs = Period() * 1e6;
+    std::sort(lateness.begin(), lateness.end());
+    f.lateMedianUs = Percentile(lateness, 0.5);
+    f.lateP99Pct = Percentile(lateness, 0.99) / periodUs * 100;
+    f.lateMaxPct = f.lateMaxUs / periodUs * 100;
+    const double elapsed = w.run.lastElapsedTime ? static_cast<double>(w.run.lastElapsedTime->Value()) : 0.0;
+    f.windowPct = elapsed > 0 ? std::chrono::duration<double>(host_.turnTime).count() / elapsed * 100 : 0;
+    conversionsPerSecond = elapsed > 0 ? static_cast<double>(probe_.conversions()) / elapsed : 0;
+    return f;
+  }
+
+  // The bare loop's conversions per second over the run's nominal length.
+  double BarePerSecond() { return static_cast<double>(probe_.BareConversions(Duration())) / Duration(); }
+
+ private:
+  static std::unique_ptr<SimulatedInstrument> MakeInstrument(const std::filesystem::path& scratch) {
+    SimulatedInstrumentOptions options;
+    options.clock = ClockKind::Real;
+    options.settingsFile = scratch / "simulator.conf";
+    options.ownerDirectory = scratch / "owners";
+    return MakeSimulatedInstrument(options);
+  }
+
+  std::unique_ptr<SimulatedInstrument> instrument_;
+  bench::InstrumentProbe probe_;
+  QtWindowHost qtHost_;
+  bench::TimedWindowHost host_;
+  TMeasurementApp app_;
+};
+
+// Rounds of one run and one bare loop under the load, the order swapped
+// every round; each figure as least / median / greatest over the rounds.
+std::vector<RunFigures> Pairs(ProgramUnderTest& program, Load load) {
+  std::vector<RunFigures> rounds;
+  for (int round = 0; round < Rounds(); ++round) {
+    BusyProcess busy(load);
+    double perSecond = 0, bare = 0;
+    RunFigures f;
+    if (round % 2 == 0) {
+      f = program.Run(perSecond);
+      bare = program.BarePerSecond();
+    } else {
+      bare = program.BarePerSecond();
+      f = program.Run(perSecond);
+    }
+    f.efficiency = bare > 0 ? perSecond / bare : 0;
+    rounds.push_back(f);
+  }
+  return rounds;
+}
+
+template <class Field>
+bench::Spread Over(const std::vector<RunFigures>& rounds, Field field) {
+  std::vector<double> values;
+  for (const RunFigures& f : rounds) values.push_back(f.*field);
+  return bench::SpreadOf(std::move(values));
+}
+
+void Report(benchmark::State& state, const std::vector<RunFigures>& rounds) {
+  const auto put = [&](const char* name, bench::Spread s) {
+    state.counters[std::string(name) + "_min"] = s.min;
+    state.counters[std::string(name) + "_med"] = s.median;
+    state.counters[std::string(name) + "_max"] = s.max;
+  };
+  put("efficiency", Over(rounds, &RunFigures::efficiency));
+  put("window_pct", Over(rounds, &RunFigures::windowPct));
+  put("late_p99_pct", Over(rounds, &RunFigures::lateP99Pct));
+  put("late_max_pct", Over(rounds, &RunFigures::lateMaxPct));
+  state.counters["late_median_us"] = Over(rounds, &RunFigures::lateMedianUs).median;
+  state.counters["late_max_us"] = Over(rounds, &RunFigures::lateMaxUs).max;
+  const auto worst = std::max_element(rounds.begin(), rounds.end(),
+                                      [](const RunFigures& a, const RunFigures& b) { return a.lateMaxUs < b.lateMaxUs; });
+  if (worst != rounds.end()) state.counters["worst_point"] = worst->worstPoint;
+  state.counters["rss_before_mb"] = Over(rounds, &RunFigures::rssBeforeMb).max;
+  state.counters["rss_after_mb"] = Over(rounds, &RunFigures::rssAfterMb).max;
+  state.counters["locked_kb"] = Over(rounds, &RunFigures::lockedKb).max;
+  state.counters["pairs"] = static_cast<double>(rounds.size());
+}
+
+void RunInTheWindow(benchmark::State& state, const char* regime, const char* timeMax, long double period) {
   const auto load = static_cast<Load>(state.range(0));
   const auto scratch = std::filesystem::temp_directory_path() / ("galvo-timing-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(scratch);
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(scratch);
   {
-    SimulatedInstrumentOptions options;
-    options.clock = ClockKind::Real;
-    options.settingsFile = scratch / "simulator.conf";
-    options.ownerDirectory = scratch / "owners";
-    auto instrument = MakeSimulatedInstrument(options);
-    bench::InstrumentProbe probe(*instrument);
-    QtWindowHost qtHost;
-    bench::TimedWindowHost host(qtHost);
-    TMeasurementApp app(host, probe.Parts());
-    qtHost.Show();
-    app.Start();
-    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
-    TMainWindow& w = app.mainWindow();
-    w.current.record.timeMax.Set(timeMax);
-    w.current.record.period = *Real48::FromValue(period);
-    w.current.DeriveValues();
-    const double p = static_cast<double>(w.current.record.period.Value());
+    ProgramUnderTest program(scratch, timeMax, period);
+    std::vector<RunFigures> rounds;
+    for (auto _ : state) rounds = Pairs(program, load);
+    Report(state, rounds);
 
-    std::vector<double> lateness;
-    double conversions = 0, bare = 0, runSeconds = 0, turnSeconds = 0;
-    double rssBefore = 0, rssAfter = 0, locked = 0, points = 0;
-    for (auto _ : state) {
-      BusyProcess busy(load);
-      w.files.modified = false;  // no question about the last run's points
-      host.turnTime = {};
-      host.turns = 0;
-      host.onTurn = [&](int turn) {
-        if (turn == 40) locked = static_cast<double>(StatusKilobytes("VmLck"));
-      };
-      rssBefore = static_cast<double>(StatusKilobytes("VmRSS")) / 1024;
-      probe.Record();
-      w.OnCommand(cmd::kRun);
-      probe.StopRecording();
-      rssAfter = static_cast<double>(StatusKilobytes("VmRSS")) / 1024;
-      host.onTurn = nullptr;
-
-      const std::vector<double>& starts = probe.pointStarts();
-      for (std::size_t i = 0; i < starts.size(); ++i) {
-        const double due = i == 0 ? 0.0 : static_cast<double>(Real48::FromValueSaturating((i - 1) * static_cast<Extended>(w.current.record.period.Value())).Value());
-        lateness.push_back((starts[i] - due) * 1e6);
-      }
-      const double elapsed = w.run.lastElapsedTime ? static_cast<double>(w.run.lastElapsedTime->Value()) : 0.0;
-      conversions += static_cast<double>(probe.conversions());
-      runSeconds += elapsed;
-      turnSeconds += std::chrono::duration<double>(host.turnTime).count();
-      points = static_cast<double>(w.points.size());
-      bare += static_cast<double>(probe.BareConversions(elapsed));
+    const std::string what = std::string(regime) + ", " + LoadName(load) + ", " + std::to_string(rounds.size()) + " pairs: ";
+    const bench::Spread efficiency = Over(rounds, &RunFigures::efficiency);
+    const bench::Spread window = Over(rounds, &RunFigures::windowPct);
+    const bench::Spread lateMax = Over(rounds, &RunFigures::lateMaxPct);
+    const bench::Spread lateP99 = Over(rounds, &RunFigures::lateP99Pct);
+    const std::string name = "bench_qt_timing";
+    const bool fast = period < 0.01L;
+    const auto figure = [&](const std::string& about, const bench::Spread& v, const char* format) {
+      char text[160];
+      const std::string pattern = std::string(format) + " (" + format + " / " + format + " / " + format + ")";
+      std::snprintf(text, sizeof text, pattern.c_str(), v.median, v.min, v.median, v.max);
+      bench::ReportFigure(name, what + about, text);
+    };
+    const bool noLoad = load == kNoLoad;
+    if (noLoad && fast) {
+      bench::ReportGoal(name, what + "maximum lateness, % of the period (median of the runs' maxima)", bench::Bound::Below,
+                        25, lateMax.median, lateMax, "%.2f");
+      bench::ReportGoal(name, what + "99th percentile of lateness, % of the period (median)", bench::Bound::Below, 2,
+                        lateP99.median, lateP99, "%.2f");
+      bench::ReportGoal(name, what + "conversions against the bare loop (median)", bench::Bound::AtLeast, 0.995,
+                        efficiency.median, efficiency);
+    } else if (noLoad) {
+      bench::ReportGoal(name, what + "the window's share of the run, % (median)", bench::Bound::AtMost, 1,
+                        window.median, window, "%.2f");
+      bench::ReportGoal(name, what + "conversions against the bare loop (median)", bench::Bound::AtLeast, 0.99,
+                        efficiency.median, efficiency);
+    } else {
+      figure("conversions against the bare loop", efficiency, "%.3f");
     }
-    std::sort(lateness.begin(), lateness.end());
-    const double periodUs = p * 1e6;
-    state.counters["points"] = points;
-    state.counters["late_median_us"] = Percentile(lateness, 0.5);
-    state.counters["late_p99_us"] = Percentile(lateness, 0.99);
-    state.counters["late_max_us"] = lateness.empty() ? 0 : lateness.back();
-    state.counters["late_p99_pct"] = Percentile(lateness, 0.99) / periodUs * 100;
-    state.counters["late_max_pct"] = (lateness.empty() ? 0 : lateness.back()) / periodUs * 100;
-    state.counters["keepalive_pct"] = runSeconds > 0 ? turnSeconds / runSeconds * 100 : 0;
-    state.counters["efficiency"] = bare > 0 ? conversions / bare : 0;
-    state.counters["rss_before_mb"] = rssBefore;
-    state.counters["rss_after_mb"] = rssAfter;
-    state.counters["locked_kb"] = locked;
+    if (!noLoad || !fast) {
+      figure("99th percentile of lateness, % of the period", lateP99, "%.2f");
+      figure("maximum lateness, % of the period", lateMax, "%.1f");
+    }
+    if (!noLoad || fast) figure("the window's share of the run, %", window, "%.2f");
+    if (noLoad) {
+      const bench::Spread before = Over(rounds, &RunFigures::rssBeforeMb), after = Over(rounds, &RunFigures::rssAfterMb);
+      char text[200];
+      std::snprintf(text, sizeof text, "%.2f -> %.2f MB (first run %.2f -> %.2f); %.0f kB locked during a run, %.0f kB after",
+                    before.min, after.max, rounds.front().rssBeforeMb, rounds.front().rssAfterMb,
+                    Over(rounds, &RunFigures::lockedKb).max, Over(rounds, &RunFigures::lockedAfterKb).max);
+      bench::ReportFigure(name, what + "resident size before the first run -> after the last", text);
+    }
   }
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(scratch);
@@ -265,8 +415,8 @@ void BM_LiveCurveOverReferenceCurves(benchmark::State& state) {
 BENCHMARK(BM_LiveCurveOverReferenceCurves)->Iterations(6)->Unit(benchmark::kSecond)->UseRealTime();
 
 // 16001 points at 1 ms; 1001 points at 10 ms, drawn as they come.
-void BM_FastRegime1ms(benchmark::State& state) { RunInTheWindow(state, "16 s", 0.001L); }
-void BM_MediumRegime10ms(benchmark::State& state) { RunInTheWindow(state, "10 s", 0.01L); }
+void BM_FastRegime1ms(benchmark::State& state) { RunInTheWindow(state, "fast 1 ms", "16 s", 0.001L); }
+void BM_MediumRegime10ms(benchmark::State& state) { RunInTheWindow(state, "medium 10 ms", "10 s", 0.01L); }
 
 BENCHMARK(BM_FastRegime1ms)
     ->ArgName("load")

@@ -8,11 +8,15 @@
 //     graph) and blitting it the same way, on a paint request of a widget
 //     of the client area's size with the same frames, status fields and
 //     buttons over it;
-//   - a memcpy of the client area's buffer: the floor no redraw can pass.
+//   - a memcpy of the client area's buffer: the floor no redraw can pass;
+//   - QPainter drawing the polyline alone straight onto a widget of the same
+//     size, flushed to the screen the same way (the goal: at most 1.1 x),
+//     and the window's exposure (its buffer shown again, no drawing) against
+//     the same polyline: what of a redraw is the window's own.
 //
 // Each pair is timed in turns in one run; the ratio is the figure. Runs
 // under whatever Qt platform is set (offscreen by default; an X server with
-// QT_QPA_PLATFORM=xcb). Asserts nothing.
+// QT_QPA_PLATFORM=xcb). Asserts nothing; prints its goal, met or short.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +29,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -85,6 +90,12 @@ class ProgramWindow {
     host_.Invalidate();
     Settle();
   }
+  // An exposure: the window shows its buffer again (the blit, the controls
+  // over it, the flush to the screen) without the program drawing anything.
+  void Expose() {
+    host_.Canvas().update();
+    Settle();
+  }
   static void Settle() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
@@ -99,9 +110,14 @@ class ProgramWindow {
   std::unique_ptr<TMeasurementApp> app_;
 };
 
-ProgramWindow& TheWindow() {
-  static ProgramWindow window;
+// Made at the first benchmark, gone before the application.
+std::unique_ptr<ProgramWindow>& TheWindowHeld() {
+  static std::unique_ptr<ProgramWindow> window;
   return window;
+}
+ProgramWindow& TheWindow() {
+  if (!TheWindowHeld()) TheWindowHeld() = std::make_unique<ProgramWindow>();
+  return *TheWindowHeld();
 }
 
 // QPainter's way with the same picture.
@@ -207,20 +223,103 @@ class PainterWidget final : public QWidget {
   double tMin_ = 0, tMax_ = 1, uMin_ = 0, uMax_ = 1;
 };
 
+// QPainter drawing the polyline alone: the run's points mapped in double
+// precision and drawn, clipped to the graph, straight onto a widget of the
+// client area's size (no fill, no frame, no labels, no controls), which is
+// flushed to the screen like the window.
+class PolylineWidget final : public QWidget {
+ public:
+  explicit PolylineWidget(ProgramWindow& program) : graph_(program.window().graph.GraphRect()) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(program.canvas().size());
+    const TMainWindow& w = program.window();
+    for (const TDataPoint& p : w.points) points_.push_back({static_cast<double>(p.time.Value()), static_cast<double>(p.potential.Value())});
+    tMin_ = static_cast<double>(w.current.timeScale.minimum.Value());
+    tMax_ = static_cast<double>(w.current.timeScale.maximum.Value());
+    uMin_ = static_cast<double>(w.current.potentialScale.minimum.Value());
+    uMax_ = static_cast<double>(w.current.potentialScale.maximum.Value());
+    show();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    polygon_.clear();
+    polygon_.reserve(static_cast<qsizetype>(points_.size()));
+    const double sx = graph_.Width() / (tMax_ - tMin_), sy = graph_.Height() / (uMax_ - uMin_);
+    for (const auto& [t, u] : points_)
+      polygon_ << QPoint(graph_.left + static_cast<int>(std::lround((t - tMin_) * sx)),
+                         graph_.bottom - static_cast<int>(std::lround((u - uMin_) * sy)));
+    QPainter p(this);
+    p.setClipRect(graph_.left, graph_.top, graph_.Width(), graph_.Height());
+    p.setPen(QPen(Qt::black, 1));
+    p.drawPolyline(polygon_);
+  }
+
+ private:
+  TRect graph_;
+  std::vector<std::pair<double, double>> points_;
+  QPolygon polygon_;
+  double tMin_ = 0, tMax_ = 1, uMin_ = 0, uMax_ = 1;
+};
+
+void BM_WindowRedrawAgainstPolylineAlone(benchmark::State& state) {
+  ProgramWindow& program = TheWindow();
+  PolylineWidget polyline(program);
+  ProgramWindow::Settle();
+  const bench::PairFigures f = bench::TimeAgainst(
+      state, [&] { program.Redraw(); },
+      [&] {
+        polyline.update();
+        ProgramWindow::Settle();
+      });
+  bench::ReportGoal("bench_qt_window_paint",
+                    "full redraw of 16001 points, " + std::string(QGuiApplication::platformName().toStdString()) +
+                        ", against a QPainter polyline alone to the screen (ratio of totals; rounds' ratios)",
+                    bench::Bound::AtMost, 1.1, f.ratio, f.rounds);
+}
+BENCHMARK(BM_WindowRedrawAgainstPolylineAlone)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The part of a redraw that is the window's and not the program's drawing:
+// an exposure against the same polyline. A redraw cannot cost less than it.
+void BM_WindowExposureAgainstPolylineAlone(benchmark::State& state) {
+  ProgramWindow& program = TheWindow();
+  PolylineWidget polyline(program);
+  ProgramWindow::Settle();
+  const bench::PairFigures f = bench::TimeAgainst(
+      state, [&] { program.Expose(); },
+      [&] {
+        polyline.update();
+        ProgramWindow::Settle();
+      });
+  char text[96];
+  std::snprintf(text, sizeof text, "%.3f (%.3f / %.3f / %.3f)", f.ratio, f.rounds.min, f.rounds.median, f.rounds.max);
+  bench::ReportFigure("bench_qt_window_paint",
+                      "the window's exposure alone (its buffer and controls shown again, nothing drawn) against the same "
+                      "polyline alone: the least a redraw costs",
+                      text);
+}
+BENCHMARK(BM_WindowExposureAgainstPolylineAlone)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 void BM_WindowRedrawAgainstQPainter(benchmark::State& state) {
   ProgramWindow& program = TheWindow();
   PainterWidget painter(program);
   ProgramWindow::Settle();
-  bench::TimeAgainst(
+  const bench::PairFigures f = bench::TimeAgainst(
       state, [&] { program.Redraw(); },
       [&] {
         painter.update();
         ProgramWindow::Settle();
       });
+  char text[96];
+  std::snprintf(text, sizeof text, "%.3f (%.3f / %.3f / %.3f)", f.ratio, f.rounds.min, f.rounds.median, f.rounds.max);
+  bench::ReportFigure("bench_qt_window_paint",
+                      "full redraw against QPainter doing all of the window's work (fill, frame, grid, labels, curve) on "
+                      "an image under the same controls",
+                      text);
   state.counters["width"] = program.canvas().width();
   state.counters["height"] = program.canvas().height();
 }
-BENCHMARK(BM_WindowRedrawAgainstQPainter)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WindowRedrawAgainstQPainter)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_WindowRedrawAgainstMemcpy(benchmark::State& state) {
   ProgramWindow& program = TheWindow();
@@ -234,9 +333,11 @@ void BM_WindowRedrawAgainstMemcpy(benchmark::State& state) {
         benchmark::DoNotOptimize(copy.data());
       });
 }
-BENCHMARK(BM_WindowRedrawAgainstMemcpy)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WindowRedrawAgainstMemcpy)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace galvo
 
-int main(int argc, char** argv) { return galvo::bench::RunQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  return galvo::bench::RunQtBenchmarks(argc, argv, [] { galvo::TheWindowHeld().reset(); });
+}

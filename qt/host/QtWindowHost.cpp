@@ -37,10 +37,19 @@ namespace {
 
 constexpr std::chrono::milliseconds kClickActivation{250};
 
-void ShowDamage(QtCanvas& canvas, TDamage& damage) {
-  if (damage.Empty()) return;
+// How often a run's turns show the run's new drawing. Every showing costs a
+// round trip to the display server (Qt waits for it to finish reading the
+// pixels it was last given before painting over them, and a growing curve
+// always touches them again): 0.35 to 0.4 ms on average under Xvfb on a
+// shared machine, up to 1 ms. Ten showings a second keep the curve moving
+// for the eye at a few tenths of a percent of the run.
+constexpr std::chrono::milliseconds kRunDrawingInterval{100};
+
+bool ShowDamage(QtCanvas& canvas, TDamage& damage) {
+  if (damage.Empty()) return false;
   const TRect r = damage.Take();
   canvas.update(r.left, r.top, r.Width(), r.Height());
+  return true;
 }
 
 // A main-window button shows its mnemonic but has no Alt shortcut: on the
@@ -325,13 +334,16 @@ void QtWindowHost::ShowHelp(std::string_view helpFile) {
 }
 
 // Paints and system events run so the window stays alive; input is
-// swallowed by the watch. Only what the run drew since the last turn is
-// shown again: nothing at all in the fast regime, which draws nothing live. A size change waits until the run is over: the
-// size is brought up to date from the event loop, where only the last call
-// of a run leaves its request unanswered by another run step.
+// swallowed by the watch. Only what the run drew since it was last shown is
+// shown again, at most every kRunDrawingInterval; what is left when the run
+// ends is shown as its surface goes. Nothing at all is shown again in the
+// fast regime, which draws nothing live. A size change waits until the run
+// is over: the size is brought up to date from the event loop, where only
+// the last call of a run leaves its request unanswered by another run step.
 bool QtWindowHost::ProcessEventsDroppingInput() {
   watch_->StartDropping();
-  ShowDamage(*canvas_, *damage_);
+  const auto now = std::chrono::steady_clock::now();
+  if (now - drawingShownAt_ >= kRunDrawingInterval && ShowDamage(*canvas_, *damage_)) drawingShownAt_ = now;
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   const bool escape = watch_->StopDropping();

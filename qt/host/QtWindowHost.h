@@ -108,6 +108,8 @@ class QtWindowHost final : public WindowHost, private CanvasListener {
   std::unique_ptr<QtTextRenderer> text_;
   // Drawn on client surfaces, not yet shown.
   std::shared_ptr<TDamage> damage_ = std::make_shared<TDamage>();
+  // When a run's turn last showed drawing.
+  std::chrono::steady_clock::time_point drawingShownAt_{};
   std::unique_ptr<QtMenu> menu_;
   std::unique_ptr<InputWatch> watch_;
   std::unique_ptr<QtCommonDialogs> common_;

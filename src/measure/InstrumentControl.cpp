@@ -39,12 +39,16 @@ void PrepareInstrument(const TRunContext& c) {
   in.timers->TimersDelay(2.0);
   in.vorn->VornMeasureMode();
   in.vorn->VornSetElectrodes(c.settings.electrodes);
-  const Extended fraction = current / static_cast<Extended>(in.vorn->VornGetRangeFullScale());
-  in.dac->DacSetOutput(static_cast<double>(CurrentSetpoint(c.calibration, fraction, in.dac->DacGetRange()).Value()));
-  // From here the current flows.
   char range[16];
   std::snprintf(range, sizeof range, "%4u", static_cast<unsigned>(in.vorn->VornGetRange()));
   c.shell.SetStatus(ids::kRangeField, range);
+}
+
+void SwitchCurrentOn(const TRunContext& c) {
+  Instrument& in = c.instrument;
+  const Extended current = c.current.currentValue.Value();
+  const Extended fraction = current / static_cast<Extended>(in.vorn->VornGetRangeFullScale());
+  in.dac->DacSetOutput(static_cast<double>(CurrentSetpoint(c.calibration, fraction, in.dac->DacGetRange()).Value()));
 }
 
 }  // namespace galvo

@@ -6,8 +6,10 @@ namespace galvo {
 
 struct TRunContext;
 
-// Sets every module for a run with the current record's current; at its end
-// the current flows and status field 906 shows the current range.
+// Sets every module for a run with the current record's current, all but
+// the current itself; status field 906 shows the current range.
 void PrepareInstrument(const TRunContext& c);
+// From here the current flows: the last step before the run's timer starts.
+void SwitchCurrentOn(const TRunContext& c);
 
 }  // namespace galvo

@@ -1,6 +1,7 @@
 #include "measure/RunDisplay.h"
 
 #include <string>
+#include <utility>
 
 #include "graph/GraphView.h"
 #include "platform/Window.h"
@@ -19,9 +20,13 @@ void TWindowRunDisplay::ShowReadouts(Extended time, Extended potential, int inde
   shell_.SetStatus(ids::kIndexField, std::to_string(index));
 }
 
-bool TWindowRunDisplay::KeepAlive() { return shell_.Host().ProcessEventsDroppingInput(); }
+void TWindowRunDisplay::ShowRunSetUp() { escapeBeforeStart_ = shell_.Host().ProcessEventsDroppingInput(); }
 
-bool TWindowRunDisplay::EscapeDown() { return shell_.Host().IsKeyDown(AsyncKey::Escape); }
+bool TWindowRunDisplay::KeepAlive() {
+  return shell_.Host().ProcessEventsDroppingInput() || std::exchange(escapeBeforeStart_, false);
+}
+
+bool TWindowRunDisplay::EscapeDown() { return escapeBeforeStart_ || shell_.Host().IsKeyDown(AsyncKey::Escape); }
 
 void TWindowRunDisplay::RepaintNow() { shell_.RepaintNow(); }
 

@@ -20,6 +20,10 @@ class TWindowRunDisplay final : public TRunDisplay {
                     const TAxisScale& potentialScale)
       : shell_(shell), graph_(graph), surface_(runSurface), timeScale_(timeScale), potentialScale_(potentialScale) {}
 
+  // A turn of the window before the run's timer starts, showing what was
+  // set up for the run; Esc heard in it counts as heard in the run.
+  void ShowRunSetUp();
+
   void PlotPoint(Extended time, Extended potential) override;
   void ShowReadouts(Extended time, Extended potential, int index) override;
   bool KeepAlive() override;
@@ -32,6 +36,7 @@ class TWindowRunDisplay final : public TRunDisplay {
   Surface& surface_;
   const TAxisScale& timeScale_;
   const TAxisScale& potentialScale_;
+  bool escapeBeforeStart_ = false;
 };
 
 }  // namespace galvo

@@ -79,11 +79,17 @@ void RunMeasurement(const TRunContext& c) {
     c.run.lastElapsedTime.reset();
     TWindowRunDisplay display(c.shell, c.graph, *runSurface, c.current.timeScale, c.current.potentialScale);
     TJournalKeeper keeper(c.journal);
+    // The frame, status, title and cursor set up above reach the screen now,
+    // before the current flows and the timer starts, so the window's first
+    // turn of the run has only the run's own drawing to show and does not
+    // delay a point.
+    display.ShowRunSetUp();
     const TAcquisition acquisition{*c.instrument.adc, *c.instrument.timers, c.run.timerNumber,
                                    c.current.timeScale.maximum.Value(), c.current.record.period, c.calibration,
                                    c.points, c.run, display, keeper, c.limits.Bounds()};
     {
       TSamplingGuard guard(c.points.Storage());
+      SwitchCurrentOn(c);
       limit = Acquire(RegimeFor(c.current.record.period), acquisition).limit;
     }
     ReleaseInstrument(c.instrument, c.run.timerNumber);

@@ -66,6 +66,46 @@ TEST_F(RunTest, ARunStampsTheRecordAndLeavesTheWindowAsAfterAMeasurement) {
   EXPECT_TRUE(InstrumentFree());
 }
 
+// What the run set up on the window is shown before the current flows and
+// the timer starts, in every regime: the first turn sees the run's window,
+// the instrument idle and not one point yet, so painting it never delays a
+// point. Esc heard in that turn stops a run that Esc stops, before any point.
+TEST_F(RunTest, TheWindowSetUpForTheRunIsShownBeforeTheFirstPoint) {
+  struct Case {
+    Extended period;
+    bool escape;  // pressed during the turn before the start
+    std::size_t points;
+  };
+  const Case cases[] = {{0.5L, false, 5}, {0.05L, false, 41}, {0.001L, false, 2001},
+                        {0.05L, true, 0},  {0.001L, true, 2001}};
+  for (const Case& c : cases) {
+    window().files.modified = false;
+    SetAxisAndPeriod("2 s", c.period);
+    int turn = 0;
+    std::size_t pointsAtFirstTurn = 1;
+    double currentAtFirstTurn = -1;
+    std::vector<std::string> fields;
+    Cursor cursor = Cursor::Arrow;
+    host->OnProcessEvents([&](int) {
+      if (turn++ > 0) return false;
+      pointsAtFirstTurn = window().points.size();
+      currentAtFirstTurn = sim->FlowingCurrent();
+      fields = {host->ChildText(901), host->Title(), host->ChildText(906)};
+      cursor = host->CurrentCursor();
+      return c.escape;
+    });
+    host->SendCommand(201);
+    host->OnProcessEvents(nullptr);
+    EXPECT_EQ(pointsAtFirstTurn, 0u) << c.period;
+    EXPECT_EQ(currentAtFirstTurn, 0.0) << c.period;
+    EXPECT_EQ(fields, (std::vector<std::string>{"Measuring", "Galvotrace", "   " + std::to_string(sim->VornGetRange())}))
+        << c.period;
+    EXPECT_EQ(cursor, Cursor::Busy) << c.period;
+    EXPECT_EQ(window().points.size(), c.points) << c.period << " " << c.escape;
+    EXPECT_TRUE(InstrumentFree());
+  }
+}
+
 TEST_F(RunTest, AnUnsavedRunIsAskedAboutAndCancelClaimsNothing) {
   SetAxisAndPeriod("1 s", 0.01L);
   host->SendCommand(201);
@@ -179,7 +219,8 @@ TEST_F(RunTest, EscStopsTheSlowerRegimesBeforeTheNextPointAndReleasesTheInstrume
     std::size_t pointsAtEsc = 0;
     bool pressed = false;
     host->OnProcessEvents([&](int call) {
-      if (call < 20 || pressed) return c.byKeyState ? false : !c.stops;  // the fast regime hears Esc all along
+      // From the 20th turn of the run on; the fast regime hears Esc all along.
+      if (call < 20 || pressed || window().points.empty()) return c.byKeyState ? false : !c.stops;
       pressed = true;
       pointsAtEsc = window().points.size();
       if (c.byKeyState) host->SetKeyDown(AsyncKey::Escape, true);

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "QtTestSupport.h"
 #include "host/QtCanvas.h"
 #include "platform/MessageBox.h"
@@ -213,6 +215,34 @@ TEST_F(QtWindowHostTest, OnlyWhatWasDrawnIsShownAgain) {
   shown = Screen(host);
   EXPECT_EQ(shown.pixel(310, 210) | 0xFF000000u, host.Canvas().Buffer().at(310, 210));
   EXPECT_NE(host.Canvas().Buffer().at(310, 210), colours::kWindow.Argb());
+}
+
+// A curve growing between turns, as a medium run draws it, is shown at most
+// every tenth of a second however often the window turns (each showing
+// waits on the display server), and all of it once the run's surface goes.
+TEST_F(QtWindowHostTest, ARunsDrawingIsShownAtMostTenTimesASecondAndAllOfItAtTheEnd) {
+  const TColour red = TColour::Rgb(255, 0, 0);
+  host.RepaintNow();
+  QTest::qWait(20);
+  PaintWatch watch(host.Canvas());
+  auto run = host.ClientSurface();
+  run->SelectPen({PenStyle::Solid, 1, red});
+  run->MoveTo(100, 200);
+  const auto start = std::chrono::steady_clock::now();
+  int x = 100;
+  for (; x < 160; ++x) {
+    run->LineTo(x + 1, 200 + x % 3);
+    host.ProcessEventsDroppingInput();
+    QTest::qSleep(4);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(watch.paints, 1) << "the first turn shows the curve at once";
+  EXPECT_LE(watch.paints, static_cast<int>(seconds / 0.1) + 1) << "over " << seconds << " s";
+  run.reset();
+  QTest::qWait(20);
+  const QImage shown = Screen(host);
+  for (int at = 100; at < 160; ++at)
+    ASSERT_EQ(shown.pixel(at, 200 + (at - 1) % 3) & 0xFFFFFFu, 0xFF0000u) << at;
 }
 
 TEST_F(QtWindowHostTest, ProgramPaintsWhenAskedAndRepaintNowIsImmediate) {
