@@ -14,15 +14,12 @@ namespace {
 
 struct SlowRegime {
   static constexpr bool kEscapeStops = true, kPlots = true, kReadouts = true, kRepaintsAtEnd = false;
-  static constexpr bool kKeepsEachPoint = true;
 };
 struct MediumRegime {
   static constexpr bool kEscapeStops = true, kPlots = true, kReadouts = false, kRepaintsAtEnd = false;
-  static constexpr bool kKeepsEachPoint = true;
 };
 struct FastRegime {
   static constexpr bool kEscapeStops = false, kPlots = false, kReadouts = false, kRepaintsAtEnd = true;
-  static constexpr bool kKeepsEachPoint = false;
 };
 
 class KeepingNothing final : public TPointKeeper {
@@ -91,7 +88,7 @@ TAcquisitionResult Run(const TAcquisition& a) {
         CalibratedPotential(a.calibration, adc.AdcRawToVolts(static_cast<double>(mean)), adc.AdcGetRange());
     a.run.lastPotential = potential;
     a.points.Append(TDataPoint{t, potential});
-    if constexpr (R::kKeepsEachPoint) a.keeper.KeepPoint(TDataPoint{t, potential});
+    a.keeper.KeepPoint(TDataPoint{t, potential});
     ++result.points;
     result.conversions += count;
     if constexpr (R::kPlots) a.display.PlotPoint(t.Value(), potential.Value());
@@ -108,8 +105,6 @@ TAcquisitionResult Run(const TAcquisition& a) {
   a.run.lastElapsedTime = Real48::FromValueSaturating(result.stopped || result.points == 0
                                                           ? timers.TimersElapsed(timer)
                                                           : sampledUntil);
-  if constexpr (!R::kKeepsEachPoint)
-    for (const TDataPoint& point : a.points) a.keeper.KeepPoint(point);
   if constexpr (R::kRepaintsAtEnd) a.display.RepaintNow();
   return result;
 }
