@@ -74,10 +74,19 @@ TAcquisitionResult Run(const TAcquisition& a) {
       // The window's turn in the middle of a point. Should it carry the timer
       // past the point's time, the point ends with the conversions it has and
       // counts as ended on time: the window's time is not the sampling's.
-      if (keepAlive() >= scheduled) {
+      const double after = keepAlive();
+      // Esc during the wait ends the run now, not at the point's time, which
+      // may be hours away with the current flowing: the point waited for is
+      // not taken.
+      if (R::kEscapeStops && escape) break;
+      if (after >= scheduled) {
         now = scheduled;
         break;
       }
+    }
+    if (R::kEscapeStops && escape && now < scheduled) {
+      result.stopped = true;
+      break;
     }
     sampledUntil = now;
 
