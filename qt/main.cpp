@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   auto instrument = galvo::MakeSimulatedInstrument(options);
 
   galvo::QtWindowHost host;
-  galvo::TMeasurementApp app(host, instrument->Parts(), galvo::DefaultJournalDirectory());
+  galvo::TMeasurementApp app(host, instrument->Parts(), galvo::DefaultJournalPlace());
   host.Show();
   app.Start();
   return QApplication::exec();

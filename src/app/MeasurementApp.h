@@ -11,8 +11,8 @@ namespace galvo {
 class TMeasurementApp {
  public:
   // Builds the main window and sets it up; the run journal is kept in
-  // `journalDirectory` (none with an empty path).
-  TMeasurementApp(WindowHost& host, Instrument instrument, std::filesystem::path journalDirectory = {});
+  // `journalPlace` (none with an empty one).
+  TMeasurementApp(WindowHost& host, Instrument instrument, TJournalPlace journalPlace = {});
   // Once the window is shown: the accelerator table, the start-up report,
   // then the measurements left unsaved by programs that no longer run.
   void Start();

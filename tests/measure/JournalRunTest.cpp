@@ -244,5 +244,34 @@ TEST_F(JournalRunTest, AJournalThatCannotBeWrittenIsToldOnceAfterTheRunWhichComp
   }
 }
 
+// Neither XDG_STATE_HOME nor HOME: no place for a journal, and the user is
+// told so after the first run, as for a full disk, and not after every run.
+TEST_F(JournalRunTest, WithoutAPlaceForTheJournalTheUserIsToldOnce) {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const char* home = std::getenv("HOME");
+  const std::string keptState = state ? state : "", keptHome = home ? home : "";
+  ::unsetenv("XDG_STATE_HOME");
+  ::unsetenv("HOME");
+  journalPlace = DefaultJournalPlace();
+  state ? ::setenv("XDG_STATE_HOME", keptState.c_str(), 1) : 0;
+  home ? ::setenv("HOME", keptHome.c_str(), 1) : 0;
+  StartApp();
+  EXPECT_TRUE(host->MessageBoxes().empty()) << "nothing to say before a run";
+
+  SetAxisAndPeriod("1 s", 0.1L);
+  host->SendCommand(cmd::kRun);
+  EXPECT_EQ(window().points.size(), 11u);
+  ASSERT_EQ(host->MessageBoxes().size(), 1u);
+  const std::string told = host->MessageBoxes()[0].text;
+  EXPECT_EQ(told.rfind("The measured points are only in memory", 0), 0u) << told;
+  EXPECT_NE(told.find("neither XDG_STATE_HOME nor HOME"), std::string::npos) << told;
+  EXPECT_TRUE(window().journal.file().empty());
+
+  host->AnswerNextMessageBox(mb::kIdNo);  // the points of the first run are not saved
+  host->SendCommand(cmd::kRun);
+  EXPECT_EQ(window().points.size(), 11u);
+  EXPECT_EQ(host->MessageBoxes().size(), 2u) << "only the unsaved-data question; the journal was told already";
+}
+
 }  // namespace
 }  // namespace galvo::testing
