@@ -84,7 +84,7 @@ TAcquisitionResult Run(const TAcquisition& a) {
         break;
       }
     }
-    if (R::kEscapeStops && escape && now < scheduled) {
+    if (R::kEscapeStops && escape) {  // heard in this point's wait
       result.stopped = true;
       break;
     }
