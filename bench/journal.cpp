@@ -1,15 +1,17 @@
 // What the run journal costs a run, and what recovery costs at start-up.
 //
-// BM_RunJournalOnAgainstOff: slow and medium runs on the simulator's real
-// clock, alternately without and with the journal (which goes first
+// BM_RunJournalOnAgainstOff: slow, medium and fast runs on the simulator's
+// real clock, alternately without and with the journal (which goes first
 // alternates too), in one benchmark run so both meet the same machine. Reports per side the conversions per point
 // (sampling efficiency, also against a bare loop of the same driver calls
 // over the same time), how far the run ended beyond its time axis and how
 // late each point's work ended after its scheduled time (timing fidelity),
 // and the ratios with/without: of the totals, and the median of the ratios
-// of each pair of neighbouring runs (less moved by a busy machine).
+// of each pair of neighbouring runs (less moved by a busy machine). The
+// fast regime hands over each point as the others do; its goal is an
+// efficiency with the journal within 0.5 % of that without.
 //
-// BM_FastRunHandsOver16001Points: the fast regime's hand-over after its loop.
+// BM_FastRunHandsOver16001Points: 16001 points handed over and written.
 // BM_RecoverJournal16001: reading and checking a 16001-point journal, and the
 // whole start-up recovery (question answered Yes, points loaded, taken over
 // by a journal of this program and synced).
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -155,7 +158,7 @@ void BM_RunJournalOnAgainstOff(benchmark::State& state) {
       const double bare = static_cast<double>(bench::BareConversions(*sim, elapsed));
       side.bare += bare;
       efficiency[withJournal] = static_cast<double>(result.conversions) / bare;
-      lateness[withJournal] = window.lateness / window.plotted;
+      lateness[withJournal] = window.plotted > 0 ? window.lateness / window.plotted : 0;  // the fast regime plots nothing
     }
     pairEfficiency.push_back(efficiency[1] / efficiency[0]);
     pairLateness.push_back((lateness[1] - lateness[0]) * 1e6);
@@ -165,7 +168,7 @@ void BM_RunJournalOnAgainstOff(benchmark::State& state) {
     state.counters[std::string(name) + "_conv_per_point"] = s.conversions / s.points;
     state.counters[std::string(name) + "_efficiency"] = s.conversions / s.bare;
     state.counters[std::string(name) + "_overrun_pct"] = s.overrun / s.runs;
-    state.counters[std::string(name) + "_late_us"] = s.lateness / s.plotted * 1e6;
+    if (s.plotted > 0) state.counters[std::string(name) + "_late_us"] = s.lateness / s.plotted * 1e6;
   };
   report("off", off);
   report("on", on);
@@ -177,11 +180,18 @@ void BM_RunJournalOnAgainstOff(benchmark::State& state) {
   };
   state.counters["median_pair_efficiency_on_per_off"] = median(pairEfficiency);
   state.counters["median_pair_late_us_on_minus_off"] = median(pairLateness);
+  if (regime == Regime::Fast) {
+    const double ratio = median(pairEfficiency);
+    std::printf("fast regime, efficiency with the journal against without (median of pairs): %.4f; goal >= 0.995: %s\n",
+                ratio, ratio >= 0.995 ? "met" : "short");
+  }
 }
-// A 2 s slow run at 100 ms, a 1 s medium run at 10 ms, alternately off and on.
+// A 2 s slow run at 100 ms, a 1 s medium run at 10 ms, a 2 s fast run at
+// 1 ms, alternately off and on.
 BENCHMARK(BM_RunJournalOnAgainstOff)
     ->Args({2000, 100})
     ->Args({1000, 10})
+    ->Args({2000, 1})
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -197,7 +207,8 @@ std::vector<TDataPoint> RunPoints() {
   return points;
 }
 
-// After a fast run's loop: 16001 points handed over and written (not synced).
+// 16001 points handed over and written (not synced): the hand-over and the
+// encoding and write the helper thread does.
 void BM_FastRunHandsOver16001Points(benchmark::State& state) {
   BenchDir dir;
   const std::vector<TDataPoint> points = RunPoints();
@@ -210,8 +221,8 @@ void BM_FastRunHandsOver16001Points(benchmark::State& state) {
     journal.WriteNow();
   }
   journal.Discard();
-  // The hand-over and the write, per point: an upper bound of what the
-  // slower regimes' per-point work pays for the journal.
+  // The hand-over and the write, per point: an upper bound of what a run's
+  // per-point work pays for the journal (the write is the helper thread's).
   state.counters["ns_per_point"] =
       benchmark::Counter(static_cast<double>(state.iterations() * kRunPoints),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -1,6 +1,6 @@
 // Writes the seed corpus of every fuzz target with the program's own
-// writers (the data file, configuration, calibration and owner files as the
-// program writes them, the settings and value texts as documented and as
+// writers (the data file, configuration, calibration, owner and run journal
+// files as the program writes them, the settings and value texts as documented and as
 // the program writes axis texts back), and empties each target's working
 // corpus, into which a run puts what it finds.
 //
@@ -17,7 +17,9 @@
 
 #include "calib/CalibrationTable.h"
 #include "config/ConfigRecord.h"
+#include "core/ProcessIdentity.h"
 #include "data/ExperimentFile.h"
+#include "data/JournalFile.h"
 #include "drivers/sim/OwnerRegistry.h"
 #include "units/ValueParsing.h"
 
@@ -158,6 +160,32 @@ void ConverterRuns(const fs::path& dir) {
 
 }  // namespace
 
+// Journals as a run leaves them: none, some and many points, cut inside a
+// point, and a point whose check sum is wrong.
+void JournalFiles(const fs::path& dir) {
+  TProcessIdentity gone = ThisProcess();
+  gone.bootId = "00000000-0000-0000-0000-000000000000";
+  auto journal = [&](std::size_t n) {
+    const JournalHeaderBytes h = EncodeJournalHeader(gone, DescribedRecord());
+    std::vector<std::uint8_t> bytes(h.begin(), h.end());
+    for (std::size_t i = 0; i < n; ++i) {
+      JournalPointBytes p;
+      EncodeJournalPoint(i, {R(0.25L * static_cast<Extended>(i)), R(0.001L * static_cast<Extended>(i) - 0.3L)}, p.data());
+      bytes.insert(bytes.end(), p.begin(), p.end());
+    }
+    return bytes;
+  };
+  Put(dir / "header-only", journal(0));
+  Put(dir / "three", journal(3));
+  Put(dir / "many", journal(300));
+  std::vector<std::uint8_t> cut = journal(5);
+  cut.resize(cut.size() - 7);
+  Put(dir / "cut", cut);
+  std::vector<std::uint8_t> wrong = journal(6);
+  wrong[JournalPointOffset(4) + 3] ^= 0x10;
+  Put(dir / "wrong-sum", wrong);
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s SEEDS WORK\n", argv[0]);
@@ -168,7 +196,7 @@ int main(int argc, char** argv) {
     void (*write)(const fs::path&);
   } targets[] = {{"datafile", DataFiles},          {"config", ConfigFiles},  {"calibration", CalibrationFiles},
                  {"simsettings", SettingsTexts},   {"owners", OwnerFiles},  {"units", ValueTexts},
-                 {"convert", ConverterRuns}};
+                 {"convert", ConverterRuns},       {"journal", JournalFiles}};
   for (const auto& t : targets) {
     for (const fs::path& root : {fs::path(argv[1]), fs::path(argv[2])}) {
       fs::remove_all(root / t.target);

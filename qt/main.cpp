@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Galvotrace");
 
   galvo::QtWindowHost host;
-  galvo::TMeasurementApp app(host, instrument.driver->Parts(), galvo::DefaultJournalDirectory());
+  galvo::TMeasurementApp app(host, instrument.driver->Parts(), galvo::DefaultJournalPlace());
   host.Show();
   app.Start(options.dataFile);
   for (const std::string& message : instrument.messages) galvo::ShowProblem(host, message);

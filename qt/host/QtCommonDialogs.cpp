@@ -7,6 +7,7 @@
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -114,7 +115,18 @@ std::optional<TFileDialogResult> QtCommonDialogs::SaveFile(const TFileDialogRequ
   return RunFileDialog(request, true);
 }
 
+// Qt's file dialog leaves the pixmaps of its icons and styled controls in the
+// application-wide pixmap cache, under keys of its own icon and widget
+// instances that no later dialog finds again: each use added some 20 kB, up
+// to the cache's limit of 10 MB. They go with the dialog; the styled controls
+// of the window draw theirs again when they next need them.
 std::optional<TFileDialogResult> QtCommonDialogs::RunFileDialog(const TFileDialogRequest& request, bool save) {
+  std::optional<TFileDialogResult> result = AskFileName(request, save);
+  QPixmapCache::clear();
+  return result;
+}
+
+std::optional<TFileDialogResult> QtCommonDialogs::AskFileName(const TFileDialogRequest& request, bool save) {
   std::unique_ptr<QFileDialog> owned = save && request.replaceQuestion
                                           ? std::make_unique<AskingSaveDialog>(owner_, ToQt(request.title),
                                                                                request.replaceQuestion)

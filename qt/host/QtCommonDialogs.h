@@ -30,6 +30,7 @@ class QtCommonDialogs final : public CommonDialogs {
 
  private:
   std::optional<TFileDialogResult> RunFileDialog(const TFileDialogRequest& request, bool save);
+  std::optional<TFileDialogResult> AskFileName(const TFileDialogRequest& request, bool save);
 
   QPointer<QWidget> owner_;
   // The printer chosen last, kept for the next print dialog.

@@ -52,8 +52,8 @@ constexpr std::uint16_t kMainWindowHandle = 1;
 
 }  // namespace
 
-TMainWindow::TMainWindow(WindowHost& host, Instrument instrument, std::filesystem::path journalDirectory)
-    : journal(std::move(journalDirectory)), programConf(DefaultProgramConfPath()), host_(host), instrument_(instrument) {
+TMainWindow::TMainWindow(WindowHost& host, Instrument instrument, TJournalPlace journalPlace)
+    : journal(std::move(journalPlace)), programConf(DefaultProgramConfPath()), host_(host), instrument_(instrument) {
   host_.SetTitle(WindowTitle(""));
   host_.SetMenu(MainMenu());
   host_.SetIcon("ICON_1");

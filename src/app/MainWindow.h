@@ -52,8 +52,8 @@ class TMainWindow final : public WindowEvents, public TShell {
   // Builds everything a window needs before it is shown, in the start-up
   // order: menu, icon, point list, child controls, the configuration, the
   // calibration table, the derived values, the start directory. The run
-  // journal is kept in `journalDirectory`; none with an empty path.
-  TMainWindow(WindowHost& host, Instrument instrument, std::filesystem::path journalDirectory = {});
+  // journal is kept in `journalPlace`; none with an empty one.
+  TMainWindow(WindowHost& host, Instrument instrument, TJournalPlace journalPlace = {});
   ~TMainWindow() override;
   TMainWindow(const TMainWindow&) = delete;
   TMainWindow& operator=(const TMainWindow&) = delete;

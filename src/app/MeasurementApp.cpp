@@ -5,8 +5,8 @@
 
 namespace galvo {
 
-TMeasurementApp::TMeasurementApp(WindowHost& host, Instrument instrument, std::filesystem::path journalDirectory)
-    : host_(host), mainWindow_(std::make_unique<TMainWindow>(host, instrument, std::move(journalDirectory))) {
+TMeasurementApp::TMeasurementApp(WindowHost& host, Instrument instrument, TJournalPlace journalPlace)
+    : host_(host), mainWindow_(std::make_unique<TMainWindow>(host, instrument, std::move(journalPlace))) {
   mainWindow_->SetupWindow();
 }
 

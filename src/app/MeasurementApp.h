@@ -13,8 +13,8 @@ namespace galvo {
 class TMeasurementApp {
  public:
   // Builds the main window and sets it up; the run journal is kept in
-  // `journalDirectory` (none with an empty path).
-  TMeasurementApp(WindowHost& host, Instrument instrument, std::filesystem::path journalDirectory = {});
+  // `journalPlace` (none with an empty one).
+  TMeasurementApp(WindowHost& host, Instrument instrument, TJournalPlace journalPlace = {});
   // Once the window is shown: the accelerator table, the start-up report,
   // the measurements left unsaved by programs that no longer run, then the
   // data file named on the command line, as File > Open opens it.

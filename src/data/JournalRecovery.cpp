@@ -122,6 +122,17 @@ fs::path SetJournalAside(const fs::path& file, std::string& problem) {
 
 void RecoverLeftMeasurements(const TRecoveryContext& c) {
   if (c.journal.directory().empty()) return;
+  // A journal in a directory others may write to may be theirs: planted, it
+  // would load their record and points as this user's measurement. Nothing
+  // there is offered, and no run writes there: said once, here.
+  if (std::string distrust = UntrustedDirectoryProblem(c.journal.directory()); !distrust.empty()) {
+    c.journal.Refuse(std::move(distrust));
+    ShowProblem(c.shell.Host(), "Measurements left unsaved are not offered for recovery, and no run journal is kept: "
+                                "the journal's directory cannot be trusted.\n" +
+                                    c.journal.TakeProblem() +
+                                    "\nMeasured points are only in memory until they are saved.");
+    return;
+  }
   for (const TLeftJournal& left : FindLeftJournals(c.journal.directory())) {
     const JournalLock lock(left.file);
     if (!lock.held()) continue;

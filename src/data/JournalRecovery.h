@@ -10,7 +10,8 @@
 // No sets the file aside under a name of its own (it is not deleted) and
 // says where. A journal of a program that still runs, of another machine,
 // or whose header cannot be trusted is left alone; one without a single
-// point holds nothing measured and is removed.
+// point holds nothing measured and is removed. A journal directory that is
+// not this user's own private one is refused whole, and said so once.
 
 #include <filesystem>
 #include <string>

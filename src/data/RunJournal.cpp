@@ -1,5 +1,6 @@
 #include "data/RunJournal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,26 @@ std::filesystem::path DefaultJournalDirectory() {
   return {};
 }
 
+TJournalPlace DefaultJournalPlace() {
+  TJournalPlace place(DefaultJournalDirectory());
+  if (place.directory.empty())
+    place.missing = "No run journal can be kept: neither XDG_STATE_HOME nor HOME names a directory (an absolute path).";
+  return place;
+}
+
+namespace {
+
+// Why the directory `st` describes may hold another user's files, or nothing.
+std::string TrustProblem(const std::filesystem::path& directory, const struct stat& st) {
+  if (st.st_uid != ::geteuid())
+    return directory.string() + ": not a private directory of this user (it belongs to another user)";
+  if ((st.st_mode & 022) != 0)
+    return directory.string() + ": not a private directory of this user (others may write to it)";
+  return {};
+}
+
+}  // namespace
+
 std::string MakePrivateDirectory(const std::filesystem::path& directory) {
   std::error_code ec;
   std::filesystem::create_directories(directory.parent_path(), ec);
@@ -49,13 +70,17 @@ std::string MakePrivateDirectory(const std::filesystem::path& directory) {
   struct stat st {};
   if (::lstat(directory.c_str(), &st) != 0) return SystemProblem(directory, errno);
   if (!S_ISDIR(st.st_mode)) return directory.string() + ": not a directory";
-  if (st.st_uid != ::geteuid() || (st.st_mode & 022) != 0)
-    return directory.string() + ": not a private directory of this user";
-  return {};
+  return TrustProblem(directory, st);
 }
 
-TRunJournal::TRunJournal(std::filesystem::path directory)
-    : directory_(std::move(directory)), self_(ThisProcess()) {}
+std::string UntrustedDirectoryProblem(const std::filesystem::path& directory) {
+  struct stat st {};
+  if (::lstat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  return TrustProblem(directory, st);
+}
+
+TRunJournal::TRunJournal(TJournalPlace place)
+    : directory_(std::move(place.directory)), self_(ThisProcess()), refused_(std::move(place.missing)) {}
 
 TRunJournal::~TRunJournal() {
   {
@@ -72,7 +97,14 @@ TRunJournal::~TRunJournal() {
 
 void TRunJournal::Begin(const TMeasurementRecord& record) {
   if (directory_.empty()) return;
-  if (!records_) records_ = std::make_unique<std::uint8_t[]>(kJournalMaxPoints * kJournalPointSize);
+  {
+    std::lock_guard lock(mutex_);
+    if (!refused_.empty()) return;
+  }
+  if (!handed_) {
+    handed_ = std::make_unique<TDataPoint[]>(kJournalMaxPoints);
+    chunk_ = std::make_unique<std::uint8_t[]>(kChunkPoints * kJournalPointSize);
+  }
   {
     std::lock_guard lock(mutex_);
     ForgetLocked();
@@ -114,7 +146,7 @@ void TRunJournal::KeepPoint(const TDataPoint& point) {
   if (!active_) return;
   const std::size_t k = kept_.load(std::memory_order_relaxed);
   if (k >= kJournalMaxPoints) return;
-  EncodeJournalPoint(k, point, records_.get() + k * kJournalPointSize);
+  handed_[k] = point;
   kept_.store(k + 1, std::memory_order_release);
 }
 
@@ -131,11 +163,12 @@ void TRunJournal::Sync() {
 
 void TRunJournal::UpdatePoint(std::size_t index, const TDataPoint& point) {
   std::lock_guard lock(mutex_);
-  if (!records_ || index >= kept_.load(std::memory_order_acquire)) return;
-  EncodeJournalPoint(index, point, records_.get() + index * kJournalPointSize);
+  if (!handed_ || index >= kept_.load(std::memory_order_acquire)) return;
+  handed_[index] = point;
   if (fd_ < 0 || index >= written_) return;  // written with the others
-  if (const int e = WriteAllAt(fd_, records_.get() + index * kJournalPointSize, kJournalPointSize,
-                               JournalPointOffset(index)))
+  JournalPointBytes bytes;
+  EncodeJournalPoint(index, point, bytes.data());
+  if (const int e = WriteAllAt(fd_, bytes.data(), bytes.size(), JournalPointOffset(index)))
     FailLocked(SystemProblem(file_, e));
   else
     unsynced_ = true;
@@ -184,20 +217,41 @@ std::filesystem::path TRunJournal::file() const {
   return file_;
 }
 
+void TRunJournal::Refuse(std::string problem) {
+  std::lock_guard lock(mutex_);
+  ForgetLocked();
+  refused_ = std::move(problem);
+  refusalTold_ = false;
+}
+
 std::string TRunJournal::TakeProblem() {
   std::lock_guard lock(mutex_);
+  if (!refused_.empty()) {
+    if (refusalTold_) return {};
+    refusalTold_ = true;
+    return refused_;
+  }
   if (!failed_ || told_) return {};
   told_ = true;
   return problem_;
 }
 
+// Writes on a fixed beat: the next write is due an interval after the last
+// one was due, however long that one's sync took, so a kill never loses more
+// than an interval of points (unless a single sync outlasts an interval,
+// when the next write follows it at once).
 void TRunJournal::Writer() {
+  using Clock = std::chrono::steady_clock;
   std::unique_lock lock(mutex_);
+  Clock::time_point due = Clock::now();
   while (!stop_) {
-    if (fd_ < 0)
+    if (fd_ < 0) {
       wake_.wait(lock, [this] { return stop_ || fd_ >= 0; });
-    else
-      wake_.wait_for(lock, kJournalSyncInterval, [this] { return stop_; });
+      due = Clock::now();
+    } else {
+      wake_.wait_until(lock, due, [this] { return stop_; });
+    }
+    due = std::max(due + kJournalSyncInterval, Clock::now());
     WriteKeptLocked();
     SyncLocked(lock);
   }
@@ -206,14 +260,17 @@ void TRunJournal::Writer() {
 void TRunJournal::WriteKeptLocked() {
   if (fd_ < 0) return;
   const std::size_t n = kept_.load(std::memory_order_acquire);
-  if (n <= written_) return;
-  if (const int e = WriteAllAt(fd_, records_.get() + written_ * kJournalPointSize, (n - written_) * kJournalPointSize,
-                               JournalPointOffset(written_))) {
-    FailLocked(SystemProblem(file_, e));
-    return;
+  while (written_ < n) {
+    const std::size_t count = std::min(n - written_, kChunkPoints);
+    for (std::size_t j = 0; j < count; ++j)
+      EncodeJournalPoint(written_ + j, handed_[written_ + j], chunk_.get() + j * kJournalPointSize);
+    if (const int e = WriteAllAt(fd_, chunk_.get(), count * kJournalPointSize, JournalPointOffset(written_))) {
+      FailLocked(SystemProblem(file_, e));
+      return;
+    }
+    written_ += count;
+    unsynced_ = true;
   }
-  written_ = n;
-  unsynced_ = true;
 }
 
 // The sync waits for the disk with the lock released, on a descriptor of its

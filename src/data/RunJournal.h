@@ -4,12 +4,13 @@
 // discarded, a file in a private directory holds the record of the run and
 // every point measured so far.
 //
-// The run hands over each point with KeepPoint: sixteen bytes into storage
-// taken once and a counter published, with no lock, no allocation and no
-// system call, so the journal never slows the sampling. A helper thread
-// writes what was handed over and syncs it to the disk every
-// kJournalSyncInterval; a kill loses at most the points of that last
-// interval, a power cut at most those not yet synced. A journal that cannot
+// The run hands over each point with KeepPoint: a copy of the point into
+// storage taken once and a counter published, with no lock, no allocation
+// and no system call, so the journal never slows the sampling, in any
+// regime. A helper thread encodes and writes what was handed over and syncs
+// it to the disk on a fixed beat of kJournalSyncInterval (the sync's own
+// time does not delay the next write); a kill loses at most the points of
+// that last interval, a power cut at most those not yet synced. A journal that cannot
 // be written does not stop anything: the problem is kept for the run to
 // tell once, and the points stay in memory as they always do.
 
@@ -37,11 +38,25 @@ inline constexpr std::chrono::milliseconds kJournalSyncInterval{250};
 // neither can be told.
 std::filesystem::path DefaultJournalDirectory();
 
+// Where the run journal is kept: a directory, or none. With none, `missing`
+// says why when the user must hear it (the program found no place), and is
+// empty when no journal was wanted (a test, a tool).
+struct TJournalPlace {
+  TJournalPlace() = default;
+  TJournalPlace(std::filesystem::path d) : directory(std::move(d)) {}  // NOLINT: a directory is a place
+  std::filesystem::path directory;
+  std::string missing;
+};
+
+// DefaultJournalDirectory, or why there is none.
+TJournalPlace DefaultJournalPlace();
+
 class TRunJournal {
  public:
-  // Journals are kept in `directory` (made, private to the user, when it is
-  // missing); with an empty path none is kept.
-  explicit TRunJournal(std::filesystem::path directory);
+  // Journals are kept in the place's directory (made, private to the user,
+  // when it is missing); with none, none is kept, and the reason it gives is
+  // told once, after the first run.
+  explicit TRunJournal(TJournalPlace place);
   // What was handed over reaches the file, which stays for a later start.
   ~TRunJournal();
   TRunJournal(const TRunJournal&) = delete;
@@ -69,14 +84,17 @@ class TRunJournal {
   // Points recovered from a journal a former program left become this
   // program's journal: written whole and synced. False when that failed.
   bool Adopt(const TMeasurementRecord& record, std::span<const TDataPoint> points);
+  // No journal is kept for the rest of the program's life, for the reason
+  // given, which TakeProblem tells once (not once per run).
+  void Refuse(std::string problem);
 
   // A journal file is being kept and written.
   bool keeping() const;
   // The journal file, while there is one (also after a write failed).
   std::filesystem::path file() const;
   std::size_t keptPoints() const { return kept_.load(std::memory_order_acquire); }
-  // Why the journal of this run could not be kept, the first time it is
-  // asked after the problem arose; empty otherwise.
+  // Why the journal of this run (or of every run) could not be kept, the
+  // first time it is asked after the problem arose; empty otherwise.
   std::string TakeProblem();
 
  private:
@@ -92,7 +110,10 @@ class TRunJournal {
   const TProcessIdentity self_;
   // Room for the longest run, taken once; slots below kept_ are final
   // except through UpdatePoint.
-  std::unique_ptr<std::uint8_t[]> records_;
+  std::unique_ptr<TDataPoint[]> handed_;
+  // The file's bytes of a run of points on their way to the file.
+  static constexpr std::size_t kChunkPoints = 512;
+  std::unique_ptr<std::uint8_t[]> chunk_;
   std::atomic<std::size_t> kept_{0};
   bool active_ = false;  // the run's points are handed over (the run's thread only)
 
@@ -106,6 +127,8 @@ class TRunJournal {
   bool failed_ = false;
   bool told_ = false;
   std::string problem_;
+  std::string refused_;  // why no journal is kept at all (for the program's life)
+  bool refusalTold_ = false;
   bool stop_ = false;
   std::thread writer_;
 };
@@ -113,5 +136,9 @@ class TRunJournal {
 // Empty when `directory` is (or was made) a directory of this user that
 // nobody else may write to; otherwise what is wrong, in words.
 std::string MakePrivateDirectory(const std::filesystem::path& directory);
+// Why the directory may hold files another user put there (it is theirs, or
+// others may write to it), in words; empty when it is this user's private
+// directory or no directory at all. Makes nothing.
+std::string UntrustedDirectoryProblem(const std::filesystem::path& directory);
 
 }  // namespace galvo

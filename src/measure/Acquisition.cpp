@@ -14,15 +14,12 @@ namespace {
 
 struct SlowRegime {
   static constexpr bool kEscapeStops = true, kPlots = true, kReadouts = true, kRepaintsAtEnd = false;
-  static constexpr bool kKeepsEachPoint = true;
 };
 struct MediumRegime {
   static constexpr bool kEscapeStops = true, kPlots = true, kReadouts = false, kRepaintsAtEnd = false;
-  static constexpr bool kKeepsEachPoint = true;
 };
 struct FastRegime {
   static constexpr bool kEscapeStops = false, kPlots = false, kReadouts = false, kRepaintsAtEnd = true;
-  static constexpr bool kKeepsEachPoint = false;
 };
 
 class KeepingNothing final : public TPointKeeper {
@@ -77,10 +74,19 @@ TAcquisitionResult Run(const TAcquisition& a) {
       // The window's turn in the middle of a point. Should it carry the timer
       // past the point's time, the point ends with the conversions it has and
       // counts as ended on time: the window's time is not the sampling's.
-      if (keepAlive() >= scheduled) {
+      const double after = keepAlive();
+      // Esc during the wait ends the run now, not at the point's time, which
+      // may be hours away with the current flowing: the point waited for is
+      // not taken.
+      if (R::kEscapeStops && escape) break;
+      if (after >= scheduled) {
         now = scheduled;
         break;
       }
+    }
+    if (R::kEscapeStops && escape) {  // heard in this point's wait
+      result.stopped = true;
+      break;
     }
     sampledUntil = now;
 
@@ -91,7 +97,7 @@ TAcquisitionResult Run(const TAcquisition& a) {
         CalibratedPotential(a.calibration, adc.AdcRawToVolts(static_cast<double>(mean)), adc.AdcGetRange());
     a.run.lastPotential = potential;
     a.points.Append(TDataPoint{t, potential});
-    if constexpr (R::kKeepsEachPoint) a.keeper.KeepPoint(TDataPoint{t, potential});
+    a.keeper.KeepPoint(TDataPoint{t, potential});
     ++result.points;
     result.conversions += count;
     if constexpr (R::kPlots) a.display.PlotPoint(t.Value(), potential.Value());
@@ -117,8 +123,6 @@ TAcquisitionResult Run(const TAcquisition& a) {
   a.run.lastElapsedTime = Real48::FromValueSaturating(result.stopped || result.points == 0
                                                           ? timers.TimersElapsed(timer)
                                                           : sampledUntil);
-  if constexpr (!R::kKeepsEachPoint)
-    for (const TDataPoint& point : a.points) a.keeper.KeepPoint(point);
   if constexpr (R::kRepaintsAtEnd) a.display.RepaintNow();
   return result;
 }

@@ -52,9 +52,9 @@ class TRunDisplay {
 };
 
 // Where a run's points are kept beside the list until they are saved (the
-// run journal). The slow and medium regimes hand over each point in its
-// per-point work, after the timer has reached its time; the fast regime,
-// whose loop does nothing but sample, hands over all of them after the run.
+// run journal). Every regime hands over each point in its per-point work,
+// after the timer has reached its time: a copy and a counter, so that a kill
+// during a fast run loses no more than one during a slow one.
 class TPointKeeper {
  public:
   virtual ~TPointKeeper() = default;

@@ -277,6 +277,9 @@ TEST(JournalDirectory, FollowsTheStateHomeOrTheHomeDirectory) {
     c.state ? ::setenv("XDG_STATE_HOME", c.state, 1) : ::unsetenv("XDG_STATE_HOME");
     c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
     EXPECT_EQ(DefaultJournalDirectory(), fs::path(c.expected)) << (c.state ? c.state : "-");
+    const TJournalPlace place = DefaultJournalPlace();
+    EXPECT_EQ(place.directory, fs::path(c.expected));
+    EXPECT_EQ(place.missing.empty(), !place.directory.empty()) << "said why exactly when there is no place";
   }
   oldState ? ::setenv("XDG_STATE_HOME", keptState.c_str(), 1) : ::unsetenv("XDG_STATE_HOME");
   oldHome ? ::setenv("HOME", keptHome.c_str(), 1) : ::unsetenv("HOME");

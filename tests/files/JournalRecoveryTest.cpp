@@ -189,6 +189,55 @@ TEST_F(JournalRecoveryTest, TheNewestIsAskedFirstAndTheOthersWaitForALaterStart)
   EXPECT_TRUE(window().points.empty());
 }
 
+// A journal planted by another user would load their record and points as
+// this user's: a directory others may write to, or another user's, is
+// refused whole, said once, and no run of this program writes there.
+TEST_F(JournalRecoveryTest, AJournalDirectoryOthersMayWriteToIsRefusedAndSaidSoOnce) {
+  struct Case {
+    const char* what;
+    fs::perms mode;
+    bool anotherOwner;  // needs the superuser to give the directory away
+    const char* says;
+  };
+  const Case cases[] = {
+      {"others may write", fs::perms::owner_all | fs::perms::others_all, false, "others may write to it"},
+      {"its group may write", fs::perms::owner_all | fs::perms::group_all, false, "others may write to it"},
+      {"another user's", fs::perms::owner_all, true, "it belongs to another user"},
+  };
+  const std::vector<std::uint8_t> planted = JournalBytes(GoneProgram(), RecordOfRun("2024.01.01", "8:00:00"), 5);
+  for (const Case& c : cases) {
+    if (c.anotherOwner && ::geteuid() != 0) continue;  // cannot change users here
+    Leave("run-plant1.journal", planted);
+    fs::permissions(journalDirectory, c.mode, fs::perm_options::replace);
+    if (c.anotherOwner) {
+      ASSERT_EQ(::chown(journalDirectory.c_str(), 65534, 65534), 0);
+    }
+
+    StartApp();
+    ASSERT_EQ(host->MessageBoxes().size(), 1u) << c.what;
+    const std::string told = host->MessageBoxes()[0].text;
+    EXPECT_EQ(told.rfind("Measurements left unsaved are not offered for recovery", 0), 0u) << told;
+    EXPECT_NE(told.find(journalDirectory.string() + ": not a private directory of this user (" + c.says),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(window().points.size(), 0u) << c.what;
+    EXPECT_FALSE(window().files.modified);
+    EXPECT_EQ(test::ReadBytes(journalDirectory / "run-plant1.journal"), planted) << "left alone";
+    EXPECT_EQ(Names(), std::set<std::string>{"run-plant1.journal"});
+    // No journal of this program there either, and no second word of it.
+    window().journal.Begin(RecordOfRun("2024.01.02", "9:00:00"));
+    EXPECT_TRUE(window().journal.file().empty()) << c.what;
+    EXPECT_EQ(window().journal.TakeProblem(), "") << c.what;
+    EXPECT_EQ(Names(), std::set<std::string>{"run-plant1.journal"});
+
+    if (c.anotherOwner) {
+      ASSERT_EQ(::chown(journalDirectory.c_str(), ::geteuid(), ::getegid()), 0);
+    }
+    fs::permissions(journalDirectory, fs::perms::owner_all, fs::perm_options::replace);
+    fs::remove(journalDirectory / "run-plant1.journal");
+  }
+}
+
 TEST_F(JournalRecoveryTest, JournalsThatAreNotLeftOrNotSoundAreNotOffered) {
   TProcessIdentity otherMachine = GoneProgram();
   otherMachine.host += "-elsewhere";

@@ -170,7 +170,7 @@ TEST_F(AcquisitionTest, LongPeriodsAreWaitedForInSlicesThatCountIntoOnePoint) {
   EXPECT_EQ(display.readouts, (std::vector<int>{0, 1, 2, 3}));
 }
 
-TEST_F(AcquisitionTest, EscStopsTheSlowerRegimesAtThePointBoundaryButNotTheFastOne) {
+TEST_F(AcquisitionTest, EscStopsTheSlowerRegimesAtOnceButNotTheFastOne) {
   struct Case {
     Regime regime;
     Extended period;
@@ -188,17 +188,38 @@ TEST_F(AcquisitionTest, EscStopsTheSlowerRegimesAtThePointBoundaryButNotTheFastO
     ASSERT_GT(esc.keepAliveTimes.size(), 5u);
     if (c.stops) {
       ASSERT_LT(points.size(), all);
-      // The point being sampled when Esc came is finished; no later one starts.
+      // The point being waited for when Esc came is not taken, nor any later
+      // one; every point before it is.
+      const double heard = esc.keepAliveTimes[5];
       const Extended last = points[points.size() - 1].time.Value();
-      EXPECT_LT(std::fabs(last - esc.keepAliveTimes[5]), c.period);
-      // The stop records its own reading of the timer.
-      EXPECT_GE(run.lastElapsedTime->Value(), last);
-      EXPECT_LT(run.lastElapsedTime->Value(), last + 0.002L);
+      EXPECT_LE(last, heard);
+      EXPECT_GT(last + c.period, heard);
+      // The run ends there: the stop's own reading of the timer is the moment
+      // Esc was heard.
+      EXPECT_GE(run.lastElapsedTime->Value(), heard);
+      EXPECT_LT(run.lastElapsedTime->Value(), heard + 0.002);
     } else {
       EXPECT_EQ(points.size(), all);
     }
     EXPECT_EQ(esc.repaints, c.regime == Regime::Fast ? 1 : 0);
   }
+}
+
+// A period of hours (or a method's huge one) keeps the current flowing for
+// all of it: Esc heard during the wait ends the run there and then, with the
+// points taken so far, in either slower regime's way of hearing it.
+TEST_F(AcquisitionTest, EscDuringTheWaitOfALongPeriodEndsTheRunAtOnce) {
+  sim->clock().SetConversionSeconds(1e-2);
+  display.escapeAtKeepAlive = 100;  // after about 2.5 s of the first hour's wait
+  const TAcquisitionResult result = Run(Regime::Slow, 4 * 3600, 3600);
+  EXPECT_TRUE(result.stopped);
+  ASSERT_EQ(points.size(), 1u) << "point 0 stays, the one due after an hour is not taken";
+  EXPECT_EQ(points[0].time.Value(), 0);
+  ASSERT_EQ(display.keepAliveTimes.size(), 101u) << "no turn after the stop";
+  const double heard = display.keepAliveTimes.back();
+  EXPECT_LT(sim->TimersElapsed(1) - heard, 0.02) << "no sampling after Esc";
+  EXPECT_LT(run.lastElapsedTime->Value() - heard, 0.02);
+  EXPECT_EQ(display.readouts, std::vector<int>{0});
 }
 
 // The pace check judges the sampling, never the window: a run whose points

@@ -1,6 +1,5 @@
 // The run journal on the whole program: every regime leaves the run's
-// record and points in it, the slower regimes point by point and the fast
-// one after its loop; saving or knowingly discarding the points removes it;
+// record and points in it, point by point; saving or knowingly discarding the points removes it;
 // a journal that cannot be written is told once after the run, which
 // completes as always.
 
@@ -50,9 +49,8 @@ TEST_F(JournalRunTest, EveryRegimeLeavesTheRunsRecordAndPointsInTheJournal) {
     const char* timeMax;
     long double period;
     std::size_t points;
-    bool handedOverPerPoint;
   };
-  const Case cases[] = {{"2 s", 0.1L, 21, true}, {"1 s", 0.01L, 101, true}, {"0.1 s", 0.001L, 101, false}};
+  const Case cases[] = {{"2 s", 0.1L, 21}, {"1 s", 0.01L, 101}, {"0.1 s", 0.001L, 101}};
   for (const Case& c : cases) {
     SetAxisAndPeriod(c.timeMax, c.period);
     host->AnswerNextMessageBox(mb::kIdNo);  // the earlier run's points are not saved
@@ -67,7 +65,7 @@ TEST_F(JournalRunTest, EveryRegimeLeavesTheRunsRecordAndPointsInTheJournal) {
     ASSERT_EQ(window().points.size(), c.points) << c.timeMax;
 
     for (std::size_t k = 0; k < keptDuring.size() && k + 1 < keptDuring.size(); ++k)
-      EXPECT_EQ(keptDuring[k], c.handedOverPerPoint ? listDuring[k] : 0u) << c.timeMax << " call " << k;
+      EXPECT_EQ(keptDuring[k], listDuring[k]) << c.timeMax << " call " << k;
 
     ASSERT_EQ(Journals().size(), 1u) << "one journal per program";
     window().journal.Sync();
@@ -244,6 +242,35 @@ TEST_F(JournalRunTest, AJournalThatCannotBeWrittenIsToldOnceAfterTheRunWhichComp
     EXPECT_TRUE(InstrumentFree());
     ::chmod(journalDirectory.c_str(), 0700);
   }
+}
+
+// Neither XDG_STATE_HOME nor HOME: no place for a journal, and the user is
+// told so after the first run, as for a full disk, and not after every run.
+TEST_F(JournalRunTest, WithoutAPlaceForTheJournalTheUserIsToldOnce) {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const char* home = std::getenv("HOME");
+  const std::string keptState = state ? state : "", keptHome = home ? home : "";
+  ::unsetenv("XDG_STATE_HOME");
+  ::unsetenv("HOME");
+  journalPlace = DefaultJournalPlace();
+  state ? ::setenv("XDG_STATE_HOME", keptState.c_str(), 1) : 0;
+  home ? ::setenv("HOME", keptHome.c_str(), 1) : 0;
+  StartApp();
+  EXPECT_TRUE(host->MessageBoxes().empty()) << "nothing to say before a run";
+
+  SetAxisAndPeriod("1 s", 0.1L);
+  host->SendCommand(cmd::kRun);
+  EXPECT_EQ(window().points.size(), 11u);
+  ASSERT_EQ(host->MessageBoxes().size(), 1u);
+  const std::string told = host->MessageBoxes()[0].text;
+  EXPECT_EQ(told.rfind("The measured points are only in memory", 0), 0u) << told;
+  EXPECT_NE(told.find("neither XDG_STATE_HOME nor HOME"), std::string::npos) << told;
+  EXPECT_TRUE(window().journal.file().empty());
+
+  host->AnswerNextMessageBox(mb::kIdNo);  // the points of the first run are not saved
+  host->SendCommand(cmd::kRun);
+  EXPECT_EQ(window().points.size(), 11u);
+  EXPECT_EQ(host->MessageBoxes().size(), 2u) << "only the unsaved-data question; the journal was told already";
 }
 
 }  // namespace

@@ -205,7 +205,9 @@ TEST(PaceCheck, WarnsBeyondFivePercentAndNeverOnAZeroAxis) {
   for (const auto& c : cases) EXPECT_EQ(RunWasTooSlow(c.elapsed, c.timeMax), c.slow) << c.elapsed << " " << c.timeMax;
 }
 
-TEST_F(RunTest, EscStopsTheSlowerRegimesBeforeTheNextPointAndReleasesTheInstrument) {
+// Esc heard while a point is waited for ends the run there; a key found down
+// by the poll at a point's start ends it before that point.
+TEST_F(RunTest, EscStopsTheSlowerRegimesAtOnceAndReleasesTheInstrument) {
   struct Case {
     Extended period;
     bool byKeyState;  // Esc seen by the key state poll, not by the event processing
@@ -230,8 +232,9 @@ TEST_F(RunTest, EscStopsTheSlowerRegimesBeforeTheNextPointAndReleasesTheInstrume
     host->OnProcessEvents(nullptr);
     const std::size_t all = static_cast<std::size_t>(10 / c.period + 0.5) + 1;
     if (c.stops) {
-      // The point being sampled is finished, no further one is taken.
-      EXPECT_EQ(window().points.size(), pointsAtEsc + 1) << c.period;
+      // Heard in the wait: the point waited for is not taken. Found down by
+      // the poll: the point being sampled is finished, no further one taken.
+      EXPECT_EQ(window().points.size(), pointsAtEsc + (c.byKeyState ? 1 : 0)) << c.period;
       EXPECT_LT(window().points.size(), all);
     } else {
       EXPECT_EQ(window().points.size(), all) << c.period;
@@ -240,6 +243,27 @@ TEST_F(RunTest, EscStopsTheSlowerRegimesBeforeTheNextPointAndReleasesTheInstrume
     EXPECT_EQ(sim->FlowingCurrent(), 0.0);
     EXPECT_TRUE(host->MessageBoxes().empty());
   }
+}
+
+TEST_F(RunTest, EscDuringTheWaitOfAnHourLongPeriodEndsTheRunAndTurnsTheCurrentOff) {
+  SetAxisAndPeriod("7200 s", 3600);
+  double heardAt = -1;
+  bool flowingBefore = false;
+  host->OnProcessEvents([&](int call) {
+    if (call != 40) return false;
+    heardAt = sim->clock().Seconds();
+    flowingBefore = sim->FlowingCurrent() != 0.0;
+    return true;
+  });
+  host->SendCommand(201);
+  host->OnProcessEvents(nullptr);
+  ASSERT_GE(heardAt, 0);
+  EXPECT_TRUE(flowingBefore);
+  EXPECT_EQ(window().points.size(), 1u) << "the points so far stay";
+  EXPECT_LT(sim->clock().Seconds() - heardAt, 0.1) << "the run ended when Esc was heard";
+  EXPECT_TRUE(InstrumentFree());
+  EXPECT_EQ(sim->FlowingCurrent(), 0.0);
+  EXPECT_TRUE(host->MessageBoxes().empty()) << "a run stopped early is not late";
 }
 
 TEST_F(RunTest, TheWindowStaysAliveAndInputDuringTheRunIsDropped) {

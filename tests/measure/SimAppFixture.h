@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/MeasurementApp.h"
@@ -37,7 +38,7 @@ class SimAppTest : public ::testing::Test {
     options.ownerDirectory = directory.path() / "owners";
     sim = MakeSimulatedInstrument(options);
     host = std::make_unique<HeadlessWindowHost>(1000, 700);
-    app = std::make_unique<TMeasurementApp>(*host, sim->Parts(), journalDirectory);
+    app = std::make_unique<TMeasurementApp>(*host, sim->Parts(), journalPlace ? *journalPlace : journalDirectory);
     host->Show();
     app->Start();
     host->PumpPaint();
@@ -60,6 +61,7 @@ class SimAppTest : public ::testing::Test {
 
   ScratchCurrentDirectory directory;
   std::filesystem::path journalDirectory;  // empty: no run journal
+  std::optional<TJournalPlace> journalPlace;  // when set, instead of journalDirectory
   std::unique_ptr<SimulatedInstrument> sim;
   std::unique_ptr<HeadlessWindowHost> host;
   std::unique_ptr<TMeasurementApp> app;

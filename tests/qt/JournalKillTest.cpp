@@ -2,7 +2,8 @@
 // the program as its entry does (the Qt window, the simulated instrument on
 // its real clock, the journal in the home directory) and measures; the test
 // kills it with SIGKILL, starts the program again in the same home, answers
-// Yes, and finds the points the child had measured, byte for byte. Two
+// Yes, and finds the points the child had measured, byte for byte, in every
+// regime; what the kill lost is at most the journal's quarter second. Two
 // programs at once keep separate journals and neither offers the other's.
 
 #include <QApplication>
@@ -46,6 +47,7 @@ struct TChildRun {
 constexpr TChildRun kChildRuns[] = {
     {"slow", "100 s", 0.1L},
     {"medium", "100 s", 0.01L},
+    {"fast", "100 s", 0.001L},  // 16001 points, 16 s
     {"short", "1 s", 0.1L},  // ends, and the program waits with its points unsaved
 };
 
@@ -57,8 +59,15 @@ std::string Hex(const Real48& r) {
 }
 std::string PointText(const TDataPoint& p) { return Hex(p.time) + Hex(p.potential); }
 
+// The monotonic clock, which the child and the test share (nanoseconds).
+long long MonotonicNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 // The child: the program, run as the entry runs it, printing each new point
-// as it appears in the window's list ("point <index> <24 hex digits>").
+// as it appears in the window's list, with the moment it was seen
+// ("point <index> <24 hex digits> <monotonic ns>").
 TEST(JournalChild, DISABLED_MeasureUntilKilled) {
   const char* which = std::getenv(kChildRunVariable);
   ASSERT_NE(which, nullptr);
@@ -84,7 +93,7 @@ TEST(JournalChild, DISABLED_MeasureUntilKilled) {
   std::size_t printed = 0;
   auto print = [&] {
     for (; printed < w.points.size(); ++printed)
-      std::printf("point %zu %s\n", printed, PointText(w.points[printed]).c_str());
+      std::printf("point %zu %s %lld\n", printed, PointText(w.points[printed]).c_str(), MonotonicNanoseconds());
     std::fflush(stdout);
   };
   QTimer watch;
@@ -143,11 +152,19 @@ class JournalKillTest : public ::testing::Test {
       const std::string line = child.readLine().trimmed().toStdString();
       std::size_t index = 0;
       char text[64] = {};
-      if (std::sscanf(line.c_str(), "point %zu %63s", &index, text) == 2) printed[index] = text;
+      long long seen = 0;
+      if (std::sscanf(line.c_str(), "point %zu %63s %lld", &index, text, &seen) == 3) {
+        printed[index] = text;
+        if (index >= lastSeenIndex) {
+          lastSeenIndex = index;
+          lastSeenAt = seen;
+        }
+      }
       if (line == "run over") runOver = true;
     }
   }
   void KillChild() {
+    killedAt = MonotonicNanoseconds();
     ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
     ASSERT_TRUE(child.waitForFinished(10000));
     ReadChildLines();
@@ -204,6 +221,19 @@ class JournalKillTest : public ::testing::Test {
     const std::size_t n = journal.points.size();
     ASSERT_GE(n, measuredLongBefore.size()) << "points measured before the last sync were lost";
     const Real48 period = journal.record.period;
+    // The time from the journal's last point to the kill: from the last point
+    // the child showed, its index against the journal's and the time since
+    // it was seen (which is no less than since it was measured, so this
+    // never counts more than was lost). At most the quarter second of the
+    // writer's beat, the point being sampled, and the writer's own wake-up on
+    // a busy machine.
+    ASSERT_GT(lastSeenAt, 0);
+    const double p = static_cast<double>(period.Value());
+    const double lost = static_cast<double>(killedAt - lastSeenAt) * 1e-9 +
+                        (static_cast<double>(lastSeenIndex) + 1 - static_cast<double>(n)) * p;
+    constexpr double kWakeUp = 0.05;
+    EXPECT_LE(lost, std::chrono::duration<double>(kJournalSyncInterval).count() + p + kWakeUp)
+        << run << ": the kill lost " << lost << " s of points";
     for (std::size_t i = 0; i < n; ++i) {
       ASSERT_EQ(journal.points[i].time, *Real48::FromValue(static_cast<Extended>(i) * period.Value())) << i;
       if (const auto seen = printed.find(i); seen != printed.end()) {
@@ -250,12 +280,17 @@ class JournalKillTest : public ::testing::Test {
   fs::path journalDirectory = home / ".local" / "state" / "galvotrace";
   QProcess child;
   std::map<std::size_t, std::string> printed;
+  std::size_t lastSeenIndex = 0;
+  long long lastSeenAt = 0;  // when the child showed point lastSeenIndex
+  long long killedAt = 0;
   bool runOver = false;
 };
 
 TEST_F(JournalKillTest, ASlowRunKilledComesBackAtTheNextStart) { KillAndRecover("slow", 6); }
 
 TEST_F(JournalKillTest, AMediumRunKilledComesBackAtTheNextStart) { KillAndRecover("medium", 60); }
+
+TEST_F(JournalKillTest, AFastRunKilledComesBackAtTheNextStart) { KillAndRecover("fast", 3000); }
 
 TEST_F(JournalKillTest, TwoProgramsKeepSeparateJournalsAndNeitherOffersTheOthers) {
   // Program A measures and keeps its points unsaved.
