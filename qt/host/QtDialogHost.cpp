@@ -18,7 +18,6 @@
 
 #include "core/Cp1252.h"
 #include "host/BufferSurface.h"
-#include "host/DialogUnits.h"
 #include "host/PreviewOverlay.h"
 #include "host/QtCommonDialogs.h"
 #include "host/QtControls.h"
@@ -28,6 +27,7 @@
 #include "host/QtMessageBox.h"
 #include "host/QtText.h"
 #include "host/QtTextRenderer.h"
+#include "platform/DialogUnits.h"
 #include "resources/DialogTemplate.h"
 
 namespace galvo {
