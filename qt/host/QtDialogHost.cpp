@@ -74,7 +74,7 @@ QLabel* MakeStatic(QWidget& parent, const TControlTemplate& c, Qt::Alignment hor
 QtDialogHost::QtDialogHost(const TDialogTemplate& dialog, DialogHandler& handler, QWidget* owner,
                            QtHelpViewer* help)
     : handler_(handler),
-      window_(std::make_unique<DialogWindow>(owner, [this] { Command(2); })),
+      window_(std::make_unique<DialogWindow>(owner, [this] { Command(dialog_ids::kCancel); })),
       text_(std::make_unique<QtTextRenderer>(WindowFont())),
       help_(help),
       caption_(dialog.caption) {
