@@ -19,9 +19,6 @@ namespace galvo {
 namespace {
 
 using namespace current_calibration_ids;
-constexpr int kZeroingButton = kZeroingRadio;
-constexpr int kFullButton = kFullRadio;
-constexpr int kTitleField = kTitleText;
 constexpr TEntryFields kEntryFields{kOffsetField, kGainField};
 
 constexpr std::string_view kTitle = "Current calibration";

@@ -18,9 +18,6 @@ namespace galvo {
 namespace {
 
 using namespace potential_calibration_ids;
-constexpr int kZeroButton = kZeroRadio;
-constexpr int kRangeButton = kRangeRadio;
-constexpr int kTitleField = kTitleText;
 constexpr TEntryFields kEntryFields{kOffsetField, kGainField};
 
 constexpr std::string_view kTitle = "Potential calibration";

@@ -6,10 +6,10 @@
 
 namespace galvo::current_calibration_ids {
 
-inline constexpr int kZeroingRadio = 101;
-inline constexpr int kFullRadio = 102;
+inline constexpr int kZeroingButton = 101;
+inline constexpr int kFullButton = 102;
 inline constexpr int kResistorField = 103;
-inline constexpr int kTitleText = 105;
+inline constexpr int kTitleField = 105;
 inline constexpr int kOffsetField = 106;  // "Zero"
 inline constexpr int kGainField = 107;    // "Cal"
 

@@ -6,11 +6,11 @@
 
 namespace galvo::potential_calibration_ids {
 
-inline constexpr int kZeroRadio = 101;
-inline constexpr int kRangeRadio = 102;
+inline constexpr int kZeroButton = 101;
+inline constexpr int kRangeButton = 102;
 inline constexpr int kPotentialField = 103;
 inline constexpr int kResistorText = 105;
-inline constexpr int kTitleText = 106;
+inline constexpr int kTitleField = 106;
 inline constexpr int kOffsetField = 107;  // "Zero"
 inline constexpr int kGainField = 108;    // "Cal"
 
