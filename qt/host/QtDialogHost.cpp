@@ -18,7 +18,6 @@
 
 #include "core/Cp1252.h"
 #include "host/BufferSurface.h"
-#include "host/DialogUnits.h"
 #include "host/PreviewOverlay.h"
 #include "host/QtCommonDialogs.h"
 #include "host/QtControls.h"
@@ -28,6 +27,7 @@
 #include "host/QtMessageBox.h"
 #include "host/QtText.h"
 #include "host/QtTextRenderer.h"
+#include "platform/DialogUnits.h"
 #include "resources/DialogTemplate.h"
 
 namespace galvo {
@@ -74,7 +74,7 @@ QLabel* MakeStatic(QWidget& parent, const TControlTemplate& c, Qt::Alignment hor
 QtDialogHost::QtDialogHost(const TDialogTemplate& dialog, DialogHandler& handler, QWidget* owner,
                            QtHelpViewer* help)
     : handler_(handler),
-      window_(std::make_unique<DialogWindow>(owner, [this] { Command(2); })),
+      window_(std::make_unique<DialogWindow>(owner, [this] { Command(dialog_ids::kCancel); })),
       text_(std::make_unique<QtTextRenderer>(WindowFont())),
       help_(help),
       caption_(dialog.caption) {

@@ -7,22 +7,14 @@
 #include "platform/Window.h"
 #include "resources/CommandIds.h"
 #include "shell/Shell.h"
+#include "shell/TopRows.h"
 
 namespace galvo {
-namespace {
-
-// Status field 902 and its frame, at the top of the client area.
-constexpr int kCurrentFieldLeft = 90;
-constexpr int kCurrentFieldRight = 170;
-constexpr int kCurrentFieldBottom = 24;
-
-}  // namespace
 
 TDoubleClickTarget DoubleClickTargetAt(const TRect& r, int x, int y) {
   if (x < r.left && r.top <= y && y <= r.bottom) return TDoubleClickTarget::PotentialLabels;
   if (r.left <= x && x <= r.right && y >= r.bottom) return TDoubleClickTarget::TimeLabels;
-  if (kCurrentFieldLeft <= x && x <= kCurrentFieldRight && y <= kCurrentFieldBottom)
-    return TDoubleClickTarget::CurrentField;
+  if (top_rows::InCurrentField(x, y)) return TDoubleClickTarget::CurrentField;
   if (r.left <= x && x <= r.right && r.top <= y && y <= r.bottom) return TDoubleClickTarget::Graph;
   return TDoubleClickTarget::None;
 }

@@ -1,7 +1,5 @@
 #include "app/MainWindow.h"
 
-#include <array>
-
 #include "analysis/AnalysisMouse.h"
 #include "app/CommandTable.h"
 #include "conf/ProgramConf.h"
@@ -11,42 +9,11 @@
 #include "graph/GraphStyle.h"
 #include "platform/MessageBox.h"
 #include "resources/Resources.h"
+#include "shell/TopRows.h"
 #include "shell/UserMessages.h"
 
 namespace galvo {
 namespace {
-
-struct TChild {
-  ChildKind kind;
-  int id;
-  TRect rect;
-  std::string_view text;
-};
-
-constexpr TRect Box(int x, int y, int cx, int cy) { return {x, y, x + cx, y + cy}; }
-
-// The top rows: six black status frames, six status fields inside them, and
-// six tool-bar buttons each overlapping its left neighbour by one pixel.
-constexpr std::array<TChild, 18> kTopRows{{
-    {ChildKind::BlackFrame, -1, Box(-1, -1, 92, 24), ""},
-    {ChildKind::BlackFrame, -1, Box(90, -1, 81, 24), ""},
-    {ChildKind::BlackFrame, -1, Box(170, -1, 81, 24), ""},
-    {ChildKind::BlackFrame, -1, Box(250, -1, 81, 24), ""},
-    {ChildKind::BlackFrame, -1, Box(330, -1, 61, 24), ""},
-    {ChildKind::BlackFrame, -1, Box(390, -1, 910, 24), ""},
-    {ChildKind::StatusField, ids::kActivityField, Box(10, 3, 75, 18), ""},
-    {ChildKind::StatusField, ids::kCurrentField, Box(100, 3, 70, 18), ""},
-    {ChildKind::StatusField, ids::kTimeField, Box(180, 4, 70, 18), ""},
-    {ChildKind::StatusField, ids::kPotentialField, Box(260, 4, 70, 18), ""},
-    {ChildKind::StatusField, ids::kIndexField, Box(340, 4, 50, 18), ""},
-    {ChildKind::StatusField, ids::kRangeField, Box(400, 4, 230, 18), ""},
-    {ChildKind::PushButton, cmd::kRun, Box(0, 22, 81, 25), "&Run"},
-    {ChildKind::PushButton, cmd::kParameters, Box(80, 22, 81, 25), "&Measur"},
-    {ChildKind::PushButton, cmd::kDescription, Box(160, 22, 81, 25), "&Descr"},
-    {ChildKind::PushButton, cmd::kOpen, Box(240, 22, 81, 25), "Open"},
-    {ChildKind::PushButton, cmd::kSave, Box(320, 22, 81, 25), "Save"},
-    {ChildKind::PushButton, cmd::kPrint, Box(400, 22, 81, 25), "Print"},
-}};
 
 constexpr std::uint16_t kMainWindowHandle = 1;
 
@@ -71,7 +38,7 @@ TMainWindow::TMainWindow(WindowHost& host, Instrument instrument, TJournalPlace 
 TMainWindow::~TMainWindow() { host_.SetEvents(nullptr); }
 
 void TMainWindow::CreateTopRows() {
-  for (const auto& c : kTopRows) host_.CreateChild(c.kind, c.id, c.rect, c.text);
+  for (const auto& c : top_rows::kChildren) host_.CreateChild(c.kind, c.id, c.rect, c.text);
 }
 
 void TMainWindow::LoadConfiguration() {

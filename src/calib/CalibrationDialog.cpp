@@ -23,8 +23,8 @@ void TCalibrationDialog::OnCommand(DialogHost& host, int id) {
   switch (id) {
     case kCalibrationExecuteButton: return Execute(host);
     case kCalibrationHelpButton: return host.ShowHelp(kCalibrationHelpFile);
-    case 1: return Confirm(host);
-    case 2: return host.End(2);  // the copy goes with the dialog
+    case dialog_ids::kOk: return Confirm(host);
+    case dialog_ids::kCancel: return host.End(dialog_ids::kCancel);  // the copy goes with the dialog
     default: return OnControl(host, id);
   }
 }

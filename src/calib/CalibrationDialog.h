@@ -14,6 +14,7 @@
 #include "calib/CalibrationDialogSteps.h"
 #include "calib/CalibrationTable.h"
 #include "platform/Dialog.h"
+#include "resources/ids/CalibrationIds.h"
 
 namespace galvo {
 
@@ -21,9 +22,9 @@ class WindowHost;
 struct Instrument;
 
 // The controls both templates number alike.
-inline constexpr int kCalibrationRangeList = 104;
-inline constexpr int kCalibrationExecuteButton = 110;
-inline constexpr int kCalibrationHelpButton = 111;
+inline constexpr int kCalibrationRangeList = calibration_ids::kRangeList;
+inline constexpr int kCalibrationExecuteButton = calibration_ids::kExecuteButton;
+inline constexpr int kCalibrationHelpButton = calibration_ids::kHelpButton;
 
 // The highest range the list offers: the table holds entries for ranges 0
 // to 7 only.

@@ -43,7 +43,7 @@ void FinishCalibration(DialogHost& host, std::string_view caption, const TCalibr
                       mb::kOkExclamation, caption);
   }
   target = table;
-  host.End(1);
+  host.End(dialog_ids::kOk);
 }
 
 TProcessingTitle::TProcessingTitle(DialogHost& host, WindowHost& window, int titleField, std::string_view title)

@@ -11,17 +11,15 @@
 #include "drivers/DacLibrary.h"
 #include "drivers/Instrument.h"
 #include "drivers/VornLibrary.h"
+#include "resources/ids/CurrentCalibrationIds.h"
 #include "shell/Shell.h"
 #include "units/ValueParsing.h"
 
 namespace galvo {
 namespace {
 
-constexpr int kZeroingButton = 101;
-constexpr int kFullButton = 102;
-constexpr int kResistorField = 103;
-constexpr int kTitleField = 105;
-constexpr TEntryFields kEntryFields{106, 107};
+using namespace current_calibration_ids;
+constexpr TEntryFields kEntryFields{kOffsetField, kGainField};
 
 constexpr std::string_view kTitle = "Current calibration";
 constexpr std::string_view kResistanceError = "Resistance text error";

@@ -11,17 +11,14 @@
 #include "drivers/Instrument.h"
 #include "drivers/TimersLibrary.h"
 #include "drivers/VornLibrary.h"
+#include "resources/ids/PotentialCalibrationIds.h"
 #include "shell/Shell.h"
 
 namespace galvo {
 namespace {
 
-constexpr int kZeroButton = 101;
-constexpr int kRangeButton = 102;
-constexpr int kPotentialField = 103;
-constexpr int kResistorText = 105;
-constexpr int kTitleField = 106;
-constexpr TEntryFields kEntryFields{107, 108};
+using namespace potential_calibration_ids;
+constexpr TEntryFields kEntryFields{kOffsetField, kGainField};
 
 constexpr std::string_view kTitle = "Potential calibration";
 constexpr std::string_view kInvalidPotential = "Invalid value of potential";

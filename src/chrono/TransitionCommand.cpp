@@ -17,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
+#include "resources/ids/CellConstantsIds.h"
 #include "shell/Shell.h"
 #include "shell/UserMessages.h"
 
@@ -43,9 +44,9 @@ struct TCellField {
 };
 
 constexpr std::array<TCellField, 3> kCellFields{{
-    {101, "The number of electrons n must be a whole number from 1 to 10."},
-    {102, "The electrode area A must be a positive number (cm2)."},
-    {103, "The diffusion coefficient D must be a positive number (cm2/s)."},
+    {cell_constants_ids::kElectrons, "The number of electrons n must be a whole number from 1 to 10."},
+    {cell_constants_ids::kArea, "The electrode area A must be a positive number (cm2)."},
+    {cell_constants_ids::kDiffusion, "The diffusion coefficient D must be a positive number (cm2/s)."},
 }};
 
 std::string Trimmed(std::string text) {
@@ -62,13 +63,13 @@ class TCellConstantsDialog final : public DialogHandler {
 
   void OnInit(DialogHost& host) override {
     if (!constants_) return;
-    host.SetText(101, std::to_string(constants_->electrons));
-    host.SetText(102, FormatRoundTrip(constants_->areaCm2));
-    host.SetText(103, FormatRoundTrip(constants_->diffusionCm2PerS));
+    host.SetText(cell_constants_ids::kElectrons, std::to_string(constants_->electrons));
+    host.SetText(cell_constants_ids::kArea, FormatRoundTrip(constants_->areaCm2));
+    host.SetText(cell_constants_ids::kDiffusion, FormatRoundTrip(constants_->diffusionCm2PerS));
   }
 
   void OnCommand(DialogHost& host, int id) override {
-    if (id != 1) {
+    if (id != dialog_ids::kOk) {
       DialogHandler::OnCommand(host, id);
       return;
     }
@@ -80,7 +81,7 @@ class TCellConstantsDialog final : public DialogHandler {
     }
     if (allEmpty) {
       constants_.reset();
-      host.End(1);
+      host.End(dialog_ids::kOk);
       return;
     }
     TCellConstants read;
@@ -98,7 +99,7 @@ class TCellConstantsDialog final : public DialogHandler {
     read.areaCm2 = *area;
     read.diffusionCm2PerS = *diffusion;
     constants_ = read;
-    host.End(1);
+    host.End(dialog_ids::kOk);
   }
 
   const std::optional<TCellConstants>& constants() const { return constants_; }
@@ -131,7 +132,7 @@ void EditCellConstants(TShell& shell, const std::filesystem::path& programConf) 
   if (!t) return;
   const std::optional<TCellConstants> stored = ReadConstants(shell, programConf);
   TCellConstantsDialog dialog(stored);
-  if (shell.Host().RunModal(*t, dialog) == 1 && dialog.constants() != stored) {
+  if (shell.Host().RunModal(*t, dialog) == dialog_ids::kOk && dialog.constants() != stored) {
     // The file again as it is now: another program or the user may have
     // changed its other lines since the dialog opened.
     ProgramConfLoad load = ReadProgramConf(programConf);

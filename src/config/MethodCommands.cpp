@@ -9,13 +9,14 @@
 #include "platform/Window.h"
 #include "resources/CommandIds.h"
 #include "resources/Resources.h"
+#include "resources/ids/MethodNameIds.h"
 #include "shell/Shell.h"
 #include "shell/UserMessages.h"
 
 namespace galvo {
 namespace {
 
-constexpr int kEdit = 101;
+constexpr int kEdit = method_name_ids::kField;
 
 // METHOD_INSERT and METHOD_DELETE: one edit field, empty at opening; OK
 // keeps what was typed.
@@ -23,7 +24,7 @@ class TMethodTextDialog final : public DialogHandler {
  public:
   void OnInit(DialogHost& host) override { host.SetText(kEdit, ""); }
   void OnCommand(DialogHost& host, int id) override {
-    if (id == 1) text_ = host.GetText(kEdit);
+    if (id == dialog_ids::kOk) text_ = host.GetText(kEdit);
     DialogHandler::OnCommand(host, id);
   }
   const std::string& text() const { return text_; }
@@ -37,7 +38,7 @@ std::optional<std::string> AskText(const TMethodContext& c, std::string_view dia
   const TDialogTemplate* dialog = FindDialogTemplate(dialogName);
   if (!dialog) return std::nullopt;
   TMethodTextDialog handler;
-  if (c.shell.Host().RunModal(*dialog, handler) != 1) return std::nullopt;
+  if (c.shell.Host().RunModal(*dialog, handler) != dialog_ids::kOk) return std::nullopt;
   return handler.text();
 }
 

@@ -9,12 +9,14 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
+#include "resources/ids/DescriptionIds.h"
 #include "shell/Shell.h"
 
 namespace galvo {
 namespace {
 
-constexpr int kFirstField = 101;  // field 101 + k holds description line k
+constexpr int kFirstField = description_ids::kFirstLine;  // kFirstField + k holds description line k
+static_assert(description_ids::kLines == TMeasurementRecord::kDescriptionLines);
 constexpr int kUnheldStyle = 1 | mb::kOkExclamation;  // OK, Cancel
 
 using TDescriptionLines = std::array<FixedText<64>, TMeasurementRecord::kDescriptionLines>;
@@ -28,7 +30,7 @@ class TDescriptionDialog final : public DialogHandler {
   }
 
   void OnCommand(DialogHost& host, int id) override {
-    if (id == 1) {
+    if (id == dialog_ids::kOk) {
       if (!ReplacementAccepted(host)) return;
       // Set cuts each line to the 63 characters it holds.
       for (std::size_t k = 0; k < lines_.size(); ++k) lines_[k].Set(host.GetText(Field(k)));
@@ -64,7 +66,7 @@ class TDescriptionDialog final : public DialogHandler {
 
 void EditDescription(TShell& shell, TMeasurementRecord& record) {
   TDescriptionDialog dialog(record.description);
-  if (const TDialogTemplate* t = FindDialogTemplate("DESCRIPTION_0"); t && shell.Host().RunModal(*t, dialog) == 1)
+  if (const TDialogTemplate* t = FindDialogTemplate("DESCRIPTION_0"); t && shell.Host().RunModal(*t, dialog) == dialog_ids::kOk)
     record.description = dialog.lines();
   shell.StoreRecordInMethod();
   shell.RepaintNow();

@@ -5,6 +5,7 @@
 
 #include "data/RecordState.h"
 #include "platform/Window.h"
+#include "resources/ids/AxisIds.h"
 #include "shell/Shell.h"
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
@@ -28,18 +29,18 @@ class TAxisRangeDialog final : public DialogHandler {
       : range_(range), parse_(parse), refusal_(refusal) {}
 
   void OnInit(DialogHost& host) override {
-    host.SetText(101, range_.minimum.Get());
-    host.SetText(102, range_.maximum.Get());
+    host.SetText(axis_ids::kMinimum, range_.minimum.Get());
+    host.SetText(axis_ids::kMaximum, range_.maximum.Get());
   }
 
   void OnCommand(DialogHost& host, int id) override {
-    if (id != 1) {
+    if (id != dialog_ids::kOk) {
       DialogHandler::OnCommand(host, id);
       return;
     }
     TAxisRange typed;
-    typed.minimum.Set(host.GetText(101));
-    typed.maximum.Set(host.GetText(102));
+    typed.minimum.Set(host.GetText(axis_ids::kMinimum));
+    typed.maximum.Set(host.GetText(axis_ids::kMaximum));
     const std::optional<TAxisScale> scale = parse_(typed.minimum.Get(), typed.maximum.Get());
     if (!scale) {
       // The box takes the dialog's caption; the entries stay for correcting.
@@ -48,7 +49,7 @@ class TAxisRangeDialog final : public DialogHandler {
     }
     typed.scale = *scale;
     range_ = typed;
-    host.End(1);
+    host.End(dialog_ids::kOk);
   }
 
   const TAxisRange& range() const { return range_; }
@@ -65,7 +66,7 @@ std::optional<TAxisRange> RunAxisDialog(TShell& shell, std::string_view name, co
   const TDialogTemplate* t = FindDialogTemplate(name);
   if (!t) return std::nullopt;
   TAxisRangeDialog dialog(range, parse, refusal);
-  if (shell.Host().RunModal(*t, dialog) != 1) return std::nullopt;
+  if (shell.Host().RunModal(*t, dialog) != dialog_ids::kOk) return std::nullopt;
   return dialog.range();
 }
 

@@ -13,15 +13,13 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
+#include "resources/ids/GraphSetupIds.h"
 #include "shell/Shell.h"
 
 namespace galvo {
 namespace {
 
-constexpr int kPartitionField = 101;
-constexpr int kLineButton = 107;
-constexpr int kMarkButton = 108;
-constexpr int kBackgroundButton = 109;
+using namespace graph_setup_ids;
 // The preview waits until the dialog has shown itself once.
 constexpr int kPreviewTimer = kGraphSetupPreviewTimer;
 constexpr int kPreviewDelayMs = kGraphSetupPreviewDelayMs;
@@ -34,10 +32,10 @@ struct TMarkTypeButton {
   std::uint16_t code;
 };
 constexpr std::array<TMarkTypeButton, 4> kMarkTypeButtons{{
-    {103, 5},  // "none"
-    {104, 2},  // "dots"
-    {105, 1},  // "dash line"
-    {106, 0},  // "solid line"
+    {kMarkNone, 5},
+    {kMarkDots, 2},
+    {kMarkDashLine, 1},
+    {kMarkSolidLine, 0},
 }};
 
 class TGraphSetupDialog final : public DialogHandler {
@@ -70,7 +68,7 @@ class TGraphSetupDialog final : public DialogHandler {
       case kLineButton: return ChooseColour(host, setup_.line);
       case kMarkButton: return ChooseColour(host, setup_.mark);
       case kBackgroundButton: return ChooseColour(host, setup_.background);
-      case 1: return Confirm(host);
+      case dialog_ids::kOk: return Confirm(host);
       default: DialogHandler::OnCommand(host, id);
     }
   }
@@ -101,7 +99,7 @@ class TGraphSetupDialog final : public DialogHandler {
       return;
     }
     setup_.axisPartition = static_cast<std::uint16_t>(parts);
-    host.End(1);
+    host.End(dialog_ids::kOk);
   }
 
   TGraphSetup setup_;
@@ -158,7 +156,7 @@ void DrawGraphSetupPreview(Surface& surface, const TGraphSetup& setup) {
 void EditGraphSetup(TShell& shell, TSettingsRecord& settings, TPen& curvePen) {
   if (const TDialogTemplate* t = FindDialogTemplate("GRAPH_SETUP")) {
     TGraphSetupDialog dialog(SetupOf(settings));
-    if (shell.Host().RunModal(*t, dialog) == 1) StoreSetup(dialog.setup(), settings);
+    if (shell.Host().RunModal(*t, dialog) == dialog_ids::kOk) StoreSetup(dialog.setup(), settings);
   }
   curvePen = GraphStyleOf(settings).CurvePen();
   shell.RepaintNow();

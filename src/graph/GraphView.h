@@ -17,6 +17,7 @@
 #include "graph/GraphStyle.h"
 #include "platform/Geometry.h"
 #include "platform/Surface.h"
+#include "shell/TopRows.h"
 
 namespace galvo {
 
@@ -40,10 +41,8 @@ class TGraphView {
  public:
   static constexpr int kLeft = 70;
   static constexpr int kTop = 70;
-  // The tool-bar row to the right of its six buttons is filled up to this
-  // column, whatever the window's width: the status frames above it end at
-  // the same column, so the two rows stay one block.
-  static constexpr TRect kToolBarStrip{480, 22, 1300, 47};
+  // The tool-bar row to the right of its buttons (shell/TopRows.h).
+  static constexpr TRect kToolBarStrip = top_rows::kToolBarStrip;
 
   TGraphView();
 

@@ -9,12 +9,13 @@
 #include "platform/Dialog.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
+#include "resources/ids/AdcInputIds.h"
 #include "shell/Shell.h"
 
 namespace galvo {
 namespace {
 
-constexpr int kInputList = 101;
+using adc_input_ids::kInputList;
 constexpr std::size_t kCaptionChars = 20;
 
 class TAdcInputDialog final : public DialogHandler {
@@ -33,7 +34,7 @@ class TAdcInputDialog final : public DialogHandler {
   }
 
   void OnCommand(DialogHost& host, int id) override {
-    if (id == 1) {
+    if (id == dialog_ids::kOk) {
       const int entry = host.ListSelection(kInputList);
       if (entry >= 0) input_ = static_cast<std::uint8_t>(adc_.AdcFirstInput() + entry);
     }
@@ -53,7 +54,7 @@ void SelectAdcInput(TShell& shell, Instrument& instrument, TSettingsRecord& sett
   const TDialogTemplate* t = FindDialogTemplate("ADC_INPUT");
   if (!t) return;
   TAdcInputDialog dialog(*instrument.adc, settings.adcInput);
-  if (shell.Host().RunModal(*t, dialog) == 1) settings.adcInput = dialog.input();
+  if (shell.Host().RunModal(*t, dialog) == dialog_ids::kOk) settings.adcInput = dialog.input();
 }
 
 }  // namespace galvo

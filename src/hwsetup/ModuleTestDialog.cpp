@@ -10,6 +10,7 @@
 #include "platform/Dialog.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
+#include "resources/ids/ModuleTestIds.h"
 #include "shell/Shell.h"
 
 namespace galvo {
@@ -29,20 +30,21 @@ class TModuleTestDialog final : public DialogHandler {
 
   void OnTimer(DialogHost& host, int id) override {
     if (id != kModuleTestTimer) return;
-    host.SetText(101, Cut(in_.adc->AdcGetName()));
-    host.SetText(102, Readiness(in_.adc->AdcIsReady()));
-    host.SetText(103, Cut(in_.dac->DacGetName()));
-    host.SetText(104, Readiness(in_.dac->DacIsReady()));
-    host.SetText(105, Cut(in_.vorn->VornGetName()));
-    host.SetText(106, Readiness(in_.vorn->VornIsReady()));
-    host.SetText(107, Cut(in_.timers->TimersGetName()));
-    host.SetText(108, Readiness(in_.timers->TimersIsReady()));
+    using namespace module_test_ids;
+    host.SetText(kAdcName, Cut(in_.adc->AdcGetName()));
+    host.SetText(ReadinessOf(kAdcName), Readiness(in_.adc->AdcIsReady()));
+    host.SetText(kDacName, Cut(in_.dac->DacGetName()));
+    host.SetText(ReadinessOf(kDacName), Readiness(in_.dac->DacIsReady()));
+    host.SetText(kVornName, Cut(in_.vorn->VornGetName()));
+    host.SetText(ReadinessOf(kVornName), Readiness(in_.vorn->VornIsReady()));
+    host.SetText(kTimersName, Cut(in_.timers->TimersGetName()));
+    host.SetText(ReadinessOf(kTimersName), Readiness(in_.timers->TimersIsReady()));
   }
 
   // OK, Esc and the close box end the window; the timer is stopped first,
   // so no tick reaches a window that is going.
   void OnCommand(DialogHost& host, int id) override {
-    if (id != 1 && id != 2) return;
+    if (id != dialog_ids::kOk && id != dialog_ids::kCancel) return;
     host.KillTimer(kModuleTestTimer);
     host.End(id);
   }

@@ -7,6 +7,7 @@
 #include "measure/PeriodDialog.h"
 #include "measure/QuickSettings.h"
 #include "resources/Resources.h"
+#include "resources/ids/ParametersIds.h"
 #include "units/ValueParsing.h"
 #include "config/SettingsRecord.h"
 #include "data/RecordState.h"
@@ -20,8 +21,8 @@ namespace galvo {
 namespace {
 
 constexpr std::size_t kFieldLength = 20;
-constexpr int kFirstEdit = 101;
-constexpr int kFirstHardwareText = 108;
+using parameters_ids::kFirstEdit;
+using parameters_ids::kFirstHardwareText;
 
 std::string Cut(std::string text) {
   if (text.size() > kFieldLength) text.resize(kFieldLength);
@@ -49,9 +50,10 @@ TParameterTexts RecordTexts(const TParameterContext& c) {
           std::to_string(c.settings.electrodes)};
 }
 
-std::array<std::string*, 7> Fields(TParameterTexts& t) {
+std::array<std::string*, parameters_ids::kEdits> Fields(TParameterTexts& t) {
   return {&t.timeMin, &t.timeMax, &t.potentialMin, &t.potentialMax, &t.current, &t.periodMs, &t.electrodes};
 }
+static_assert(std::tuple_size_v<THardwareTexts> == parameters_ids::kHardwareTexts);
 
 void ApplyElectrodes(const TParameterContext& c, const std::string& text) {
   // Only 2, 3 and 4 are electrode configurations; anything else would not
@@ -77,7 +79,7 @@ void TParametersDialog::OnInit(DialogHost& host) {
 }
 
 void TParametersDialog::OnCommand(DialogHost& host, int id) {
-  if (id == 1) {
+  if (id == dialog_ids::kOk) {
     int edit = kFirstEdit;
     for (std::string* field : Fields(texts_)) *field = Cut(host.GetText(edit++));
   }
@@ -88,7 +90,7 @@ void EditParameters(const TParameterContext& c) {
   const TDialogTemplate* dialog = FindDialogTemplate("PARAMETERS");
   if (!dialog) return;
   TParametersDialog parameters(RecordTexts(c), HardwareTexts(c));
-  if (c.shell.Host().RunModal(*dialog, parameters) != 1) return;
+  if (c.shell.Host().RunModal(*dialog, parameters) != dialog_ids::kOk) return;
   const TParameterTexts& t = parameters.texts();
 
   if (const auto scale = ParseTimeRange(t.timeMin, t.timeMax)) {

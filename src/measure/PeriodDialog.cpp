@@ -11,12 +11,13 @@
 #include "resources/Resources.h"
 #include "data/RecordState.h"
 #include "platform/Window.h"
+#include "resources/ids/PeriodIds.h"
 #include "shell/Shell.h"
 
 namespace galvo {
 namespace {
 
-constexpr int kPeriodEdit = 101;
+constexpr int kPeriodEdit = period_ids::kPeriodField;
 // The edit field holds 20 characters; a longer text the box was given (a
 // period only a damaged file holds) is read, like the field gives it, cut.
 constexpr std::size_t kPeriodTextLength = 20;
@@ -68,7 +69,7 @@ std::string PeriodBoxText(Real48 period) {
 void TPeriodDialog::OnInit(DialogHost& host) { host.SetText(kPeriodEdit, PeriodBoxText(period_)); }
 
 void TPeriodDialog::OnCommand(DialogHost& host, int id) {
-  if (id == 1) {
+  if (id == dialog_ids::kOk) {
     // A negative period is refused like 0: it could only give runs without
     // points.
     const std::optional<Real48> typed = PeriodFromMilliseconds(host.GetText(kPeriodEdit).substr(0, kPeriodTextLength));

@@ -8,6 +8,7 @@
 #include "platform/Dialog.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
+#include "resources/ids/CurrentIds.h"
 #include "shell/Shell.h"
 #include "shell/UserMessages.h"
 #include "units/ValueParsing.h"
@@ -15,13 +16,13 @@
 namespace galvo {
 namespace {
 
-// "CURRENT": edit 101 holds the current text; OK keeps what was typed.
+// "CURRENT": its one edit field holds the current text; OK keeps what was typed.
 class TCurrentDialog final : public DialogHandler {
  public:
   explicit TCurrentDialog(std::string text) : text_(std::move(text)) {}
-  void OnInit(DialogHost& host) override { host.SetText(101, text_); }
+  void OnInit(DialogHost& host) override { host.SetText(current_ids::kValueField, text_); }
   void OnCommand(DialogHost& host, int id) override {
-    if (id == 1) text_ = host.GetText(101);
+    if (id == dialog_ids::kOk) text_ = host.GetText(current_ids::kValueField);
     DialogHandler::OnCommand(host, id);
   }
   const std::string& text() const { return text_; }
@@ -47,7 +48,7 @@ void ApplyCurrentText(TShell& shell, TRecordState& current, std::string_view tex
 void EditCurrent(TShell& shell, TRecordState& current) {
   if (const TDialogTemplate* dialog = FindDialogTemplate("CURRENT")) {
     TCurrentDialog box(current.record.current.Get());
-    if (shell.Host().RunModal(*dialog, box) == 1) ApplyCurrentText(shell, current, box.text());
+    if (shell.Host().RunModal(*dialog, box) == dialog_ids::kOk) ApplyCurrentText(shell, current, box.text());
   }
   shell.RepaintNow();
 }

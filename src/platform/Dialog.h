@@ -10,6 +10,7 @@
 
 #include "platform/CommonDialogs.h"
 #include "platform/Surface.h"
+#include "resources/ids/DialogButtons.h"
 
 namespace galvo {
 
@@ -67,11 +68,11 @@ class DialogHandler {
  public:
   virtual ~DialogHandler() = default;
   virtual void OnInit(DialogHost& host) = 0;
-  // A button (or radio button, check box) was pressed. The default for OK (1)
-  // and Cancel (2, also Esc and the close box) is End(id); handlers that
+  // A button (or radio button, check box) was pressed. The default for OK
+  // and Cancel (also Esc and the close box) is End(id); handlers that
   // check their input override it and end only when the input is good.
   virtual void OnCommand(DialogHost& host, int id) {
-    if (id == 1 || id == 2) host.End(id);
+    if (id == dialog_ids::kOk || id == dialog_ids::kCancel) host.End(id);
   }
   virtual void OnTimer(DialogHost& host, int id) {
     (void)host;

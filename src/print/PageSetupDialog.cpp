@@ -11,17 +11,13 @@
 #include "platform/Window.h"
 #include "print/PrintFont.h"
 #include "resources/Resources.h"
+#include "resources/ids/PageSetupIds.h"
 #include "shell/Shell.h"
 
 namespace galvo {
 namespace {
 
-constexpr int kWidthField = 101;
-constexpr int kHeightField = 102;
-constexpr int kLeftField = 103;
-constexpr int kTopField = 104;
-constexpr int kFontButton = 105;
-constexpr int kLineColourButton = 106;
+using namespace page_setup_ids;
 constexpr std::size_t kFieldLength = 20;
 constexpr Extended kSmallestFrame = 1.0L;
 
@@ -52,10 +48,10 @@ class TPageSetupDialog final : public DialogHandler {
     switch (id) {
       case kFontButton: return ChooseFont(host);
       case kLineColourButton: return ChooseLineColour(host);
-      case 1:
+      case dialog_ids::kOk:
         ReadPageSetupFields(host.GetText(kWidthField), host.GetText(kHeightField), host.GetText(kLeftField),
                             host.GetText(kTopField), layout_);
-        host.End(1);
+        host.End(dialog_ids::kOk);
         return;
       default: DialogHandler::OnCommand(host, id);
     }
@@ -99,7 +95,7 @@ void RunPageSetup(TShell& shell, TPrintLayout& layout) {
   const TDialogTemplate* t = FindDialogTemplate("PAGE_SETUP");
   if (!t) return;
   TPageSetupDialog dialog(layout);
-  if (shell.Host().RunModal(*t, dialog) == 1) layout = dialog.layout();
+  if (shell.Host().RunModal(*t, dialog) == dialog_ids::kOk) layout = dialog.layout();
 }
 
 }  // namespace galvo

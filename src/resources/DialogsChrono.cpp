@@ -2,6 +2,8 @@
 
 #include "resources/ControlBuild.h"
 #include "resources/DialogCatalogue.h"
+#include "resources/ids/CellConstantsIds.h"
+#include "resources/ids/DialogButtons.h"
 
 namespace galvo {
 
@@ -21,13 +23,13 @@ std::vector<TDialogTemplate> ChronoDialogs() {
        84,
        {
            Text("Electrons n (1 to 10):", 8, 10, 86),
-           Edit(101, 98, 8, 62, kNumberLimit),
+           Edit(cell_constants_ids::kElectrons, 98, 8, 62, kNumberLimit),
            Text("Area A [cm2]:", 8, 26, 86),
-           Edit(102, 98, 24, 62, kNumberLimit),
+           Edit(cell_constants_ids::kArea, 98, 24, 62, kNumberLimit),
            Text("Diffusion D [cm2/s]:", 8, 42, 86),
-           Edit(103, 98, 40, 62, kNumberLimit),
-           DefaultButton(1, "&OK", 8, 62, 54),
-           Button(2, "&Cancel", 106, 62, 54),
+           Edit(cell_constants_ids::kDiffusion, 98, 40, 62, kNumberLimit),
+           DefaultButton(dialog_ids::kOk, "&OK", 8, 62, 54),
+           Button(dialog_ids::kCancel, "&Cancel", 106, 62, 54),
        }},
   };
 }

@@ -2,6 +2,9 @@
 
 #include "resources/ControlBuild.h"
 #include "resources/DialogCatalogue.h"
+#include "resources/ids/AxisIds.h"
+#include "resources/ids/DialogButtons.h"
+#include "resources/ids/GraphSetupIds.h"
 
 namespace galvo {
 
@@ -22,11 +25,11 @@ TDialogTemplate AxisDialog(std::string_view name, std::string_view caption,
               Text(quantity, 8, 8, quantityWidth),
               Text(units, 10 + quantityWidth, 8, 56),
               Text("min", 8, 24, 18),
-              Edit(101, 28, 22, 80, kRangeLimit),
+              Edit(axis_ids::kMinimum, 28, 22, 80, kRangeLimit),
               Text("max", 8, 40, 18),
-              Edit(102, 28, 38, 80, kRangeLimit),
-              DefaultButton(1, "&OK", 116, 6, 50),
-              Button(2, "&Cancel", 116, 24, 50),
+              Edit(axis_ids::kMaximum, 28, 38, 80, kRangeLimit),
+              DefaultButton(dialog_ids::kOk, "&OK", 116, 6, 50),
+              Button(dialog_ids::kCancel, "&Cancel", 116, 24, 50),
           }};
 }
 
@@ -39,19 +42,19 @@ TDialogTemplate GraphSetup() {
           262,
           128,
           {
-              Group("Colors", 6, 6, 160, 80, 110),
-              Button(107, "&Line", 14, 24, 68),
-              Button(108, "&Mark", 14, 44, 68),
-              Button(109, "&Background", 14, 64, 68),
-              Group("Mark type", 174, 6, 82, 66, 102),
-              Radio(103, "none", 182, 18, 66, 10),
-              Radio(104, "dots", 182, 30, 66, 10),
-              Radio(105, "dash line", 182, 42, 66, 10),
-              Radio(106, "solid line", 182, 54, 66, 10),
+              Group("Colors", 6, 6, 160, 80, graph_setup_ids::kColoursGroup),
+              Button(graph_setup_ids::kLineButton, "&Line", 14, 24, 68),
+              Button(graph_setup_ids::kMarkButton, "&Mark", 14, 44, 68),
+              Button(graph_setup_ids::kBackgroundButton, "&Background", 14, 64, 68),
+              Group("Mark type", 174, 6, 82, 66, graph_setup_ids::kMarkTypeGroup),
+              Radio(graph_setup_ids::kMarkNone, "none", 182, 18, 66, 10),
+              Radio(graph_setup_ids::kMarkDots, "dots", 182, 30, 66, 10),
+              Radio(graph_setup_ids::kMarkDashLine, "dash line", 182, 42, 66, 10),
+              Radio(graph_setup_ids::kMarkSolidLine, "solid line", 182, 54, 66, 10),
               Text("Axis partition", 174, 78, 82),
-              Edit(101, 174, 88, 40, kRangeLimit),
-              DefaultButton(1, "&OK", 142, 108, 54),
-              Button(2, "&Cancel", 202, 108, 54),
+              Edit(graph_setup_ids::kPartitionField, 174, 88, 40, kRangeLimit),
+              DefaultButton(dialog_ids::kOk, "&OK", 142, 108, 54),
+              Button(dialog_ids::kCancel, "&Cancel", 202, 108, 54),
           }};
 }
 

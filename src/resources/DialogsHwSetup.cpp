@@ -2,6 +2,9 @@
 
 #include "resources/ControlBuild.h"
 #include "resources/DialogCatalogue.h"
+#include "resources/ids/AdcInputIds.h"
+#include "resources/ids/DialogButtons.h"
+#include "resources/ids/ModuleTestIds.h"
 
 namespace galvo {
 
@@ -17,9 +20,9 @@ TDialogTemplate AdcInput() {
           62,
           {
               Text("Select input", 8, 8, 120),
-              DropDown(101, 8, 20, 120, 64),
-              DefaultButton(1, "&OK", 8, 40, 54),
-              Button(2, "&Cancel", 74, 40, 54),
+              DropDown(adc_input_ids::kInputList, 8, 20, 120, 64),
+              DefaultButton(dialog_ids::kOk, "&OK", 8, 40, 54),
+              Button(dialog_ids::kCancel, "&Cancel", 74, 40, 54),
           }};
 }
 
@@ -31,19 +34,19 @@ TDialogTemplate ModuleTest() {
     std::string_view label;
     int nameId;
   };
-  constexpr Row rows[] = {{"ADC module:", 101},
-                          {"DAC module:", 103},
-                          {"VORN module:", 105},
-                          {"Timer module:", 107}};
+  constexpr Row rows[] = {{"ADC module:", module_test_ids::kAdcName},
+                          {"DAC module:", module_test_ids::kDacName},
+                          {"VORN module:", module_test_ids::kVornName},
+                          {"Timer module:", module_test_ids::kTimersName}};
   int y = 14;
   for (const Row& row : rows) {
     c.push_back(Text(row.label, 12, y, 52));
     // The library's identification text (20 characters) and "OK" / "not ready".
     c.push_back(Text({}, 66, y, 84, row.nameId));
-    c.push_back(Text({}, 154, y, 40, row.nameId + 1));
+    c.push_back(Text({}, 154, y, 40, module_test_ids::ReadinessOf(row.nameId)));
     y += 14;
   }
-  c.push_back(DefaultButton(1, "&OK", 78, 78, 50));
+  c.push_back(DefaultButton(dialog_ids::kOk, "&OK", 78, 78, 50));
   return dialog;
 }
 

@@ -2,6 +2,10 @@
 
 #include "resources/ControlBuild.h"
 #include "resources/DialogCatalogue.h"
+#include "resources/ids/CurrentIds.h"
+#include "resources/ids/DialogButtons.h"
+#include "resources/ids/ParametersIds.h"
+#include "resources/ids/PeriodIds.h"
 
 namespace galvo {
 
@@ -29,21 +33,21 @@ TDialogTemplate Parameters() {
   TDialogTemplate dialog{"PARAMETERS", "Measurement parameters", 280, 154, {}};
   auto& c = dialog.controls;
   c.push_back(Group("Axes", 6, 6, 118, 76));
-  AddEditRow(c, "Time min:", 101, 18);
-  AddEditRow(c, "Time max:", 102, 33);
-  AddEditRow(c, "Potential min:", 103, 48);
-  AddEditRow(c, "Potential max:", 104, 63);
+  AddEditRow(c, "Time min:", parameters_ids::kTimeMin, 18);
+  AddEditRow(c, "Time max:", parameters_ids::kTimeMax, 33);
+  AddEditRow(c, "Potential min:", parameters_ids::kPotentialMin, 48);
+  AddEditRow(c, "Potential max:", parameters_ids::kPotentialMax, 63);
   c.push_back(Group("Measurement", 6, 88, 118, 60));
-  AddEditRow(c, "Current:", 105, 100);
-  AddEditRow(c, "Period [ms]:", 106, 115);
-  AddEditRow(c, "Electrodes:", 107, 130);
+  AddEditRow(c, "Current:", parameters_ids::kCurrent, 100);
+  AddEditRow(c, "Period [ms]:", parameters_ids::kPeriod, 115);
+  AddEditRow(c, "Electrodes:", parameters_ids::kElectrodes, 130);
   c.push_back(Group("Hardware info", 130, 6, 144, 72));
-  AddInfoRow(c, "ADC input:", 108, 20);
-  AddInfoRow(c, "ADC range:", 109, 34);
-  AddInfoRow(c, "DAC range:", 110, 48);
-  AddInfoRow(c, "VORN range:", 111, 62);
-  c.push_back(DefaultButton(1, "&OK", 160, 130, 50));
-  c.push_back(Button(2, "&Cancel", 218, 130, 50));
+  AddInfoRow(c, "ADC input:", parameters_ids::kAdcInputText, 20);
+  AddInfoRow(c, "ADC range:", parameters_ids::kAdcRangeText, 34);
+  AddInfoRow(c, "DAC range:", parameters_ids::kDacRangeText, 48);
+  AddInfoRow(c, "VORN range:", parameters_ids::kVornRangeText, 62);
+  c.push_back(DefaultButton(dialog_ids::kOk, "&OK", 160, 130, 50));
+  c.push_back(Button(dialog_ids::kCancel, "&Cancel", 218, 130, 50));
   return dialog;
 }
 
@@ -59,9 +63,9 @@ std::vector<TDialogTemplate> MeasureDialogs() {
        {
            Text("Electrode current", 8, 8, 70),
            Text("[pA,nA,uA,mA,A]", 80, 8, 62),
-           Edit(101, 8, 20, 134, kValueLimit),
-           DefaultButton(1, "&OK", 8, 40, 54),
-           Button(2, "&Cancel", 88, 40, 54),
+           Edit(current_ids::kValueField, 8, 20, 134, kValueLimit),
+           DefaultButton(dialog_ids::kOk, "&OK", 8, 40, 54),
+           Button(dialog_ids::kCancel, "&Cancel", 88, 40, 54),
        }},
       {"PERIOD_MS",
        "Measurement period",
@@ -69,9 +73,9 @@ std::vector<TDialogTemplate> MeasureDialogs() {
        52,
        {
            Text("Period [ms]:", 8, 10, 50),
-           Edit(101, 60, 8, 82, kValueLimit),
-           DefaultButton(1, "&OK", 8, 30, 54),
-           Button(2, "&Cancel", 88, 30, 54),
+           Edit(period_ids::kPeriodField, 60, 8, 82, kValueLimit),
+           DefaultButton(dialog_ids::kOk, "&OK", 8, 30, 54),
+           Button(dialog_ids::kCancel, "&Cancel", 88, 30, 54),
        }},
       // Beyond the described dialogs: the run's potential limits.
       {"POTENTIAL_LIMITS",

@@ -2,6 +2,8 @@
 
 #include "resources/ControlBuild.h"
 #include "resources/DialogCatalogue.h"
+#include "resources/ids/DialogButtons.h"
+#include "resources/ids/MethodNameIds.h"
 
 namespace galvo {
 
@@ -20,9 +22,9 @@ std::vector<TDialogTemplate> MethodDialogs() {
        62,
        {
            Text("Name of the method:", 8, 8, 120),
-           Edit(101, 8, 20, 120, kNameLimit),
-           DefaultButton(1, "&OK", 8, 40, 54),
-           Button(2, "&Cancel", 74, 40, 54),
+           Edit(method_name_ids::kField, 8, 20, 120, kNameLimit),
+           DefaultButton(dialog_ids::kOk, "&OK", 8, 40, 54),
+           Button(dialog_ids::kCancel, "&Cancel", 74, 40, 54),
        }},
       {"METHOD_DELETE",
        "Delete method",
@@ -31,9 +33,9 @@ std::vector<TDialogTemplate> MethodDialogs() {
        {
            Text("Number of the", 8, 8, 60),
            Text("method deleted", 8, 18, 60),
-           Edit(101, 72, 11, 56, kNameLimit),
-           DefaultButton(1, "&OK", 8, 38, 54),
-           Button(2, "&Cancel", 74, 38, 54),
+           Edit(method_name_ids::kField, 72, 11, 56, kNameLimit),
+           DefaultButton(dialog_ids::kOk, "&OK", 8, 38, 54),
+           Button(dialog_ids::kCancel, "&Cancel", 74, 38, 54),
        }},
   };
 }

@@ -2,6 +2,7 @@
 
 #include "resources/ControlBuild.h"
 #include "resources/DialogCatalogue.h"
+#include "resources/ids/DialogButtons.h"
 
 namespace galvo {
 
@@ -23,7 +24,7 @@ std::vector<TDialogTemplate> ShellDialogs() {
            Frame(6, 52, 184, 28),
            TextCentre("Galvotrace laboratory software", 10, 56, 176, kTextHeight),
            TextCentre("Electrochemistry instrument group", 10, 67, 176, kTextHeight),
-           DefaultButton(1, "&OK", 73, 88, 50),
+           DefaultButton(dialog_ids::kOk, "&OK", 73, 88, 50),
        }},
   };
 }

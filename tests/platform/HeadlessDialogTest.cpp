@@ -1,8 +1,11 @@
 // Dialogs in the headless host: scripts, edit limits, closing, timers,
 // message boxes owned by a dialog, the preview pixels.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -238,16 +241,56 @@ TEST_F(HeadlessDialogTest, TimersFireWhenRunningAndThePreviewStaysReadable) {
   EXPECT_EQ(host.LastDialog()->Control(1)->rect, (TRect{180, 130, 225, 153}));
 }
 
-TEST_F(HeadlessDialogTest, UnknownControlsTheDialogAddressesAreListed) {
+// A dialog object and its template that disagree about an id fail the test
+// at the call, for every way of setting or reading a control; -1 (the
+// labels' "no id") is no control either.
+TEST_F(HeadlessDialogTest, AControlTheTemplateLacksFailsTheCall) {
+  using Call = std::function<void(DialogHost&, int)>;
+  const std::vector<std::pair<std::string_view, Call>> calls{
+      {"SetText", [](DialogHost& h, int id) { h.SetText(id, "x"); }},
+      {"GetText", [](DialogHost& h, int id) { (void)h.GetText(id); }},
+      {"UnheldCharacters", [](DialogHost& h, int id) { (void)h.UnheldCharacters(id); }},
+      {"SetCheck", [](DialogHost& h, int id) { h.SetCheck(id, true); }},
+      {"IsChecked", [](DialogHost& h, int id) { (void)h.IsChecked(id); }},
+      {"EnableControl", [](DialogHost& h, int id) { h.EnableControl(id, false); }},
+      {"SetFocus", [](DialogHost& h, int id) { h.SetFocus(id); }},
+      {"ListClear", [](DialogHost& h, int id) { h.ListClear(id); }},
+      {"ListAdd", [](DialogHost& h, int id) { h.ListAdd(id, "x"); }},
+      {"ListSelect", [](DialogHost& h, int id) { h.ListSelect(id, 0); }},
+      {"ListSelection", [](DialogHost& h, int id) { (void)h.ListSelection(id); }},
+  };
   class Stray : public DialogHandler {
    public:
+    Stray(const Call& call, int id) : call_(call), id_(id) {}
     void OnInit(DialogHost& host) override {
-      host.SetText(555, "x");
-      host.SetCheck(103, true);
+      host.SetCheck(103, true);  // a control the template has: no fault
+      call_(host, id_);
     }
-  } stray;
-  host.RunModal(SetupDialog(), stray);
-  EXPECT_EQ(host.LastDialog()->UnknownControlIds(), (std::vector<int>{555}));
+
+   private:
+    const Call& call_;
+    int id_;
+  };
+  for (const auto& [name, call] : calls) {
+    for (const int id : {555, -1}) {
+      Stray stray(call, id);
+      try {
+        host.RunModal(SetupDialog(), stray);
+        ADD_FAILURE() << name << "(" << id << ") passed unnoticed";
+      } catch (const UnknownControlError& fault) {
+        EXPECT_EQ(std::string(fault.what()),
+                  "dialog TEST_SETUP addressed control " + std::to_string(id) + ", which its template does not have")
+            << name;
+      }
+    }
+  }
+  // The host stays usable: the next dialog runs and is scripted as usual.
+  host.ScriptDialog("TEST_SETUP", [](HeadlessDialog& d) {
+    EXPECT_TRUE(d.UnknownControlIds().empty());
+    d.Press(1);
+  });
+  EXPECT_EQ(host.RunModal(SetupDialog(), handler), 1);
+  EXPECT_FALSE(host.InModal());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "QtTestSupport.h"
-#include "host/DialogUnits.h"
+#include "platform/DialogUnits.h"
 #include "platform/MessageBox.h"
 #include "resources/DialogTemplate.h"
 

@@ -1,20 +1,15 @@
 #include "platform/headless/HeadlessDialog.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/Cp1252.h"
 #include "core/Colour.h"
+#include "platform/DialogUnits.h"
 #include "platform/RasterSurface.h"
 
 namespace galvo {
 namespace {
-
-// v * numerator / denominator, to the nearest integer (halves away from zero).
-int ScaleRounded(int v, int numerator, int denominator) {
-  const long long scaled = static_cast<long long>(v) * numerator;
-  const long long half = denominator / 2;
-  return static_cast<int>(scaled >= 0 ? (scaled + half) / denominator : (scaled - half) / denominator);
-}
 
 bool IsButton(ControlKind kind) {
   return kind == ControlKind::PushButton || kind == ControlKind::DefaultButton ||
@@ -29,12 +24,6 @@ bool TakesFocus(ControlKind kind) {
 void CaretAtEnd(THeadlessControl& c) { c.selectionStart = c.selectionEnd = c.text.size(); }
 
 }  // namespace
-
-TRect DialogUnitsToPixels(int x, int y, int cx, int cy) {
-  const int left = ScaleRounded(x, 3, 2);
-  const int top = ScaleRounded(y, 13, 8);
-  return {left, top, left + ScaleRounded(cx, 3, 2), top + ScaleRounded(cy, 13, 8)};
-}
 
 HeadlessDialog::HeadlessDialog(const TDialogTemplate& dialogTemplate, DialogHandler& handler,
                                HeadlessMessageBoxes& boxes, HeadlessCommonDialogs& common, TextRenderer& text)
@@ -54,6 +43,7 @@ HeadlessDialog::HeadlessDialog(const TDialogTemplate& dialogTemplate, DialogHand
     controls_.push_back(std::move(control));
   }
   TRect client = DialogUnitsToPixels(0, 0, dialogTemplate.cx, dialogTemplate.cy);
+  // A template without a size gets a 400 x 300 client area.
   if (client.Width() <= 0 || client.Height() <= 0) client = {0, 0, 400, 300};
   pixels_ = PixelBuffer(client.Width(), client.Height(), colours::kButtonFace.Argb());
 }
@@ -69,10 +59,18 @@ THeadlessControl* HeadlessDialog::Find(int id) {
   return const_cast<THeadlessControl*>(static_cast<const HeadlessDialog&>(*this).Find(id));
 }
 
-THeadlessControl* HeadlessDialog::FindForProgram(int id) {
-  THeadlessControl* c = Find(id);
-  if (!c) unknownIds_.push_back(id);
-  return c;
+const THeadlessControl& HeadlessDialog::FindForProgram(int id) const {
+  const THeadlessControl* c = Find(id);
+  if (!c) {
+    unknownIds_.push_back(id);
+    throw UnknownControlError("dialog " + name_ + " addressed control " + std::to_string(id) +
+                              ", which its template does not have");
+  }
+  return *c;
+}
+
+THeadlessControl& HeadlessDialog::FindForProgram(int id) {
+  return const_cast<THeadlessControl&>(static_cast<const HeadlessDialog&>(*this).FindForProgram(id));
 }
 
 THeadlessControl* HeadlessDialog::FindForUser(int id) {
@@ -108,60 +106,41 @@ void HeadlessDialog::FocusOnOpening() {
 
 void HeadlessDialog::SetText(int id, std::string_view text) {
   // The program's own texts are not cut at the limit, as with a real field.
-  if (THeadlessControl* c = FindForProgram(id)) {
-    c->text = std::string(text);
-    c->unheld.clear();
-    CaretAtEnd(*c);
-  }
+  THeadlessControl& c = FindForProgram(id);
+  c.text = std::string(text);
+  c.unheld.clear();
+  CaretAtEnd(c);
 }
 
-std::u32string HeadlessDialog::UnheldCharacters(int id) const {
-  const THeadlessControl* c = Find(id);
-  return c ? c->unheld : std::u32string{};
-}
+std::u32string HeadlessDialog::UnheldCharacters(int id) const { return FindForProgram(id).unheld; }
 
-std::string HeadlessDialog::GetText(int id) const {
-  const THeadlessControl* c = Find(id);
-  return c ? c->text : std::string();
-}
+std::string HeadlessDialog::GetText(int id) const { return FindForProgram(id).text; }
 
-void HeadlessDialog::SetCheck(int id, bool checked) {
-  if (THeadlessControl* c = FindForProgram(id)) c->checked = checked;
-}
+void HeadlessDialog::SetCheck(int id, bool checked) { FindForProgram(id).checked = checked; }
 
-bool HeadlessDialog::IsChecked(int id) const {
-  const THeadlessControl* c = Find(id);
-  return c && c->checked;
-}
+bool HeadlessDialog::IsChecked(int id) const { return FindForProgram(id).checked; }
 
-void HeadlessDialog::EnableControl(int id, bool enabled) {
-  if (THeadlessControl* c = FindForProgram(id)) c->enabled = enabled;
-}
+void HeadlessDialog::EnableControl(int id, bool enabled) { FindForProgram(id).enabled = enabled; }
 
 void HeadlessDialog::SetFocus(int id) {
-  if (FindForProgram(id)) focus_ = id;
+  FindForProgram(id);
+  focus_ = id;
 }
 
 void HeadlessDialog::ListClear(int id) {
-  if (THeadlessControl* c = FindForProgram(id)) {
-    c->items.clear();
-    c->selection = -1;
-  }
+  THeadlessControl& c = FindForProgram(id);
+  c.items.clear();
+  c.selection = -1;
 }
 
-void HeadlessDialog::ListAdd(int id, std::string_view text) {
-  if (THeadlessControl* c = FindForProgram(id)) c->items.emplace_back(text);
-}
+void HeadlessDialog::ListAdd(int id, std::string_view text) { FindForProgram(id).items.emplace_back(text); }
 
 void HeadlessDialog::ListSelect(int id, int index) {
-  if (THeadlessControl* c = FindForProgram(id))
-    c->selection = index >= 0 && static_cast<std::size_t>(index) < c->items.size() ? index : -1;
+  THeadlessControl& c = FindForProgram(id);
+  c.selection = index >= 0 && static_cast<std::size_t>(index) < c.items.size() ? index : -1;
 }
 
-int HeadlessDialog::ListSelection(int id) const {
-  const THeadlessControl* c = Find(id);
-  return c ? c->selection : -1;
-}
+int HeadlessDialog::ListSelection(int id) const { return FindForProgram(id).selection; }
 
 void HeadlessDialog::SetCaption(std::string_view caption) { caption_ = std::string(caption); }
 
@@ -251,7 +230,7 @@ bool HeadlessDialog::Press(int id) {
 
 bool HeadlessDialog::PressEscape() {
   if (ended_) return false;
-  handler_.OnCommand(*this, 2);
+  handler_.OnCommand(*this, dialog_ids::kCancel);
   return true;
 }
 

@@ -4,6 +4,7 @@
 // press, a timer firing) and read back by id.
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,10 +36,14 @@ struct THeadlessControl {
   std::u32string unheld;
 };
 
-// Dialog units to client pixels, for the headless font's 6 x 13 dialog
-// cell: 1.5 pixels across, 1.625 down. A template without a size gets a
-// 400 x 300 client area.
-TRect DialogUnitsToPixels(int x, int y, int cx, int cy);
+// The dialog object set or read a control its template does not have: a
+// handler and its template that disagree about an id. The call throws, so
+// the test driving the dialog fails at once, naming the dialog and the id,
+// instead of reading an empty text and passing on a wrong path.
+class UnknownControlError final : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
 
 class HeadlessDialog final : public DialogHost {
  public:
@@ -47,7 +52,8 @@ class HeadlessDialog final : public DialogHost {
   HeadlessDialog(const HeadlessDialog&) = delete;
   HeadlessDialog& operator=(const HeadlessDialog&) = delete;
 
-  // --- DialogHost, for the dialog object
+  // --- DialogHost, for the dialog object. Each throws UnknownControlError
+  // for an id the template does not have.
   void SetText(int id, std::string_view text) override;
   std::string GetText(int id) const override;
   std::u32string UnheldCharacters(int id) const override;
@@ -110,7 +116,8 @@ class HeadlessDialog final : public DialogHost {
   int TimerInterval(int id) const;  // 0 when not running
   // The boxes this dialog showed, in order.
   const std::vector<THeadlessMessageBox>& MessageBoxes() const { return shown_; }
-  // Ids the dialog object addressed that its template does not have.
+  // Ids the dialog object addressed that its template does not have (each
+  // also thrown as UnknownControlError).
   const std::vector<int>& UnknownControlIds() const { return unknownIds_; }
   // The help files this dialog asked for, in order.
   const std::vector<std::string>& HelpRequests() const { return helpRequests_; }
@@ -124,7 +131,8 @@ class HeadlessDialog final : public DialogHost {
  private:
   THeadlessControl* Find(int id);
   const THeadlessControl* Find(int id) const;
-  THeadlessControl* FindForProgram(int id);
+  THeadlessControl& FindForProgram(int id);
+  const THeadlessControl& FindForProgram(int id) const;
   THeadlessControl* FindForUser(int id);
   void FocusOnOpening();
 
@@ -137,7 +145,7 @@ class HeadlessDialog final : public DialogHost {
   std::vector<THeadlessControl> controls_;
   std::map<int, int> timers_;  // id -> milliseconds
   std::vector<THeadlessMessageBox> shown_;
-  std::vector<int> unknownIds_;
+  mutable std::vector<int> unknownIds_;  // kept by the const readers too
   std::vector<std::string> helpRequests_;
   PixelBuffer pixels_;
   int focus_ = -1;

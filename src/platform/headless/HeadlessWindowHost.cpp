@@ -113,7 +113,7 @@ int HeadlessWindowHost::RunModal(const TDialogTemplate& dialogTemplate, DialogHa
     // even that is closed anyway, so a test never hangs on it.
     run.closedByHost = true;
     dialog->PressEscape();
-    if (!dialog->Ended()) dialog->End(2);
+    if (!dialog->Ended()) dialog->End(dialog_ids::kCancel);
   }
   run.result = dialog->Result();
   dialogLog_.push_back(run);
