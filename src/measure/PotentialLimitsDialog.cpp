@@ -9,6 +9,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "resources/Resources.h"
+#include "resources/ids/DialogButtons.h"
+#include "resources/ids/PotentialLimitsIds.h"
 #include "shell/Shell.h"
 #include "shell/UserMessages.h"
 
@@ -20,17 +22,17 @@ class TPotentialLimitsDialog final : public DialogHandler {
   explicit TPotentialLimitsDialog(const TPotentialLimits& limits) : limits_(limits) {}
 
   void OnInit(DialogHost& host) override {
-    host.SetText(kStopAboveEdit, LimitText(limits_.above));
-    host.SetText(kStopBelowEdit, LimitText(limits_.below));
+    host.SetText(potential_limits_ids::kStopAbove, LimitText(limits_.above));
+    host.SetText(potential_limits_ids::kStopBelow, LimitText(limits_.below));
   }
 
   void OnCommand(DialogHost& host, int id) override {
-    if (id != 1) {
+    if (id != dialog_ids::kOk) {
       DialogHandler::OnCommand(host, id);
       return;
     }
-    const auto above = ParseLimitText(host.GetText(kStopAboveEdit));
-    const auto below = ParseLimitText(host.GetText(kStopBelowEdit));
+    const auto above = ParseLimitText(host.GetText(potential_limits_ids::kStopAbove));
+    const auto below = ParseLimitText(host.GetText(potential_limits_ids::kStopBelow));
     // The box takes the dialog's caption; the entries stay for correcting.
     if (!above || !below) {
       host.MessageBox("Invalid value of potential", mb::kOkExclamation);
@@ -41,7 +43,7 @@ class TPotentialLimitsDialog final : public DialogHandler {
       return;
     }
     limits_ = TPotentialLimits{*above, *below};
-    host.End(1);
+    host.End(dialog_ids::kOk);
   }
 
   const TPotentialLimits& limits() const { return limits_; }
@@ -56,7 +58,7 @@ void EditPotentialLimits(TShell& shell, TPotentialLimits& limits, const std::fil
   const TDialogTemplate* t = FindDialogTemplate("POTENTIAL_LIMITS");
   if (!t) return;
   TPotentialLimitsDialog dialog(limits);
-  if (shell.Host().RunModal(*t, dialog) != 1 || dialog.limits() == limits) return;
+  if (shell.Host().RunModal(*t, dialog) != dialog_ids::kOk || dialog.limits() == limits) return;
   limits = dialog.limits();
   if (confFile.empty()) return;
   // Read afresh: the file may hold what other features or the user wrote

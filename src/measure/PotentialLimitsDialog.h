@@ -9,9 +9,6 @@ namespace galvo {
 class TShell;
 struct TPotentialLimits;
 
-inline constexpr int kStopAboveEdit = 101;
-inline constexpr int kStopBelowEdit = 102;
-
 // On OK with changed limits they are taken and written to `confFile` (its
 // other lines kept); a file that cannot be written is told, and the limits
 // still hold for this session. OK without a change writes nothing.

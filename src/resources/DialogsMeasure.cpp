@@ -6,6 +6,7 @@
 #include "resources/ids/DialogButtons.h"
 #include "resources/ids/ParametersIds.h"
 #include "resources/ids/PeriodIds.h"
+#include "resources/ids/PotentialLimitsIds.h"
 
 namespace galvo {
 
@@ -84,13 +85,13 @@ std::vector<TDialogTemplate> MeasureDialogs() {
        72,
        {
            Text("Stop above", 8, 10, 44),
-           Edit(101, 54, 8, 70, kValueLimit),
+           Edit(potential_limits_ids::kStopAbove, 54, 8, 70, kValueLimit),
            Text("Stop below", 8, 26, 44),
-           Edit(102, 54, 24, 70, kValueLimit),
+           Edit(potential_limits_ids::kStopBelow, 54, 24, 70, kValueLimit),
            Text("[uV,mV,V]", 8, 42, 60),
            Text("Empty: no limit", 8, 54, 80),
-           DefaultButton(1, "&OK", 132, 6, 50),
-           Button(2, "&Cancel", 132, 24, 50),
+           DefaultButton(dialog_ids::kOk, "&OK", 132, 6, 50),
+           Button(dialog_ids::kCancel, "&Cancel", 132, 24, 50),
        }},
   };
 }

@@ -14,6 +14,7 @@
 #include "conf/ProgramConf.h"
 #include "measure/PotentialLimits.h"
 #include "measure/PotentialLimitsDialog.h"
+#include "resources/ids/PotentialLimitsIds.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "SimAppFixture.h"
@@ -231,7 +232,7 @@ TEST_F(LimitsAppTest, TheDialogKeepsTypedLimitsInTheFileAndOkWithoutEditingChang
   StartApp();
   std::vector<std::string> shown;
   host->ScriptDialog("POTENTIAL_LIMITS", [&](HeadlessDialog& d) {
-    shown = {d.GetText(kStopAboveEdit), d.GetText(kStopBelowEdit)};
+    shown = {d.GetText(potential_limits_ids::kStopAbove), d.GetText(potential_limits_ids::kStopBelow)};
     d.Press(1);
   });
   host->SendCommand(cmd::kPotentialLimits);
@@ -243,9 +244,9 @@ TEST_F(LimitsAppTest, TheDialogKeepsTypedLimitsInTheFileAndOkWithoutEditingChang
   // Refused entries keep the dialog open for correcting; Cancel keeps all.
   std::vector<std::string> refusals;
   host->ScriptDialog("POTENTIAL_LIMITS", [&](HeadlessDialog& d) {
-    d.Type(kStopBelowEdit, "low");
+    d.Type(potential_limits_ids::kStopBelow, "low");
     d.Press(1);
-    d.Type(kStopBelowEdit, "600 mV");
+    d.Type(potential_limits_ids::kStopBelow, "600 mV");
     d.Press(1);
     d.Press(2);
   });
@@ -256,8 +257,8 @@ TEST_F(LimitsAppTest, TheDialogKeepsTypedLimitsInTheFileAndOkWithoutEditingChang
   EXPECT_EQ(std::filesystem::last_write_time(ConfFile()), written);
 
   host->ScriptDialog("POTENTIAL_LIMITS", [&](HeadlessDialog& d) {
-    d.Type(kStopAboveEdit, "");
-    d.Type(kStopBelowEdit, "-200 mV");
+    d.Type(potential_limits_ids::kStopAbove, "");
+    d.Type(potential_limits_ids::kStopBelow, "-200 mV");
     d.Press(1);
   });
   host->SendCommand(cmd::kPotentialLimits);
