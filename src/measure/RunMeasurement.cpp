@@ -1,10 +1,10 @@
 #include "measure/RunMeasurement.h"
 
 #include "data/DataPoint.h"
-#include "data/FileState.h"
-#include "data/JournalRecovery.h"
+#include "files/FileState.h"
+#include "files/JournalRecovery.h"
 #include "data/RecordState.h"
-#include "data/RunJournal.h"
+#include "files/RunJournal.h"
 #include "drivers/AdcLibrary.h"
 #include "drivers/InstrumentClaim.h"
 #include "drivers/TimersLibrary.h"

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "data/JournalFile.h"
-#include "data/JournalRecovery.h"
-#include "data/RunJournal.h"
+#include "files/JournalRecovery.h"
+#include "files/RunJournal.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "support/AppFixture.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "data/ExperimentFile.h"
-#include "data/FileCommands.h"
+#include "files/FileCommands.h"
 #include "platform/MessageBox.h"
 #include "support/AppFixture.h"
 

@@ -11,7 +11,7 @@
 
 #include "data/ExperimentFile.h"
 #include "data/JournalFile.h"
-#include "data/RunJournal.h"
+#include "files/RunJournal.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "SimAppFixture.h"

@@ -25,7 +25,7 @@
 #include "QtTestSupport.h"
 #include "app/MeasurementApp.h"
 #include "data/JournalFile.h"
-#include "data/RunJournal.h"
+#include "files/RunJournal.h"
 #include "drivers/sim/SimulatedInstrument.h"
 #include "host/QtWindowHost.h"
 #include "resources/CommandIds.h"

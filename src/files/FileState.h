@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "data/DiskSpace.h"
+#include "files/DiskSpace.h"
 
 namespace galvo {
 

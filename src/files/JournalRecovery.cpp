@@ -1,4 +1,4 @@
-#include "data/JournalRecovery.h"
+#include "files/JournalRecovery.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,9 +11,9 @@
 #include "core/Cp1252.h"
 #include "core/FileIo.h"
 #include "data/ExperimentFile.h"
-#include "data/FileState.h"
+#include "files/FileState.h"
 #include "data/RecordState.h"
-#include "data/RunJournal.h"
+#include "files/RunJournal.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "resources/CommandIds.h"

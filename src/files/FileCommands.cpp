@@ -1,4 +1,4 @@
-#include "data/FileCommands.h"
+#include "files/FileCommands.h"
 
 #include <filesystem>
 #include <optional>
@@ -8,11 +8,11 @@
 #include "core/Cp1252.h"
 #include "core/FileIo.h"
 #include "data/DataPoint.h"
-#include "data/DiskSpace.h"
+#include "files/DiskSpace.h"
 #include "data/ExperimentFile.h"
-#include "data/FileState.h"
+#include "files/FileState.h"
 #include "data/RecordState.h"
-#include "data/RunJournal.h"
+#include "files/RunJournal.h"
 #include "data/TextExport.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
