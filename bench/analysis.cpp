@@ -17,9 +17,8 @@
 #include "analysis/ZoomState.h"
 #include "config/SettingsRecord.h"
 #include "data/DataPoint.h"
-#include "files/FileState.h"
 #include "data/RecordState.h"
-#include "files/RunJournal.h"
+#include "files/Experiment.h"
 #include "graph/GraphView.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "shell/Shell.h"
@@ -43,8 +42,6 @@ class BenchShell final : public TShell {
   void DrawGraphFrame() override {}
   void SetWindowTitle() override {}
   void StoreRecordInMethod() override {}
-  void SelectMethod(int) override {}
-  int LastMethodIndex() const override { return 0; }
 
  private:
   WindowHost& host_;
@@ -53,17 +50,15 @@ class BenchShell final : public TShell {
 struct DragScene {
   HeadlessWindowHost host{kClientWidth, kClientHeight};
   BenchShell shell{host};
-  TFileState files;
-  TRecordState current;
-  TDataPointList points;
+  TExperiment experiment{{}};  // no journal: a drag keeps nothing
   TGraphView graph;
   TPen curvePen;
   TSettingsRecord settings{};
   TMarkState marks;
   TZoomState zoom;
-  TRunJournal journal{{}};  // none: a drag keeps nothing
   TTransitionMark transition;
-  TAnalysisContext context{shell, files, current, points, graph, curvePen, settings, marks, zoom, journal, transition};
+  TAnalysisContext context{shell, experiment, experiment.current(), experiment.points(), graph, curvePen, settings,
+                           marks, zoom, transition};
   DragScene() { graph.Resize(kClientWidth, kClientHeight); }
 };
 

@@ -35,6 +35,7 @@
 #include "platform/MessageBox.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "BareLoop.h"
+#include "support/StateAccess.h"
 
 namespace galvo {
 namespace {
@@ -277,8 +278,8 @@ void BM_RecoverJournal16001_StartUp(benchmark::State& state) {
     state.ResumeTiming();
     app->Start();
     state.PauseTiming();
-    if (app->mainWindow().points.size() != kRunPoints) state.SkipWithError("not recovered");
-    app->mainWindow().journal.Discard();
+    if (testing::PointsOf(app->mainWindow()).size() != kRunPoints) state.SkipWithError("not recovered");
+    testing::ExperimentOf(app->mainWindow()).Abandon();
     app.reset();
     state.ResumeTiming();
   }

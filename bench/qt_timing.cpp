@@ -40,6 +40,7 @@
 #include "host/QtWindowHost.h"
 #include "resources/CommandIds.h"
 #include "QtBenchMain.h"
+#include "support/StateAccess.h"
 
 namespace galvo {
 namespace {
@@ -118,17 +119,17 @@ void RunInTheWindow(benchmark::State& state, const char* timeMax, long double pe
     app.Start();
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
     TMainWindow& w = app.mainWindow();
-    w.current.record.timeMax.Set(timeMax);
-    w.current.record.period = *Real48::FromValue(period);
-    w.current.DeriveValues();
-    const double p = static_cast<double>(w.current.record.period.Value());
+    testing::CurrentOf(w).record.timeMax.Set(timeMax);
+    testing::CurrentOf(w).record.period = *Real48::FromValue(period);
+    testing::CurrentOf(w).DeriveValues();
+    const double p = static_cast<double>(testing::CurrentOf(w).record.period.Value());
 
     std::vector<double> lateness;
     double conversions = 0, bare = 0, runSeconds = 0, turnSeconds = 0;
     double rssBefore = 0, rssAfter = 0, locked = 0, points = 0;
     for (auto _ : state) {
       BusyProcess busy(load);
-      w.files.modified = false;  // no question about the last run's points
+      testing::FilesOf(w).modified = false;  // no question about the last run's points
       host.turnTime = {};
       host.turns = 0;
       host.onTurn = [&](int turn) {
@@ -143,14 +144,14 @@ void RunInTheWindow(benchmark::State& state, const char* timeMax, long double pe
 
       const std::vector<double>& starts = probe.pointStarts();
       for (std::size_t i = 0; i < starts.size(); ++i) {
-        const double due = i == 0 ? 0.0 : static_cast<double>(Real48::FromValueSaturating((i - 1) * static_cast<Extended>(w.current.record.period.Value())).Value());
+        const double due = i == 0 ? 0.0 : static_cast<double>(Real48::FromValueSaturating((i - 1) * static_cast<Extended>(testing::CurrentOf(w).record.period.Value())).Value());
         lateness.push_back((starts[i] - due) * 1e6);
       }
-      const double elapsed = w.run.lastElapsedTime ? static_cast<double>(w.run.lastElapsedTime->Value()) : 0.0;
+      const double elapsed = testing::StateOf(w).run.lastElapsedTime ? static_cast<double>(testing::StateOf(w).run.lastElapsedTime->Value()) : 0.0;
       conversions += static_cast<double>(probe.conversions());
       runSeconds += elapsed;
       turnSeconds += std::chrono::duration<double>(host.turnTime).count();
-      points = static_cast<double>(w.points.size());
+      points = static_cast<double>(testing::PointsOf(w).size());
       bare += static_cast<double>(probe.BareConversions(elapsed));
     }
     std::sort(lateness.begin(), lateness.end());

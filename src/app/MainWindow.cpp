@@ -52,14 +52,18 @@ constexpr std::uint16_t kMainWindowHandle = 1;
 
 }  // namespace
 
+TWindowState::TWindowState(std::filesystem::path journalDirectory)
+    : experiment(std::move(journalDirectory)), programConf(DefaultProgramConfPath()) {}
+
 TMainWindow::TMainWindow(WindowHost& host, Instrument instrument, std::filesystem::path journalDirectory)
-    : journal(std::move(journalDirectory)), programConf(DefaultProgramConfPath()), host_(host), instrument_(instrument) {
+    : TWindowState(std::move(journalDirectory)), host_(host), instrument_(instrument) {
   host_.SetTitle(WindowTitle(""));
   host_.SetMenu(MainMenu());
   host_.SetIcon("ICON_1");
   // The point list exists from construction (a member with its full capacity).
   CreateTopRows();
   LoadConfiguration();
+  TRecordState& current = experiment.current();
   startupProblems.record = UnreadTextsReport(current.record, current.DeriveValues());
   // The data file codec knows its three object types itself; there is no
   // stream registry to fill.
@@ -79,7 +83,7 @@ void TMainWindow::LoadConfiguration() {
   const auto here = std::filesystem::current_path(ec);
   ConfigLoad loaded = LoadConfig(here);
   config = loaded.image;
-  current.record = loaded.current;
+  experiment.current().record = loaded.current;
   settings = loaded.live;
   startupProblems.config = loaded.problem;
 
@@ -94,9 +98,8 @@ void TMainWindow::SetupWindow() {
   host_.CheckMenuItem(cmd::kElectrodeBase + settings.electrodes, true);
   if (settings.slopeAnalysis.Get() == TSettingsRecord::kSlopeAnalysisOn) host_.CheckMenuItem(cmd::kSlopeAnalysis, true);
 
-  files.modified = false;
-  files.untitled = true;
-  files.saveAsFilterIndex = 1;
+  experiment.Clear();
+  fileDialogs.saveAsFilterIndex = 1;
   curvePen = GraphStyleOf(settings).CurvePen();
   printSetup = TPrintSetupRecord::ForOwner(kMainWindowHandle);
   marks.ForgetMarks();
@@ -123,8 +126,8 @@ void TMainWindow::OnCommand(int id) {
 // mark under it), and the read-outs and marks of the old picture go with it.
 void TMainWindow::OnPaint(Surface& surface) {
   const TGraphInputs inputs = GraphInputs();
-  graph.PaintGraph(surface, inputs, points, curvePen, [&](Surface& s) {
-    DrawTransitionMark(s, graph, inputs.style, transition, std::span<const TDataPoint>(points.begin(), points.size()));
+  graph.PaintGraph(surface, inputs, experiment.points(), curvePen, [&](Surface& s) {
+    DrawTransitionMark(s, graph, inputs.style, transition, experiment.pointSpan());
   });
   ForgetPicture();
 }
@@ -141,20 +144,20 @@ void TMainWindow::OnMouse(const MouseEvent& event) {
 
 bool TMainWindow::OnClose() {
   if (!ConfirmDiscard()) return false;
-  journal.Discard();
+  experiment.Abandon();
   return true;
 }
 
 // --- shared helpers ---
 
 bool TMainWindow::ConfirmDiscard() {
-  if (!files.modified) return true;
+  if (!experiment.files().modified) return true;
   switch (ShowUserMessage(msg::kDataNotSaved)) {
     case mb::kIdYes:
       OnCommand(cmd::kSave);
       // The points may go only when they were saved: a cancelled Save-as
       // dialog or a failed write keeps them, as Cancel would.
-      return !files.modified;
+      return !experiment.files().modified;
     case mb::kIdNo:
       return true;
     default:
@@ -163,12 +166,8 @@ bool TMainWindow::ConfirmDiscard() {
 }
 
 void TMainWindow::ClearMeasurement() {
-  points.Clear();
-  journal.Discard();
+  experiment.Clear();
   for (int id : {ids::kTimeField, ids::kPotentialField, ids::kIndexField}) SetStatus(id, "");
-  files.modified = false;
-  files.untitled = true;
-  files.fileTitle.clear();
   SetWindowTitle();
 }
 
@@ -180,7 +179,7 @@ void TMainWindow::New() {
 
 void TMainWindow::Exit() {
   if (!ConfirmDiscard()) return;
-  journal.Discard();
+  experiment.Abandon();
   host_.Destroy();
 }
 
@@ -188,9 +187,7 @@ void TMainWindow::RepaintNow() { host_.RepaintNow(); }
 
 int TMainWindow::ShowUserMessage(int code) { return galvo::ShowUserMessage(host_, code); }
 
-void TMainWindow::StoreRecordInMethod() { galvo::StoreRecordInMethod(config, current.record); }
-
-void TMainWindow::SelectMethod(int slot) { galvo::SelectMethod(MethodContext(), slot); }
+void TMainWindow::StoreRecordInMethod() { galvo::StoreRecordInMethod(config, experiment.current().record); }
 
 void TMainWindow::DrawGraphFrame() {
   // The empty frame of a run: its points replace those the transition was
@@ -206,44 +203,50 @@ void TMainWindow::DrawGraphFrame(Surface& surface) {
 }
 
 TGraphInputs TMainWindow::GraphInputs() const {
+  const TRecordState& current = experiment.current();
   return TGraphInputs{current.timeScale, current.potentialScale, current.record, GraphStyleOf(settings),
                       host_.DesktopColours()};
 }
 
 void TMainWindow::ForgetPicture() {
-  SetStatus(ids::kCurrentField, current.record.current.Get());
+  SetStatus(ids::kCurrentField, experiment.current().record.current.Get());
   for (int id : {ids::kTimeField, ids::kPotentialField, ids::kIndexField}) SetStatus(id, "");
   marks.ForgetMarks();
   zoom.ForgetRubber();
 }
 
-void TMainWindow::SetWindowTitle() { host_.SetTitle(WindowTitle(files.ShownTitle())); }
+void TMainWindow::SetWindowTitle() { host_.SetTitle(WindowTitle(experiment.files().ShownTitle())); }
 
 void TMainWindow::SetStatus(int id, std::string_view text) { host_.SetChildText(id, text); }
 
 TFileCommandContext TMainWindow::FileContext() {
-  return {*this, files, current, points, settings.dialogDirectory, journal};
+  return {*this, experiment, fileDialogs, settings.dialogDirectory, config};
 }
 
-TParameterContext TMainWindow::ParameterContext() { return {*this, current, settings, instrument_}; }
+TParameterContext TMainWindow::ParameterContext() { return {*this, experiment.current(), settings, instrument_}; }
 
 TRunContext TMainWindow::RunContext() {
-  return {*this, files, current, settings, calibration, points, run, graph, curvePen, instrument_, wallClock, journal};
+  return {*this, experiment, settings, calibration, run, graph, curvePen, instrument_, wallClock};
 }
 
-TMethodContext TMainWindow::MethodContext() { return {*this, config, current}; }
+TMethodContext TMainWindow::MethodContext() { return {*this, config, experiment.current()}; }
 
 TCalibrationContext TMainWindow::CalibrationContext() {
   return {*this, calibration, settings.adcInput, instrument_, startDirectory};
 }
-TPrintContext TMainWindow::PrintContext() { return {*this, files, current, points, settings.printLayout, printSetup}; }
-
-TAnalysisContext TMainWindow::AnalysisContext() {
-  return {*this, files, current, points, graph, curvePen, settings, marks, zoom, journal, transition};
+TPrintContext TMainWindow::PrintContext() {
+  return {*this, experiment.files(), experiment.current(), experiment.points(), settings.printLayout, printSetup};
 }
 
-TTransitionContext TMainWindow::TransitionContext() { return {*this, current, points, transition, programConf}; }
+TAnalysisContext TMainWindow::AnalysisContext() {
+  return {*this, experiment, experiment.current(), experiment.points(), graph, curvePen, settings, marks, zoom,
+          transition};
+}
 
-TRecoveryContext TMainWindow::RecoveryContext() { return {*this, files, current, points, journal}; }
+TTransitionContext TMainWindow::TransitionContext() {
+  return {*this, experiment.current(), experiment.points(), transition, programConf};
+}
+
+TRecoveryContext TMainWindow::RecoveryContext() { return {*this, experiment}; }
 
 }  // namespace galvo

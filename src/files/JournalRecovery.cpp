@@ -10,10 +10,7 @@
 
 #include "core/Cp1252.h"
 #include "core/FileIo.h"
-#include "data/ExperimentFile.h"
-#include "files/FileState.h"
-#include "data/RecordState.h"
-#include "files/RunJournal.h"
+#include "files/Experiment.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "resources/CommandIds.h"
@@ -56,22 +53,15 @@ struct TCandidate {
 };
 
 void LoadRecovered(const TRecoveryContext& c, const TLeftJournal& left) {
-  const JournalDecode& d = left.decode;
-  FillPointList(d.points, c.points);
-  c.current.record = d.record;
-  c.current.DeriveTimeScale();
-  c.current.DerivePotentialScale();
-  if (!c.current.DeriveCurrent()) c.shell.ShowUserMessage(msg::kInvalidCurrent);
-  c.shell.SetStatus(ids::kCurrentField, c.current.record.current.Get());
-  c.files.modified = true;
-  c.files.untitled = true;
-  c.files.fileTitle.clear();
+  const TRecovery recovered = c.experiment.RecoverFrom(left.decode);
+  // The old file goes only once this program's journal holds the points.
+  if (recovered.journalKept) ::unlink(left.file.c_str());
+  if (!recovered.currentRead) c.shell.ShowUserMessage(msg::kInvalidCurrent);
+  c.shell.SetStatus(ids::kCurrentField, c.experiment.current().record.current.Get());
   c.shell.SetWindowTitle();
   c.shell.StoreRecordInMethod();
-  // The old file goes only once this program's journal holds the points.
-  if (c.journal.Adopt(d.record, d.points)) ::unlink(left.file.c_str());
   c.shell.RepaintNow();
-  TellJournalProblem(c.shell, c.journal);
+  TellJournalProblem(c.shell, c.experiment);
 }
 
 }  // namespace
@@ -121,8 +111,9 @@ fs::path SetJournalAside(const fs::path& file, std::string& problem) {
 }
 
 void RecoverLeftMeasurements(const TRecoveryContext& c) {
-  if (c.journal.directory().empty()) return;
-  for (const TLeftJournal& left : FindLeftJournals(c.journal.directory())) {
+  const fs::path& directory = c.experiment.journal().directory();
+  if (directory.empty()) return;
+  for (const TLeftJournal& left : FindLeftJournals(directory)) {
     const JournalLock lock(left.file);
     if (!lock.held()) continue;
     const int answer = c.shell.Host().MessageBox(RecoveryQuestion(left.decode), kProgramName, mb::kYesNoQuestion);
@@ -141,8 +132,8 @@ void RecoverLeftMeasurements(const TRecoveryContext& c) {
   }
 }
 
-void TellJournalProblem(TShell& shell, TRunJournal& journal) {
-  const std::string problem = journal.TakeProblem();
+void TellJournalProblem(TShell& shell, TExperiment& experiment) {
+  const std::string problem = experiment.TakeJournalProblem();
   if (problem.empty()) return;
   ShowProblem(shell.Host(), "The measured points are only in memory: the journal that keeps them until they are "
                             "saved could not be written.\n" +
