@@ -127,7 +127,7 @@ void TMainWindow::OnCommand(int id) {
 void TMainWindow::OnPaint(Surface& surface) {
   const TGraphInputs inputs = GraphInputs();
   graph.PaintGraph(surface, inputs, experiment.points(), curvePen, [&](Surface& s) {
-    DrawTransitionMark(s, graph, inputs.style, transition, experiment.pointSpan());
+    DrawTransitionMark(s, graph, inputs.style, transition, experiment.pointsRevision());
   });
   ForgetPicture();
 }
@@ -244,7 +244,7 @@ TAnalysisContext TMainWindow::AnalysisContext() {
 }
 
 TTransitionContext TMainWindow::TransitionContext() {
-  return {*this, experiment.current(), experiment.points(), transition, programConf};
+  return {*this, experiment.current(), experiment.points(), experiment.pointsRevision(), transition, programConf};
 }
 
 TRecoveryContext TMainWindow::RecoveryContext() { return {*this, experiment}; }

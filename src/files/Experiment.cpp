@@ -10,6 +10,7 @@ TExperiment::TExperiment(std::filesystem::path journalDirectory) : journal_(std:
 
 void TExperiment::Clear() {
   points_.Clear();
+  ++pointsRevision_;
   journal_.Discard();
   files_.modified = false;
   files_.untitled = true;
@@ -32,6 +33,7 @@ bool TExperiment::TakeRecord(const TMeasurementRecord& record) {
 TFileReplacement TExperiment::ReplaceWithFile() {
   journal_.Discard();
   TFileReplacement result{LoadExperiment(files_.filePath, points_)};
+  ++pointsRevision_;
   if (result.load.ok()) result.currentRead = TakeRecord(result.load.decode.record);
   files_.modified = false;
   files_.untitled = !result.load.ok();
@@ -56,6 +58,7 @@ TDataPointList& TExperiment::BeginRun() {
   files_.modified = true;
   files_.untitled = true;
   points_.Clear();
+  ++pointsRevision_;
   // The record as the run starts it, before a single point.
   journal_.Begin(current_.record);
   return points_;
@@ -65,6 +68,7 @@ void TExperiment::EndRun() { journal_.WriteNow(); }
 
 void TExperiment::CorrectPoint(std::size_t index, Real48 potential) {
   points_[index].potential = potential;
+  ++pointsRevision_;
   files_.modified = true;
   // A crash must not lose the correction either.
   journal_.KeepCorrection(current_.record, pointSpan(), index);
@@ -73,6 +77,7 @@ void TExperiment::CorrectPoint(std::size_t index, Real48 potential) {
 TRecovery TExperiment::RecoverFrom(const JournalDecode& journal) {
   TRecovery result;
   FillPointList(journal.points, points_);
+  ++pointsRevision_;
   result.currentRead = TakeRecord(journal.record);
   files_.modified = true;
   files_.untitled = true;

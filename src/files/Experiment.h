@@ -12,6 +12,7 @@
 // change no point and no flag), through current().
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -52,6 +53,9 @@ class TExperiment {
   std::span<const TDataPoint> pointSpan() const { return {points_.begin(), points_.size()}; }
   const TFileState& files() const { return files_; }
   const TRunJournal& journal() const { return journal_; }
+  // Changes with every step that changes the points (and only then), so
+  // whatever was found on them can tell they are still the same.
+  std::uint64_t pointsRevision() const { return pointsRevision_; }
 
   // No points and no file: nothing to save, nothing journalled. The record
   // stays (it is the method's).
@@ -109,6 +113,7 @@ class TExperiment {
   TDataPointList points_;
   TFileState files_;
   TRunJournal journal_;
+  std::uint64_t pointsRevision_ = 0;
 };
 
 }  // namespace galvo

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -81,6 +82,7 @@ struct TStepCase {
   bool modified;
   bool untitled;
   bool journalled;
+  bool pointsChanged;  // what was found on the points before no longer holds
 };
 
 void PrintTo(const TStepCase& c, std::ostream* os) { *os << c.step; }
@@ -89,7 +91,9 @@ class ExperimentStepTest : public ExperimentTest, public ::testing::WithParamInt
 
 TEST_P(ExperimentStepTest, FlagsAndJournalFollowThePoints) {
   const TStepCase& c = GetParam();
+  const std::uint64_t revision = experiment.pointsRevision();
   c.run(*this, experiment);
+  EXPECT_EQ(experiment.pointsRevision() != revision, c.pointsChanged);
   EXPECT_EQ(experiment.points().size(), c.points);
   EXPECT_EQ(experiment.files().modified, c.modified);
   EXPECT_EQ(experiment.files().untitled, c.untitled);
@@ -101,38 +105,38 @@ TEST_P(ExperimentStepTest, FlagsAndJournalFollowThePoints) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, ExperimentStepTest,
     ::testing::Values(
-        TStepCase{"Run", [](ExperimentTest&, TExperiment&) {}, 3, true, true, true},
-        TStepCase{"Clear", [](ExperimentTest&, TExperiment& e) { e.Clear(); }, 0, false, true, false},
+        TStepCase{"Run", [](ExperimentTest&, TExperiment&) {}, 3, true, true, true, false},
+        TStepCase{"Clear", [](ExperimentTest&, TExperiment& e) { e.Clear(); }, 0, false, true, false, true},
         TStepCase{"Save",
                   [](ExperimentTest& f, TExperiment& e) {
                     f.Name(f.scratch / "run.gvt");
                     ASSERT_TRUE(e.SaveToFile().ok());
                   },
-                  3, false, false, false},
+                  3, false, false, false, false},
         TStepCase{"FailedSave",
                   [](ExperimentTest& f, TExperiment& e) {
                     f.Name(f.scratch / "missing" / "run.gvt");
                     EXPECT_FALSE(e.SaveToFile().ok());
                   },
-                  3, true, true, true},
+                  3, true, true, true, false},
         TStepCase{"Open",
                   [](ExperimentTest& f, TExperiment& e) {
                     f.Name(f.scratch / "file.gvt");
                     EXPECT_TRUE(e.ReplaceWithFile().load.ok());
                   },
-                  2, false, false, false},
+                  2, false, false, false, true},
         TStepCase{"OpenRefused",
                   [](ExperimentTest& f, TExperiment& e) {
                     f.Name(f.scratch / "damaged.gvt");
                     EXPECT_FALSE(e.ReplaceWithFile().load.ok());
                   },
-                  0, false, true, false},
+                  0, false, true, false, true},
         TStepCase{"Export",
                   [](ExperimentTest& f, TExperiment& e) { ASSERT_TRUE(e.ExportText(f.scratch / "run.txt").ok()); },
-                  3, true, true, true},
+                  3, true, true, true, false},
         TStepCase{"Correct", [](ExperimentTest&, TExperiment& e) { e.CorrectPoint(1, *Real48::FromValue(0.75L)); }, 3,
-                  true, true, true},
-        TStepCase{"Abandon", [](ExperimentTest&, TExperiment& e) { e.Abandon(); }, 3, true, true, false},
+                  true, true, true, true},
+        TStepCase{"Abandon", [](ExperimentTest&, TExperiment& e) { e.Abandon(); }, 3, true, true, false, false},
         TStepCase{"Recover",
                   [](ExperimentTest&, TExperiment& e) {
                     JournalDecode left;
@@ -141,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     left.points = Points(4, 0.1L);
                     EXPECT_TRUE(e.RecoverFrom(left).journalKept);
                   },
-                  4, true, true, true}),
+                  4, true, true, true, true}),
     [](const ::testing::TestParamInfo<TStepCase>& c) { return std::string(c.param.step); });
 
 TEST_F(ExperimentTest, SaveWritesThePointsAndRecordAndAfterwardsACorrectionIsJournalledAgain) {
