@@ -17,9 +17,8 @@
 #include "analysis/ZoomState.h"
 #include "config/SettingsRecord.h"
 #include "data/DataPoint.h"
-#include "data/FileState.h"
 #include "data/RecordState.h"
-#include "data/RunJournal.h"
+#include "files/Experiment.h"
 #include "graph/GraphView.h"
 #include "graph/ReferenceCurves.h"
 #include "platform/headless/HeadlessWindowHost.h"
@@ -44,8 +43,6 @@ class BenchShell final : public TShell {
   void DrawGraphFrame() override {}
   void SetWindowTitle() override {}
   void StoreRecordInMethod() override {}
-  void SelectMethod(int) override {}
-  int LastMethodIndex() const override { return 0; }
 
  private:
   WindowHost& host_;
@@ -54,18 +51,16 @@ class BenchShell final : public TShell {
 struct DragScene {
   HeadlessWindowHost host{kClientWidth, kClientHeight};
   BenchShell shell{host};
-  TFileState files;
-  TRecordState current;
-  TDataPointList points;
+  TExperiment experiment{{}};  // no journal: a drag keeps nothing
   TGraphView graph;
   TPen curvePen;
   TSettingsRecord settings{};
   TMarkState marks;
   TZoomState zoom;
-  TRunJournal journal{{}};  // none: a drag keeps nothing
   TTransitionMark transition;
   TReferenceCurves references;
-  TAnalysisContext context{shell, files, current, points, graph, curvePen, settings, marks, zoom, journal, transition, references};
+  TAnalysisContext context{shell, experiment, experiment.current(), experiment.points(), graph, curvePen, settings,
+                           marks, zoom, transition, references};
   DragScene() { graph.Resize(kClientWidth, kClientHeight); }
 };
 

@@ -30,14 +30,15 @@
 #include "core/FileIo.h"
 #include "data/DataPoint.h"
 #include "data/JournalFile.h"
-#include "data/JournalRecovery.h"
-#include "data/RunJournal.h"
+#include "files/JournalRecovery.h"
+#include "files/RunJournal.h"
 #include "drivers/sim/SimulatedInstrument.h"
 #include "measure/Acquisition.h"
 #include "measure/RunValues.h"
 #include "platform/MessageBox.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "BareLoop.h"
+#include "support/StateAccess.h"
 
 namespace galvo {
 namespace {
@@ -288,8 +289,8 @@ void BM_RecoverJournal16001_StartUp(benchmark::State& state) {
     state.ResumeTiming();
     app->Start();
     state.PauseTiming();
-    if (app->mainWindow().points.size() != kRunPoints) state.SkipWithError("not recovered");
-    app->mainWindow().journal.Discard();
+    if (testing::PointsOf(app->mainWindow()).size() != kRunPoints) state.SkipWithError("not recovered");
+    testing::ExperimentOf(app->mainWindow()).Abandon();
     app.reset();
     state.ResumeTiming();
   }

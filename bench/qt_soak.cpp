@@ -32,6 +32,7 @@
 #include "drivers/sim/SimulatedInstrument.h"
 #include "host/QtWindowHost.h"
 #include "resources/CommandIds.h"
+#include "support/StateAccess.h"
 
 namespace galvo {
 namespace {
@@ -119,9 +120,9 @@ int main(int argc, char** argv) {
   host.Show();
   app.Start();
   TMainWindow& w = app.mainWindow();
-  w.current.record.timeMax.Set("1 s");
-  w.current.record.period = *Real48::FromValue(0.01L);
-  w.current.DeriveValues();
+  testing::CurrentOf(w).record.timeMax.Set("1 s");
+  testing::CurrentOf(w).record.period = *Real48::FromValue(0.01L);
+  testing::CurrentOf(w).DeriveValues();
 
   std::vector<long> withDialogs, withoutDialogs;
   const fs::path file = dir.path() / "soak.gvt";
@@ -144,11 +145,11 @@ int main(int argc, char** argv) {
     } else {
       // A run leaves its points untitled; the file it was saved to before
       // is named again, as after a Save as.
-      w.files.untitled = false;
+      testing::FilesOf(w).untitled = false;
       w.OnCommand(cmd::kSave);
     }
     QCoreApplication::processEvents();
-    if (w.files.modified) {
+    if (testing::FilesOf(w).modified) {
       std::fprintf(stderr, "cycle %d: the points were not saved\n", i);
       return 1;
     }

@@ -50,6 +50,7 @@
 #include "host/QtWindowHost.h"
 #include "resources/CommandIds.h"
 #include "QtBenchMain.h"
+#include "support/StateAccess.h"
 
 namespace galvo {
 namespace {
@@ -146,18 +147,18 @@ class ProgramUnderTest {
     app_.Start();
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
     TMainWindow& w = app_.mainWindow();
-    w.current.record.timeMax.Set(timeMax);
-    w.current.record.period = *Real48::FromValue(period);
-    w.current.DeriveValues();
+    testing::CurrentOf(w).record.timeMax.Set(timeMax);
+    testing::CurrentOf(w).record.period = *Real48::FromValue(period);
+    testing::CurrentOf(w).DeriveValues();
   }
 
-  double Period() { return static_cast<double>(app_.mainWindow().current.record.period.Value()); }
-  double Duration() { return static_cast<double>(app_.mainWindow().current.timeScale.maximum.Value()); }
+  double Period() { return static_cast<double>(testing::CurrentOf(app_.mainWindow()).record.period.Value()); }
+  double Duration() { return static_cast<double>(testing::CurrentOf(app_.mainWindow()).timeScale.maximum.Value()); }
 
   // conversions / elapsed of the run, and everything but its efficiency.
   RunFigures Run(double& conversionsPerSecond) {
     TMainWindow& w = app_.mainWindow();
-    w.files.modified = false;  // no question about the last run's points
+    testing::FilesOf(w).modified = false;  // no question about the last run's points
     RunFigures f;
     host_.turnTime = {};
     host_.turns = 0;
@@ -172,7 +173,7 @@ class ProgramUnderTest {
     f.lockedAfterKb = static_cast<double>(StatusKilobytes("VmLck"));
     host_.onTurn = nullptr;
 
-    const Extended p = w.current.record.period.Value();
+    const Extended p = testing::CurrentOf(w).record.period.Value();
     const std::vector<double>& starts = probe_.pointStarts();
     std::vector<double> lateness;
     lateness.reserve(starts.size());
@@ -190,7 +191,7 @@ class ProgramUnderTest {
     f.lateMedianUs = Percentile(lateness, 0.5);
     f.lateP99Pct = Percentile(lateness, 0.99) / periodUs * 100;
     f.lateMaxPct = f.lateMaxUs / periodUs * 100;
-    const double elapsed = w.run.lastElapsedTime ? static_cast<double>(w.run.lastElapsedTime->Value()) : 0.0;
+    const double elapsed = testing::StateOf(w).run.lastElapsedTime ? static_cast<double>(testing::StateOf(w).run.lastElapsedTime->Value()) : 0.0;
     f.windowPct = elapsed > 0 ? std::chrono::duration<double>(host_.turnTime).count() / elapsed * 100 : 0;
     conversionsPerSecond = elapsed > 0 ? static_cast<double>(probe_.conversions()) / elapsed : 0;
     return f;
@@ -326,7 +327,7 @@ void RunInTheWindow(benchmark::State& state, const char* regime, const char* tim
 // Four earlier runs of 16001 points each across the whole graph, as
 // "Compare with..." shows them.
 void AddFourReferenceCurves(TMainWindow& w) {
-  const Extended tMax = w.current.timeScale.maximum.Value();
+  const Extended tMax = testing::CurrentOf(w).timeScale.maximum.Value();
   for (int k = 0; k < 4; ++k) {
     std::vector<TDataPoint> run;
     run.reserve(16001);
@@ -335,7 +336,7 @@ void AddFourReferenceCurves(TMainWindow& w) {
       const Extended u = 0.8L * std::sin(static_cast<double>(i) / 700 + k) * (1 - 0.2L * k);
       run.push_back({Real48::FromValueSaturating(t), Real48::FromValueSaturating(u)});
     }
-    w.references.Add("run" + std::to_string(k) + ".gvt", std::move(run), GraphStyleOf(w.settings));
+    testing::StateOf(w).references.Add("run" + std::to_string(k) + ".gvt", std::move(run), GraphStyleOf(testing::StateOf(w).settings));
   }
 }
 
@@ -365,10 +366,10 @@ void BM_LiveCurveOverReferenceCurves(benchmark::State& state) {
     app.Start();
     for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
     TMainWindow& w = app.mainWindow();
-    w.current.record.timeMax.Set("10 s");
-    w.current.record.period = *Real48::FromValue(0.01L);
-    w.current.DeriveValues();
-    const Extended p = w.current.record.period.Value();
+    testing::CurrentOf(w).record.timeMax.Set("10 s");
+    testing::CurrentOf(w).record.period = *Real48::FromValue(0.01L);
+    testing::CurrentOf(w).DeriveValues();
+    const Extended p = testing::CurrentOf(w).record.period.Value();
 
     std::vector<double> lateness[2];
     double turnSeconds[2] = {0, 0}, runSeconds[2] = {0, 0};
@@ -376,9 +377,9 @@ void BM_LiveCurveOverReferenceCurves(benchmark::State& state) {
     for (auto _ : state) {
       for (int turn = 0; turn < 2; ++turn) {
         const int with = (turn == 0) == withFirst ? 1 : 0;
-        w.references.Clear();
+        testing::StateOf(w).references.Clear();
         if (with) AddFourReferenceCurves(w);
-        w.files.modified = false;
+        testing::FilesOf(w).modified = false;
         host.turnTime = {};
         probe.Record();
         w.OnCommand(cmd::kRun);
@@ -389,7 +390,7 @@ void BM_LiveCurveOverReferenceCurves(benchmark::State& state) {
           lateness[with].push_back((starts[i] - due) * 1e6);
         }
         turnSeconds[with] += std::chrono::duration<double>(host.turnTime).count();
-        runSeconds[with] += w.run.lastElapsedTime ? static_cast<double>(w.run.lastElapsedTime->Value()) : 0.0;
+        runSeconds[with] += testing::StateOf(w).run.lastElapsedTime ? static_cast<double>(testing::StateOf(w).run.lastElapsedTime->Value()) : 0.0;
       }
       withFirst = !withFirst;
     }
@@ -406,7 +407,7 @@ void BM_LiveCurveOverReferenceCurves(benchmark::State& state) {
     state.counters["window_with_over_without"] = windowWith / windowWithout;
     const bool met = medianWith <= medianWithout * 1.05 && windowWith <= windowWithout * 1.05;
     state.SetLabel(std::string("goal: with four reference curves within 5 % of without: ") + (met ? "met" : "short"));
-    w.references.Clear();
+    testing::StateOf(w).references.Clear();
   }
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(scratch);

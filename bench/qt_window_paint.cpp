@@ -45,6 +45,7 @@
 #include "host/QtTextRenderer.h"
 #include "platform/RasterSurface.h"
 #include "QtBenchMain.h"
+#include "support/StateAccess.h"
 
 namespace galvo {
 namespace {
@@ -68,12 +69,12 @@ class ProgramWindow {
     host_.Show();
     app_->Start();
     TMainWindow& w = app_->mainWindow();
-    w.current.record.timeMax.Set("160 s");
-    w.current.DeriveValues();
+    testing::CurrentOf(w).record.timeMax.Set("160 s");
+    testing::CurrentOf(w).DeriveValues();
     for (int i = 0; i < kPoints; ++i) {
       const Extended t = i * 0.01L;
       const Extended u = 0.6L * std::tanh((t - 80.0L) / 10.0L) + 0.002L * std::sin(t * 37.0L);
-      w.points.Append({*Real48::FromValue(t), *Real48::FromValue(u)});
+      testing::PointsOf(w).Append({*Real48::FromValue(t), *Real48::FromValue(u)});
     }
     Settle();
   }
@@ -124,15 +125,15 @@ ProgramWindow& TheWindow() {
 class PainterWidget final : public QWidget {
  public:
   explicit PainterWidget(ProgramWindow& program)
-      : image_(program.canvas().size(), QImage::Format_RGB32), graph_(program.window().graph.GraphRect()) {
+      : image_(program.canvas().size(), QImage::Format_RGB32), graph_(testing::StateOf(program.window()).graph.GraphRect()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(program.canvas().size());
     const TMainWindow& w = program.window();
-    for (const TDataPoint& p : w.points) points_.push_back({static_cast<double>(p.time.Value()), static_cast<double>(p.potential.Value())});
-    tMin_ = static_cast<double>(w.current.timeScale.minimum.Value());
-    tMax_ = static_cast<double>(w.current.timeScale.maximum.Value());
-    uMin_ = static_cast<double>(w.current.potentialScale.minimum.Value());
-    uMax_ = static_cast<double>(w.current.potentialScale.maximum.Value());
+    for (const TDataPoint& p : testing::PointsOf(w)) points_.push_back({static_cast<double>(p.time.Value()), static_cast<double>(p.potential.Value())});
+    tMin_ = static_cast<double>(testing::CurrentOf(w).timeScale.minimum.Value());
+    tMax_ = static_cast<double>(testing::CurrentOf(w).timeScale.maximum.Value());
+    uMin_ = static_cast<double>(testing::CurrentOf(w).potentialScale.minimum.Value());
+    uMax_ = static_cast<double>(testing::CurrentOf(w).potentialScale.maximum.Value());
     setFont(WindowFont());
     CopyChildren(program.canvas());
     show();
@@ -229,15 +230,15 @@ class PainterWidget final : public QWidget {
 // flushed to the screen like the window.
 class PolylineWidget final : public QWidget {
  public:
-  explicit PolylineWidget(ProgramWindow& program) : graph_(program.window().graph.GraphRect()) {
+  explicit PolylineWidget(ProgramWindow& program) : graph_(testing::StateOf(program.window()).graph.GraphRect()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(program.canvas().size());
     const TMainWindow& w = program.window();
-    for (const TDataPoint& p : w.points) points_.push_back({static_cast<double>(p.time.Value()), static_cast<double>(p.potential.Value())});
-    tMin_ = static_cast<double>(w.current.timeScale.minimum.Value());
-    tMax_ = static_cast<double>(w.current.timeScale.maximum.Value());
-    uMin_ = static_cast<double>(w.current.potentialScale.minimum.Value());
-    uMax_ = static_cast<double>(w.current.potentialScale.maximum.Value());
+    for (const TDataPoint& p : testing::PointsOf(w)) points_.push_back({static_cast<double>(p.time.Value()), static_cast<double>(p.potential.Value())});
+    tMin_ = static_cast<double>(testing::CurrentOf(w).timeScale.minimum.Value());
+    tMax_ = static_cast<double>(testing::CurrentOf(w).timeScale.maximum.Value());
+    uMin_ = static_cast<double>(testing::CurrentOf(w).potentialScale.minimum.Value());
+    uMax_ = static_cast<double>(testing::CurrentOf(w).potentialScale.maximum.Value());
     show();
   }
 

@@ -29,6 +29,7 @@
 #include "drivers/sim/SimulatedInstrument.h"
 #include "platform/MessageBox.h"
 #include "platform/headless/HeadlessWindowHost.h"
+#include "support/StateAccess.h"
 
 namespace galvo {
 namespace {
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
     host.PumpPaint();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     samples.push_back({took.count(), ProcessorSeconds() - processorStart, ResidentKiB(), OpenDescriptors(),
-                       app.mainWindow().points.size()});
+                       testing::PointsOf(app.mainWindow()).size()});
   }
 
   // The means of the first and of the last ten runs beside the single runs:

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (std::size_t i = 0; i < TConfigRecord::kSize; ++i)
         Require(written.bytes[i] == data[i], "\"&Config write\" gives back the record read");
     }
-    for (int slot = 0; slot <= app.mainWindow().config.lastMethodIndex; ++slot) {
+    for (int slot = 0; slot <= TStateAccess::Of(app.mainWindow()).config.lastMethodIndex; ++slot) {
       host.SendCommand(MethodCommand(slot));
       host.PumpPaint();
     }

@@ -12,7 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/MeasurementApp.h"
 #include "conf/ProgramConf.h"
-#include "data/RunJournal.h"
+#include "files/RunJournal.h"
 #include "drivers/InstrumentChoice.h"
 #include "host/ProgramEntry.h"
 #include "host/QtWindowHost.h"

@@ -15,10 +15,9 @@
 #include "config/SettingsRecord.h"
 #include "core/Real48.h"
 #include "data/DataPoint.h"
-#include "data/FileState.h"
-#include "data/JournalRecovery.h"
 #include "data/RecordState.h"
-#include "data/RunJournal.h"
+#include "files/Experiment.h"
+#include "files/JournalRecovery.h"
 #include "graph/GraphStyle.h"
 #include "graph/GraphView.h"
 #include "graph/ReferenceCurves.h"
@@ -90,7 +89,7 @@ void SetFirstMark(const TAnalysisContext& c, int x) {
 void MovePointToCursor(const TAnalysisContext& c, int y) {
   TMarkState& marks = c.marks;
   const std::size_t index = static_cast<std::size_t>(marks.firstIndex);
-  TDataPoint& p = c.points[index];
+  const TDataPoint& p = c.points[index];
   const Real48 corrected = Real48::FromValueSaturating(c.graph.U(y));
   const TRect& r = c.graph.GraphRect();
   const bool secondOnSamePoint = marks.secondMarkPresent && marks.secondIndex == marks.firstIndex;
@@ -102,7 +101,7 @@ void MovePointToCursor(const TAnalysisContext& c, int y) {
     if (marks.secondMarkPresent) InvertCross(*surface, r, marks.secondMark);
     InvertShownRubber(*surface, c.zoom);  // a right drag may be going on
     TRect changed = SegmentsBox(c, index);
-    p.potential = corrected;
+    c.experiment.CorrectPoint(index, corrected);
     changed = Union(changed, SegmentsBox(c, index));
     // The transition was found on the points before the correction.
     if (c.transition.Shown()) {
@@ -119,10 +118,7 @@ void MovePointToCursor(const TAnalysisContext& c, int y) {
     InvertCross(*surface, r, marks.firstMark);
     if (marks.secondMarkPresent) InvertCross(*surface, r, marks.secondMark);
   }
-  c.files.modified = true;
-  // A crash must not lose the correction either.
-  c.journal.KeepCorrection(c.current.record, std::span<const TDataPoint>(c.points.begin(), c.points.size()), index);
-  TellJournalProblem(c.shell, c.journal);
+  TellJournalProblem(c.shell, c.experiment);
   // Only the potential read-out follows the correction: the time and index
   // fields keep what they show (the second point, after a second mark) and
   // field 906 keeps its result.

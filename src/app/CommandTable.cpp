@@ -8,8 +8,8 @@
 #include "calib/PotentialCalibrationDialog.h"
 #include "chrono/TransitionCommand.h"
 #include "config/MethodCommands.h"
-#include "data/DescriptionDialog.h"
-#include "data/FileCommands.h"
+#include "files/DescriptionDialog.h"
+#include "files/FileCommands.h"
 #include "graph/AxisDialogs.h"
 #include "graph/FitAxes.h"
 #include "graph/CompareCommands.h"
@@ -34,9 +34,13 @@ struct TCommandEntry {
   CommandHandler handler;
 };
 
+TWindowState& State(TMainWindow& w) { return TStateAccess::Of(w); }
+// The record the dialogs and the methods edit.
+TRecordState& Current(TMainWindow& w) { return State(w).experiment.current(); }
+
 template <std::uint8_t N>
 void SetElectrodesCommand(TMainWindow& w) {
-  SetElectrodes(w.Host(), w.settings, N);
+  SetElectrodes(w.Host(), State(w).settings, N);
 }
 
 template <int Slot>
@@ -50,7 +54,7 @@ constexpr std::array kCommands{
     TCommandEntry{cmd::kOpen, [](TMainWindow& w) { OpenCommand(w.FileContext()); }},
     TCommandEntry{cmd::kSave, [](TMainWindow& w) { SaveCommand(w.FileContext()); }},
     TCommandEntry{cmd::kSaveAs, [](TMainWindow& w) { SaveAsCommand(w.FileContext()); }},
-    TCommandEntry{cmd::kPageSetup, [](TMainWindow& w) { RunPageSetup(w, w.settings.printLayout); }},
+    TCommandEntry{cmd::kPageSetup, [](TMainWindow& w) { RunPageSetup(w, State(w).settings.printLayout); }},
     TCommandEntry{cmd::kPrint, [](TMainWindow& w) {
                     TPrintContext c = w.PrintContext();
                     PrintExperiment(c);
@@ -59,17 +63,17 @@ constexpr std::array kCommands{
     TCommandEntry{cmd::kExit, ExitCommand},
     TCommandEntry{cmd::kRun, [](TMainWindow& w) { RunMeasurement(w.RunContext()); }},
     TCommandEntry{cmd::kParameters, [](TMainWindow& w) { EditParameters(w.ParameterContext()); }},
-    TCommandEntry{cmd::kDescription, [](TMainWindow& w) { EditDescription(w, w.current.record); }},
-    TCommandEntry{cmd::kTimeAxis, [](TMainWindow& w) { EditTimeAxis(w, w.current); }},
-    TCommandEntry{cmd::kPotentialAxis, [](TMainWindow& w) { EditPotentialAxis(w, w.current); }},
-    TCommandEntry{cmd::kCurrent, [](TMainWindow& w) { EditCurrent(w, w.current); }},
-    TCommandEntry{cmd::kPeriod, [](TMainWindow& w) { EditPeriod(w, w.current); }},
+    TCommandEntry{cmd::kDescription, [](TMainWindow& w) { EditDescription(w, Current(w).record); }},
+    TCommandEntry{cmd::kTimeAxis, [](TMainWindow& w) { EditTimeAxis(w, Current(w)); }},
+    TCommandEntry{cmd::kPotentialAxis, [](TMainWindow& w) { EditPotentialAxis(w, Current(w)); }},
+    TCommandEntry{cmd::kCurrent, [](TMainWindow& w) { EditCurrent(w, Current(w)); }},
+    TCommandEntry{cmd::kPeriod, [](TMainWindow& w) { EditPeriod(w, Current(w)); }},
     TCommandEntry{cmd::kTwoElectrodes, SetElectrodesCommand<2>},
     TCommandEntry{cmd::kThreeElectrodes, SetElectrodesCommand<3>},
     TCommandEntry{cmd::kFourElectrodes, SetElectrodesCommand<4>},
-    TCommandEntry{cmd::kSlopeAnalysis, [](TMainWindow& w) { ToggleSlopeAnalysis(w.Host(), w.settings); }},
+    TCommandEntry{cmd::kSlopeAnalysis, [](TMainWindow& w) { ToggleSlopeAnalysis(w.Host(), State(w).settings); }},
     TCommandEntry{cmd::kPotentialLimits,
-                  [](TMainWindow& w) { EditPotentialLimits(w, w.limits, w.programConfPath); }},
+                  [](TMainWindow& w) { EditPotentialLimits(w, State(w).limits, State(w).programConf); }},
     TCommandEntry{cmd::kInsertMethod, [](TMainWindow& w) { InsertMethod(w.MethodContext()); }},
     TCommandEntry{cmd::kDeleteMethod, [](TMainWindow& w) { DeleteMethod(w.MethodContext()); }},
     TCommandEntry{MethodCommand(9), SelectMethodCommand<9>},
@@ -84,20 +88,20 @@ constexpr std::array kCommands{
     TCommandEntry{MethodCommand(0), SelectMethodCommand<0>},
     TCommandEntry{cmd::kPotentialCalibration, [](TMainWindow& w) { RunPotentialCalibration(w.CalibrationContext()); }},
     TCommandEntry{cmd::kCurrentCalibration, [](TMainWindow& w) { RunCurrentCalibration(w.CalibrationContext()); }},
-    TCommandEntry{cmd::kAdcSetup, [](TMainWindow& w) { SelectAdcInput(w, w.instrument(), w.settings); }},
+    TCommandEntry{cmd::kAdcSetup, [](TMainWindow& w) { SelectAdcInput(w, w.instrument(), State(w).settings); }},
     TCommandEntry{cmd::kGraphSetup, [](TMainWindow& w) {
-                    EditGraphSetup(w, w.settings, w.curvePen);
-                    if (w.references.Recolour(GraphStyleOf(w.settings))) w.RepaintNow();
+                    EditGraphSetup(w, State(w).settings, State(w).curvePen);
+                    if (State(w).references.Recolour(GraphStyleOf(State(w).settings))) w.RepaintNow();
                   }},
     TCommandEntry{cmd::kCompareWith,
-                  [](TMainWindow& w) { CompareWith(w.FileContext(), w.references, GraphStyleOf(w.settings)); }},
-    TCommandEntry{cmd::kClearComparison, [](TMainWindow& w) { ClearComparison(w, w.references); }},
+                  [](TMainWindow& w) { CompareWith(w.FileContext(), State(w).references, GraphStyleOf(State(w).settings)); }},
+    TCommandEntry{cmd::kClearComparison, [](TMainWindow& w) { ClearComparison(w, State(w).references); }},
     TCommandEntry{cmd::kHelpIndex, HelpIndexCommand},
     TCommandEntry{cmd::kModuleInfo, [](TMainWindow& w) { RunModuleTest(w, w.instrument()); }},
     TCommandEntry{cmd::kAbout, AboutCommand},
     TCommandEntry{cmd::kTransitionTime, [](TMainWindow& w) { ShowTransitionTime(w.TransitionContext()); }},
-    TCommandEntry{cmd::kCellConstants, [](TMainWindow& w) { EditCellConstants(w, w.programConf); }},
-    TCommandEntry{cmd::kFitAxesToData, [](TMainWindow& w) { FitAxesToData(w, w.current, w.points); }},
+    TCommandEntry{cmd::kCellConstants, [](TMainWindow& w) { EditCellConstants(w, State(w).programConf); }},
+    TCommandEntry{cmd::kFitAxesToData, [](TMainWindow& w) { FitAxesToData(w, Current(w), State(w).experiment.points()); }},
 };
 
 }  // namespace

@@ -19,14 +19,18 @@ constexpr std::uint16_t kMainWindowHandle = 1;
 
 }  // namespace
 
+TWindowState::TWindowState(TJournalPlace journalPlace)
+    : experiment(std::move(journalPlace)), programConf(DefaultProgramConfPath()) {}
+
 TMainWindow::TMainWindow(WindowHost& host, Instrument instrument, TJournalPlace journalPlace)
-    : journal(std::move(journalPlace)), programConf(DefaultProgramConfPath()), host_(host), instrument_(instrument) {
+    : TWindowState(std::move(journalPlace)), host_(host), instrument_(instrument) {
   host_.SetTitle(WindowTitle(""));
   host_.SetMenu(MainMenu());
   host_.SetIcon("ICON_1");
   // The point list exists from construction (a member with its full capacity).
   CreateTopRows();
   LoadConfiguration();
+  TRecordState& current = experiment.current();
   startupProblems.record = UnreadTextsReport(current.record, current.DeriveValues());
   // The data file codec knows its three object types itself; there is no
   // stream registry to fill.
@@ -46,7 +50,7 @@ void TMainWindow::LoadConfiguration() {
   const auto here = std::filesystem::current_path(ec);
   ConfigLoad loaded = LoadConfig(here);
   config = loaded.image;
-  current.record = loaded.current;
+  experiment.current().record = loaded.current;
   settings = loaded.live;
   startupProblems.config = loaded.problem;
 
@@ -54,9 +58,8 @@ void TMainWindow::LoadConfiguration() {
   calibration = cal.table;
   startupProblems.calibration = cal.problem;
 
-  programConfPath = DefaultProgramConfPath();
-  if (!programConfPath.empty()) {
-    const ProgramConfLoad conf = ReadProgramConf(programConfPath);
+  if (!programConf.empty()) {
+    const ProgramConfLoad conf = ReadProgramConf(programConf);
     TPotentialLimitsLoad read = ReadPotentialLimits(conf.conf);
     limits = read.limits;
     read.messages.insert(read.messages.begin(), conf.messages.begin(), conf.messages.end());
@@ -71,9 +74,8 @@ void TMainWindow::SetupWindow() {
   host_.CheckMenuItem(cmd::kElectrodeBase + settings.electrodes, true);
   if (settings.slopeAnalysis.Get() == TSettingsRecord::kSlopeAnalysisOn) host_.CheckMenuItem(cmd::kSlopeAnalysis, true);
 
-  files.modified = false;
-  files.untitled = true;
-  files.saveAsFilterIndex = 1;
+  experiment.Clear();
+  fileDialogs.saveAsFilterIndex = 1;
   curvePen = GraphStyleOf(settings).CurvePen();
   printSetup = TPrintSetupRecord::ForOwner(kMainWindowHandle);
   marks.ForgetMarks();
@@ -101,8 +103,8 @@ void TMainWindow::OnCommand(int id) {
 // mark under it), and the read-outs and marks of the old picture go with it.
 void TMainWindow::OnPaint(Surface& surface) {
   const TGraphInputs inputs = GraphInputs();
-  graph.PaintGraph(surface, inputs, points, curvePen, [&](Surface& s) {
-    DrawTransitionMark(s, graph, inputs.style, transition, std::span<const TDataPoint>(points.begin(), points.size()));
+  graph.PaintGraph(surface, inputs, experiment.points(), curvePen, [&](Surface& s) {
+    DrawTransitionMark(s, graph, inputs.style, transition, experiment.pointsRevision());
   });
   ForgetPicture();
 }
@@ -119,20 +121,20 @@ void TMainWindow::OnMouse(const MouseEvent& event) {
 
 bool TMainWindow::OnClose() {
   if (!ConfirmDiscard()) return false;
-  journal.Discard();
+  experiment.Abandon();
   return true;
 }
 
 // --- shared helpers ---
 
 bool TMainWindow::ConfirmDiscard() {
-  if (!files.modified) return true;
+  if (!experiment.files().modified) return true;
   switch (ShowUserMessage(msg::kDataNotSaved)) {
     case mb::kIdYes:
       OnCommand(cmd::kSave);
       // The points may go only when they were saved: a cancelled Save-as
       // dialog or a failed write keeps them, as Cancel would.
-      return !files.modified;
+      return !experiment.files().modified;
     case mb::kIdNo:
       return true;
     default:
@@ -141,12 +143,8 @@ bool TMainWindow::ConfirmDiscard() {
 }
 
 void TMainWindow::ClearMeasurement() {
-  points.Clear();
-  journal.Discard();
+  experiment.Clear();
   for (int id : {ids::kTimeField, ids::kPotentialField, ids::kIndexField}) SetStatus(id, "");
-  files.modified = false;
-  files.untitled = true;
-  files.fileTitle.clear();
   SetWindowTitle();
 }
 
@@ -158,7 +156,7 @@ void TMainWindow::New() {
 
 void TMainWindow::Exit() {
   if (!ConfirmDiscard()) return;
-  journal.Discard();
+  experiment.Abandon();
   host_.Destroy();
 }
 
@@ -166,9 +164,7 @@ void TMainWindow::RepaintNow() { host_.RepaintNow(); }
 
 int TMainWindow::ShowUserMessage(int code) { return galvo::ShowUserMessage(host_, code); }
 
-void TMainWindow::StoreRecordInMethod() { galvo::StoreRecordInMethod(config, current.record); }
-
-void TMainWindow::SelectMethod(int slot) { galvo::SelectMethod(MethodContext(), slot); }
+void TMainWindow::StoreRecordInMethod() { galvo::StoreRecordInMethod(config, experiment.current().record); }
 
 void TMainWindow::DrawGraphFrame() {
   // The empty frame of a run: its points replace those the transition was
@@ -184,47 +180,51 @@ void TMainWindow::DrawGraphFrame(Surface& surface) {
 }
 
 TGraphInputs TMainWindow::GraphInputs() const {
+  const TRecordState& current = experiment.current();
   return TGraphInputs{current.timeScale, current.potentialScale, current.record, GraphStyleOf(settings),
                       host_.DesktopColours(), references.Curves()};
 }
 
 void TMainWindow::ForgetPicture() {
-  SetStatus(ids::kCurrentField, current.record.current.Get());
+  SetStatus(ids::kCurrentField, experiment.current().record.current.Get());
   for (int id : {ids::kTimeField, ids::kPotentialField, ids::kIndexField}) SetStatus(id, "");
   marks.ForgetMarks();
   zoom.ForgetRubber();
 }
 
-void TMainWindow::SetWindowTitle() { host_.SetTitle(WindowTitle(files.ShownTitle())); }
+void TMainWindow::SetWindowTitle() { host_.SetTitle(WindowTitle(experiment.files().ShownTitle())); }
 
 void TMainWindow::SetStatus(int id, std::string_view text) { host_.SetChildText(id, text); }
 
 TFileCommandContext TMainWindow::FileContext() {
-  return {*this, files, current, points, settings.dialogDirectory, journal};
+  return {*this, experiment, fileDialogs, settings.dialogDirectory, config};
 }
 
-TParameterContext TMainWindow::ParameterContext() { return {*this, current, settings, instrument_}; }
+TParameterContext TMainWindow::ParameterContext() { return {*this, experiment.current(), settings, instrument_}; }
 
 TRunContext TMainWindow::RunContext() {
-  return {*this,    files,       current,     settings,  calibration, points, run,
-          graph,    curvePen,    instrument_, wallClock, journal,     limits};
+  return {*this, experiment, settings, calibration, run, graph, curvePen, instrument_, wallClock, limits};
 }
 
-TMethodContext TMainWindow::MethodContext() { return {*this, config, current}; }
+TMethodContext TMainWindow::MethodContext() { return {*this, config, experiment.current()}; }
 
 TCalibrationContext TMainWindow::CalibrationContext() {
   return {*this, calibration, settings.adcInput, instrument_, startDirectory};
 }
 TPrintContext TMainWindow::PrintContext() {
-  return {*this, files, current, points, settings.printLayout, printSetup, references};
+  return {*this, experiment.files(), experiment.current(), experiment.points(), settings.printLayout, printSetup,
+          references};
 }
 
 TAnalysisContext TMainWindow::AnalysisContext() {
-  return {*this, files, current, points, graph, curvePen, settings, marks, zoom, journal, transition, references};
+  return {*this, experiment, experiment.current(), experiment.points(), graph, curvePen, settings, marks, zoom,
+          transition, references};
 }
 
-TTransitionContext TMainWindow::TransitionContext() { return {*this, current, points, transition, programConf}; }
+TTransitionContext TMainWindow::TransitionContext() {
+  return {*this, experiment.current(), experiment.points(), experiment.pointsRevision(), transition, programConf};
+}
 
-TRecoveryContext TMainWindow::RecoveryContext() { return {*this, files, current, points, journal}; }
+TRecoveryContext TMainWindow::RecoveryContext() { return {*this, experiment}; }
 
 }  // namespace galvo

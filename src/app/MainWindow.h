@@ -17,12 +17,10 @@
 #include "config/ConfigRecord.h"
 #include "config/MethodCommands.h"
 #include "config/SettingsRecord.h"
-#include "data/DataPoint.h"
-#include "data/FileCommands.h"
-#include "data/FileState.h"
-#include "data/JournalRecovery.h"
-#include "data/RecordState.h"
-#include "data/RunJournal.h"
+#include "files/Experiment.h"
+#include "files/FileCommands.h"
+#include "files/FileState.h"
+#include "files/JournalRecovery.h"
 #include "drivers/Instrument.h"
 #include "graph/GraphView.h"
 #include "graph/ReferenceCurves.h"
@@ -47,7 +45,33 @@ struct TStartupProblems {
   std::string limits;  // potential limits in galvotrace.conf that cannot be used
 };
 
-class TMainWindow final : public WindowEvents, public TShell {
+// The program's state, in groups. The window holds it privately: commands
+// get the groups they work on through the contexts below, and the tests'
+// fixture through TStateAccess.
+struct TWindowState {
+  explicit TWindowState(TJournalPlace journalPlace);
+
+  TExperiment experiment;  // the record, the points, the file flags, the run journal
+  TFileDialogState fileDialogs;
+  std::filesystem::path startDirectory;
+  TPrintSetupRecord printSetup;
+  TConfigRecord config;        // methods, names, indexes, stored settings
+  TSettingsRecord settings;    // the live settings
+  TCalibrationTable calibration;
+  TRunValues run;
+  WallClock wallClock = LocalNow;  // the moment a run stamps into the record
+  TGraphView graph;
+  TPen curvePen;
+  TMarkState marks;
+  TZoomState zoom;
+  TStartupProblems startupProblems;
+  TTransitionMark transition;
+  TPotentialLimits limits;
+  TReferenceCurves references;  // earlier runs under the curve; no part of the experiment
+  std::filesystem::path programConf;  // galvotrace.conf; none when empty
+};
+
+class TMainWindow final : public WindowEvents, public TShell, private TWindowState {
  public:
   // Builds everything a window needs before it is shown, in the start-up
   // order: menu, icon, point list, child controls, the configuration, the
@@ -82,8 +106,6 @@ class TMainWindow final : public WindowEvents, public TShell {
   void DrawGraphFrame() override;
   void SetWindowTitle() override;
   void StoreRecordInMethod() override;
-  void SelectMethod(int slot) override;
-  int LastMethodIndex() const override { return config.lastMethodIndex; }
 
   void ClearMeasurement();
   void New();
@@ -101,30 +123,9 @@ class TMainWindow final : public WindowEvents, public TShell {
   TTransitionContext TransitionContext();
   Instrument& instrument() { return instrument_; }
 
-  // --- state, in groups ---
-  TFileState files;
-  std::filesystem::path startDirectory;
-  TPrintSetupRecord printSetup;
-  TConfigRecord config;        // methods, names, indexes, stored settings
-  TSettingsRecord settings;    // the live settings
-  TRecordState current;        // the current record and its derived values
-  TCalibrationTable calibration;
-  TRunValues run;
-  WallClock wallClock = LocalNow;  // the moment a run stamps into the record
-  TGraphView graph;
-  TPen curvePen;
-  TDataPointList points;
-  TMarkState marks;
-  TZoomState zoom;
-  TRunJournal journal;
-  TPotentialLimits limits;
-  TReferenceCurves references;  // earlier runs under the curve; no part of the experiment
-  std::filesystem::path programConfPath;  // galvotrace.conf; none when empty
-  TStartupProblems startupProblems;
-  TTransitionMark transition;
-  std::filesystem::path programConf;  // galvotrace.conf
-
  private:
+  friend struct TStateAccess;
+
   void CreateTopRows();
   void LoadConfiguration();
   void DrawGraphFrame(Surface& surface);
@@ -134,6 +135,13 @@ class TMainWindow final : public WindowEvents, public TShell {
 
   WindowHost& host_;
   Instrument instrument_;
+};
+
+// The door to the window's groups for the command table, which hands each
+// handler the groups it works on, and for the tests' fixture.
+struct TStateAccess {
+  static TWindowState& Of(TMainWindow& window) { return window; }
+  static const TWindowState& Of(const TMainWindow& window) { return window; }
 };
 
 }  // namespace galvo

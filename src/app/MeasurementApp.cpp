@@ -1,6 +1,6 @@
 #include "app/MeasurementApp.h"
 
-#include "data/FileCommands.h"
+#include "files/FileCommands.h"
 #include "resources/Resources.h"
 
 namespace galvo {

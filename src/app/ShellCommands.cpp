@@ -24,7 +24,9 @@ void NewCommand(TMainWindow& w) { w.New(); }
 void ExitCommand(TMainWindow& w) { w.Exit(); }
 
 void ConfigWriteCommand(TMainWindow& w) {
-  const IoStatus status = WriteConfig(w.startDirectory, w.config, w.current.record, w.settings);
+  TWindowState& state = TStateAccess::Of(w);
+  const IoStatus status =
+      WriteConfig(state.startDirectory, state.config, state.experiment.current().record, state.settings);
   if (!status.ok())
     ShowProblem(w.Host(), "The configuration could not be written (I/O error " + std::to_string(status.code) +
                               ").\n" + status.text);

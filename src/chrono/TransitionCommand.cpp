@@ -122,7 +122,7 @@ void ShowTransitionTime(const TTransitionContext& c) {
   }
   const std::optional<TCellConstants> cell = ReadConstants(c.shell, c.programConf);
   // The mark first, so that it shows beside the box.
-  c.mark.Show(search.found->start + search.found->tau, points);
+  c.mark.Show(search.found->start + search.found->tau, c.pointsRevision);
   c.shell.RepaintNow();
   c.shell.Host().MessageBox(TransitionReport(*search.found, amperes, cell), kTransitionCaption, mb::kOkInformation);
 }

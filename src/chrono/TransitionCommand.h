@@ -2,6 +2,7 @@
 // The commands of the Analysis menu that work on the transition: Transition
 // time (key T) and Cell constants.
 
+#include <cstdint>
 #include <filesystem>
 
 namespace galvo {
@@ -15,6 +16,7 @@ struct TTransitionContext {
   TShell& shell;
   const TRecordState& current;
   const TDataPointList& points;
+  std::uint64_t pointsRevision;  // of the experiment's points, kept by the mark
   TTransitionMark& mark;
   const std::filesystem::path& programConf;  // galvotrace.conf
 };

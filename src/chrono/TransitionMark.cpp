@@ -1,7 +1,6 @@
 #include "chrono/TransitionMark.h"
 
 #include <array>
-#include <cstring>
 
 #include "graph/GraphView.h"
 
@@ -12,25 +11,18 @@ constexpr std::array kMarkColours{TColour::Rgb(230, 110, 0), TColour::Rgb(0, 150
 
 }  // namespace
 
-void TTransitionMark::Show(Extended time, std::span<const TDataPoint> points) {
+void TTransitionMark::Show(Extended time, std::uint64_t pointsRevision) {
   shown_ = true;
   time_ = time;
-  points_.assign(points.begin(), points.end());
+  revision_ = pointsRevision;
 }
 
-void TTransitionMark::Forget() {
-  shown_ = false;
-  points_.clear();
-  points_.shrink_to_fit();
-}
+void TTransitionMark::Forget() { shown_ = false; }
 
-bool TTransitionMark::StillFor(std::span<const TDataPoint> points) {
+bool TTransitionMark::StillFor(std::uint64_t pointsRevision) {
   if (!shown_) return false;
-  // The points are compared as stored, byte for byte.
-  const bool same = points.size() == points_.size() &&
-                    (points.empty() || std::memcmp(points.data(), points_.data(), points.size_bytes()) == 0);
-  if (!same) Forget();
-  return same;
+  if (pointsRevision != revision_) Forget();
+  return shown_;
 }
 
 TColour TransitionMarkColour(const TGraphStyle& style) {
@@ -47,8 +39,8 @@ TRect TransitionMarkColumn(const TGraphView& graph, Extended time) {
 }
 
 void DrawTransitionMark(Surface& surface, const TGraphView& graph, const TGraphStyle& style, TTransitionMark& mark,
-                        std::span<const TDataPoint> points) {
-  if (!mark.StillFor(points)) return;
+                        std::uint64_t pointsRevision) {
+  if (!mark.StillFor(pointsRevision)) return;
   const TRect column = TransitionMarkColumn(graph, mark.Time());
   if (column.left == column.right) return;
   const TPen previous = surface.SelectPen(TPen{PenStyle::Solid, 1, TransitionMarkColour(style)});

@@ -5,7 +5,7 @@
 
 #include "core/Cp1252.h"
 #include "data/ExperimentFile.h"
-#include "data/FileCommands.h"
+#include "files/FileCommands.h"
 #include "graph/ReferenceCurves.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"

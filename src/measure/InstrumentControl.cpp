@@ -5,6 +5,7 @@
 #include "calib/CalibrationTable.h"
 #include "config/SettingsRecord.h"
 #include "data/RecordState.h"
+#include "files/Experiment.h"
 #include "drivers/AdcLibrary.h"
 #include "drivers/DacLibrary.h"
 #include "drivers/Instrument.h"
@@ -25,10 +26,11 @@ double Arg(Extended x) { return static_cast<double>(RoundToReal48Saturating(x));
 
 void PrepareInstrument(const TRunContext& c) {
   Instrument& in = c.instrument;
-  const Extended current = c.current.currentValue.Value();
-  in.timers->TimersSetSpan(c.run.timerNumber, Arg(c.current.timeScale.maximum.Value()));
+  const TRecordState& record = c.experiment.current();
+  const Extended current = record.currentValue.Value();
+  in.timers->TimersSetSpan(c.run.timerNumber, Arg(record.timeScale.maximum.Value()));
   in.vorn->VornSelectRangeFor(Arg(current / 2));
-  in.adc->AdcSelectRangeFor(c.settings.adcInput, Arg(2 * c.current.potentialScale.largestMagnitude.Value()));
+  in.adc->AdcSelectRangeFor(c.settings.adcInput, Arg(2 * record.potentialScale.largestMagnitude.Value()));
   in.adc->AdcPrepare();
   in.dac->DacSelectRangeFor(2.0);
   in.dac->DacSetOutput(0.0);
@@ -46,7 +48,7 @@ void PrepareInstrument(const TRunContext& c) {
 
 void SwitchCurrentOn(const TRunContext& c) {
   Instrument& in = c.instrument;
-  const Extended current = c.current.currentValue.Value();
+  const Extended current = c.experiment.current().currentValue.Value();
   const Extended fraction = current / static_cast<Extended>(in.vorn->VornGetRangeFullScale());
   in.dac->DacSetOutput(static_cast<double>(CurrentSetpoint(c.calibration, fraction, in.dac->DacGetRange()).Value()));
 }

@@ -7,13 +7,11 @@
 
 namespace galvo {
 
-class TDataPointList;
+class TExperiment;
 class TGraphView;
-class TRunJournal;
 class TShell;
 struct Instrument;
 struct TCalibrationTable;
-struct TFileState;
 struct TPen;
 struct TPotentialLimits;
 struct TRecordState;
@@ -33,17 +31,14 @@ struct TParameterContext {
 // Everything a run touches.
 struct TRunContext {
   TShell& shell;
-  TFileState& files;
-  TRecordState& current;
+  TExperiment& experiment;  // a run begins it anew and keeps its points
   const TSettingsRecord& settings;
   const TCalibrationTable& calibration;
-  TDataPointList& points;
   TRunValues& run;
   TGraphView& graph;
   const TPen& curvePen;
   Instrument& instrument;
   const WallClock& wallClock;
-  TRunJournal& journal;  // keeps the points until they are saved
   const TPotentialLimits& limits;
 };
 

@@ -1,10 +1,9 @@
 #include "measure/RunMeasurement.h"
 
 #include "data/DataPoint.h"
-#include "data/FileState.h"
-#include "data/JournalRecovery.h"
 #include "data/RecordState.h"
-#include "data/RunJournal.h"
+#include "files/Experiment.h"
+#include "files/JournalRecovery.h"
 #include "drivers/AdcLibrary.h"
 #include "drivers/InstrumentClaim.h"
 #include "drivers/TimersLibrary.h"
@@ -30,11 +29,11 @@ namespace {
 
 class TJournalKeeper final : public TPointKeeper {
  public:
-  explicit TJournalKeeper(TRunJournal& journal) : journal_(journal) {}
-  void KeepPoint(const TDataPoint& point) override { journal_.KeepPoint(point); }
+  explicit TJournalKeeper(TExperiment& experiment) : experiment_(experiment) {}
+  void KeepPoint(const TDataPoint& point) override { experiment_.KeepRunPoint(point); }
 
  private:
-  TRunJournal& journal_;
+  TExperiment& experiment_;
 };
 
 }  // namespace
@@ -58,15 +57,12 @@ void RunMeasurement(const TRunContext& c) {
   // One reading of the clock for both lines, so a run started at midnight
   // does not get the old date with the new time.
   const TCivilTime start = c.wallClock();
-  c.current.record.description[0].Set(DateText(start));
-  c.current.record.description[1].Set(TimeText(start));
+  TRecordState& current = c.experiment.current();
+  current.record.description[0].Set(DateText(start));
+  current.record.description[1].Set(TimeText(start));
 
   c.graph.SetPenUp();
-  c.files.modified = true;
-  c.files.untitled = true;
-  c.points.Clear();
-  // The record as the run starts it, before a single point.
-  c.journal.Begin(c.current.record);
+  TDataPointList& points = c.experiment.BeginRun();
   c.shell.DrawGraphFrame();
 
   LimitPassed limit = LimitPassed::None;
@@ -77,20 +73,20 @@ void RunMeasurement(const TRunContext& c) {
 
     // Only this run's reading may be judged afterwards.
     c.run.lastElapsedTime.reset();
-    TWindowRunDisplay display(c.shell, c.graph, *runSurface, c.current.timeScale, c.current.potentialScale);
-    TJournalKeeper keeper(c.journal);
+    TWindowRunDisplay display(c.shell, c.graph, *runSurface, current.timeScale, current.potentialScale);
+    TJournalKeeper keeper(c.experiment);
     // The frame, status, title and cursor set up above reach the screen now,
     // before the current flows and the timer starts, so the window's first
     // turn of the run has only the run's own drawing to show and does not
     // delay a point.
     display.ShowRunSetUp();
     const TAcquisition acquisition{*c.instrument.adc, *c.instrument.timers, c.run.timerNumber,
-                                   c.current.timeScale.maximum.Value(), c.current.record.period, c.calibration,
-                                   c.points, c.run, display, keeper, c.limits.Bounds()};
+                                   current.timeScale.maximum.Value(), current.record.period, c.calibration,
+                                   points, c.run, display, keeper, c.limits.Bounds()};
     {
-      TSamplingGuard guard(c.points.Storage());
+      TSamplingGuard guard(points.Storage());
       SwitchCurrentOn(c);
-      limit = Acquire(RegimeFor(c.current.record.period), acquisition).limit;
+      limit = Acquire(RegimeFor(current.record.period), acquisition).limit;
     }
     ReleaseInstrument(c.instrument, c.run.timerNumber);
   }
@@ -101,16 +97,16 @@ void RunMeasurement(const TRunContext& c) {
   for (int id : {ids::kActivityField, ids::kTimeField, ids::kPotentialField, ids::kIndexField}) c.shell.SetStatus(id, "");
   host.SetCursor(Cursor::Arrow);
 
-  c.journal.WriteNow();
-  TellJournalProblem(c.shell, c.journal);
+  c.experiment.EndRun();
+  TellJournalProblem(c.shell, c.experiment);
   // Told once the instrument is free again, as after Esc.
-  if (limit != LimitPassed::None && !c.points.empty()) {
-    const TDataPoint& last = c.points[c.points.size() - 1];
+  if (limit != LimitPassed::None && !points.empty()) {
+    const TDataPoint& last = points[points.size() - 1];
     host.MessageBox(LimitStopText(limit, last.potential, last.time, c.limits), kProgramName, mb::kOkInformation);
   }
-  if (c.run.lastElapsedTime && RunWasTooSlow(c.run.lastElapsedTime->Value(), c.current.timeScale.maximum.Value()))
+  if (c.run.lastElapsedTime && RunWasTooSlow(c.run.lastElapsedTime->Value(), current.timeScale.maximum.Value()))
     c.shell.ShowUserMessage(msg::kPeriodTooShort);
-  if (const auto notice = OffAxisNotice(c.points, c.current.potentialScale))
+  if (const auto notice = OffAxisNotice(points, current.potentialScale))
     host.MessageBox(*notice, kProgramName, mb::kOkInformation);
 }
 

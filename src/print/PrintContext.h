@@ -4,7 +4,7 @@
 
 #include "config/PrintLayout.h"
 #include "data/DataPoint.h"
-#include "data/FileState.h"
+#include "files/FileState.h"
 #include "data/RecordState.h"
 #include "print/PrintSetupRecord.h"
 

@@ -29,10 +29,6 @@ class TShell {
   virtual void SetWindowTitle() = 0;
   // The current record copied into the current method's slot.
   virtual void StoreRecordInMethod() = 0;
-  // The method in `slot` made current and applied (menu check marks, record,
-  // derived values, field 902, repaint).
-  virtual void SelectMethod(int slot) = 0;
-  virtual int LastMethodIndex() const = 0;
 
  protected:
   ~TShell() = default;

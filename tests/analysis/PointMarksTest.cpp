@@ -31,10 +31,10 @@ class PointMarksTest : public AppTest {
   // 1001 points every 0.1 s crossing zero several times, so old and new
   // segments cross the zero line and the dotted grid.
   void LoadCurve(Extended start = 0, Extended step = 0.1L) {
-    window().points.Clear();
+    PointsOf(window()).Clear();
     for (int i = 0; i <= 1000; ++i) {
       const Extended t = start + i * step;
-      window().points.Append({R(t), R(0.8L * std::sin(t / 3))});
+      PointsOf(window()).Append({R(t), R(0.8L * std::sin(t / 3))});
     }
     window().RepaintNow();
   }
@@ -43,9 +43,9 @@ class PointMarksTest : public AppTest {
     ASSERT_TRUE(host->IsChecked(404));
   }
   std::string Field(int id) { return host->ChildText(id); }
-  const TGraphView& graph() { return window().graph; }
+  const TGraphView& graph() { return StateOf(window()).graph; }
   TPoint PointPixel(std::size_t k) {
-    const TDataPoint& p = window().points[k];
+    const TDataPoint& p = PointsOf(window())[k];
     return {graph().X(p.time.Value()), graph().Y(p.potential.Value())};
   }
   // The picture on screen, and the one a full redraw gives now with the
@@ -55,7 +55,7 @@ class PointMarksTest : public AppTest {
     return DifferingPixels(shown, RedrawnWithCrosses());
   }
   PixelBuffer RedrawnWithCrosses() {
-    const TMarkState marks = window().marks;
+    const TMarkState marks = StateOf(window()).marks;
     const std::string fields[] = {Field(903), Field(904), Field(905)};
     window().RepaintNow();
     PixelBuffer picture = host->Pixels();
@@ -82,7 +82,7 @@ TEST_F(PointMarksTest, PressesOnTheEdgesOrOutsideAreIgnored) {
     LeftPress(*host, p.x, p.y, true, true);
   }
   EXPECT_EQ(DifferingPixels(host->Pixels(), before), 0);
-  EXPECT_FALSE(window().marks.firstMarkPresent);
+  EXPECT_FALSE(StateOf(window()).marks.firstMarkPresent);
   EXPECT_EQ(Field(903), "");
   EXPECT_EQ(Field(906), "kept");
 }
@@ -95,8 +95,8 @@ TEST_F(PointMarksTest, PlainPressMarksAndReadsOutThePoint) {
   const PixelBuffer before = host->Pixels();
   LeftPress(*host, 160, 300);  // 10 s: index 100
   const TPoint cross = PointPixel(100);
-  EXPECT_EQ(window().marks.firstMark, cross);
-  EXPECT_EQ(window().marks.firstIndex, 100);
+  EXPECT_EQ(StateOf(window()).marks.firstMark, cross);
+  EXPECT_EQ(StateOf(window()).marks.firstIndex, 100);
   EXPECT_EQ(Field(903), "10.0 s");
   EXPECT_EQ(Field(904), "-0.152 V");  // 0.8 sin(10 / 3)
   EXPECT_EQ(Field(905), "100");
@@ -165,14 +165,14 @@ TEST_P(PointMarksDispatchTest, LeftPressGoesWhereItsKeysSay) {
   LoadCurve();
   if (c.slopeAnalysis) SlopeAnalysisOn();
   if (c.markFirst) LeftPress(*host, 160, 300);
-  const Real48 before = window().points[100].potential;
+  const Real48 before = PointsOf(window())[100].potential;
   LeftPress(*host, 520, 200, c.shift, c.control);  // 50 s: index 500
   const std::string expect = c.expect;
-  const TMarkState& marks = window().marks;
+  const TMarkState& marks = StateOf(window()).marks;
   EXPECT_EQ(marks.firstIndex, expect == "first mark" ? 500 : 100);
   EXPECT_EQ(marks.secondMarkPresent, expect == "second mark");
-  EXPECT_EQ(window().points[100].potential == before, expect != "correction");
-  EXPECT_EQ(window().files.modified, expect == "correction");
+  EXPECT_EQ(PointsOf(window())[100].potential == before, expect != "correction");
+  EXPECT_EQ(FilesOf(window()).modified, expect == "correction");
   EXPECT_EQ(Field(905), expect == "correction" ? "100" : "500");
 }
 
@@ -212,22 +212,22 @@ class CorrectionTest : public PointMarksTest, public ::testing::WithParamInterfa
 TEST_P(CorrectionTest, PointMovesToTheRowAndThePictureStaysWhole) {
   const CorrectionCase& c = GetParam();
   LoadCurve(0.2L, 0.0996L);
-  window().files.modified = false;
+  FilesOf(window()).modified = false;
   LeftPress(*host, c.pressX, 300);
-  ASSERT_EQ(window().marks.firstIndex, static_cast<int>(c.index));
+  ASSERT_EQ(StateOf(window()).marks.firstIndex, static_cast<int>(c.index));
   const std::string time = Field(903);
   for (int row : c.rows) {
     const int paints = host->PaintCount();
     LeftPress(*host, 500, row, true, false);
     EXPECT_EQ(host->PaintCount(), paints) << "the correction draws only what changed";
     const Real48 corrected = Real48::FromValueSaturating(graph().U(row));
-    EXPECT_EQ(window().points[c.index].potential, corrected);
-    EXPECT_EQ(window().marks.firstMark, (TPoint{PointPixel(c.index).x, row}));
+    EXPECT_EQ(PointsOf(window())[c.index].potential, corrected);
+    EXPECT_EQ(StateOf(window()).marks.firstMark, (TPoint{PointPixel(c.index).x, row}));
     EXPECT_EQ(Field(903), time);
-    EXPECT_EQ(Field(904), AxisValueText(corrected.Value(), window().current.potentialScale));
+    EXPECT_EQ(Field(904), AxisValueText(corrected.Value(), CurrentOf(window()).potentialScale));
     EXPECT_EQ(Field(905), std::to_string(c.index));
   }
-  EXPECT_TRUE(window().files.modified);
+  EXPECT_TRUE(FilesOf(window()).modified);
   EXPECT_EQ(DifferingFromRedrawn(), 0);
 }
 
@@ -242,22 +242,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorrectionTest, ::testing::ValuesIn(kCorrections
 // A corrected curve is unsaved data: New asks before throwing it away.
 TEST_F(PointMarksTest, CorrectedCurveIsNotThrownAwayUnasked) {
   LoadCurve();
-  window().files.modified = false;
+  FilesOf(window()).modified = false;
   LeftPress(*host, 520, 300);
   LeftPress(*host, 520, 100, true, false);
   host->AnswerNextMessageBox(2);  // Cancel
   host->SendCommand(101);
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
   EXPECT_EQ(host->MessageBoxes()[0].text, "Data not saved. Save the file?");
-  EXPECT_EQ(window().points.size(), 1001u);
+  EXPECT_EQ(PointsOf(window()).size(), 1001u);
 }
 
 // The second mark: the read-out shows the second point, field 906 the fit
 // from the first mark; a further Ctrl press refits from the same first mark,
 // a plain press starts again and empties the field.
 TEST_F(PointMarksTest, SecondMarkFitsTheStretchBetweenTheCrosses) {
-  window().points.Clear();
-  for (int i = 0; i <= 1000; ++i) window().points.Append({R(i * 0.1L), R(0.001L * i * 0.1L + 0.2L)});
+  PointsOf(window()).Clear();
+  for (int i = 0; i <= 1000; ++i) PointsOf(window()).Append({R(i * 0.1L), R(0.001L * i * 0.1L + 0.2L)});
   window().RepaintNow();
   SlopeAnalysisOn();
   LeftPress(*host, 160, 300);                // 10 s
@@ -267,7 +267,7 @@ TEST_F(PointMarksTest, SecondMarkFitsTheStretchBetweenTheCrosses) {
   EXPECT_EQ(Field(905), "300");
   EXPECT_EQ(Field(906), "1.00 mV/s   220.0 mV   20.00 s");
   EXPECT_EQ(DifferingFromRedrawn(), 0) << "both crosses on the picture";
-  window().marks = {};  // the repaint above forgot them; mark again
+  StateOf(window()).marks = {};  // the repaint above forgot them; mark again
   LeftPress(*host, 160, 300);
   LeftPress(*host, 340, 300, false, true);
   LeftPress(*host, 70 + 9 * 5, 300, false, true);  // 5 s, left of the first mark
@@ -277,14 +277,14 @@ TEST_F(PointMarksTest, SecondMarkFitsTheStretchBetweenTheCrosses) {
   LeftPress(*host, 340, 300, false, true);
   LeftPress(*host, 700, 300);
   EXPECT_EQ(Field(906), "");
-  EXPECT_FALSE(window().marks.secondMarkPresent);
+  EXPECT_FALSE(StateOf(window()).marks.secondMarkPresent);
 }
 
 // A correction with two marks moves the first point: field 904 shows its new
 // potential, fields 903 and 905 keep the second point, 906 keeps its text.
 TEST_F(PointMarksTest, ACorrectionWithTwoMarksKeepsTheReadOutAndTheSlope) {
-  window().points.Clear();
-  for (int i = 0; i <= 1000; ++i) window().points.Append({R(i * 0.1L), R(0.001L * i * 0.1L + 0.2L)});
+  PointsOf(window()).Clear();
+  for (int i = 0; i <= 1000; ++i) PointsOf(window()).Append({R(i * 0.1L), R(0.001L * i * 0.1L + 0.2L)});
   window().RepaintNow();
   SlopeAnalysisOn();
   LeftPress(*host, 160, 300);               // 10 s
@@ -293,12 +293,12 @@ TEST_F(PointMarksTest, ACorrectionWithTwoMarksKeepsTheReadOutAndTheSlope) {
   for (const int row : {250, 420}) {
     LeftPress(*host, 600, row, true);
     const Real48 corrected = Real48::FromValueSaturating(graph().U(row));
-    EXPECT_EQ(window().points[100].potential, corrected) << row;
+    EXPECT_EQ(PointsOf(window())[100].potential, corrected) << row;
     EXPECT_EQ(Field(903), "30.0 s") << row;
-    EXPECT_EQ(Field(904), AxisValueText(corrected.Value(), window().current.potentialScale)) << row;
+    EXPECT_EQ(Field(904), AxisValueText(corrected.Value(), CurrentOf(window()).potentialScale)) << row;
     EXPECT_EQ(Field(905), "300") << row;
     EXPECT_EQ(Field(906), "1.00 mV/s   220.0 mV   20.00 s") << row;
-    EXPECT_TRUE(window().marks.secondMarkPresent);
+    EXPECT_TRUE(StateOf(window()).marks.secondMarkPresent);
   }
 }
 
@@ -306,8 +306,8 @@ TEST_F(PointMarksTest, ACorrectionWithTwoMarksKeepsTheReadOutAndTheSlope) {
 // the second mark on the first mark's point, and a stretch whose points all
 // share one time.
 TEST_F(PointMarksTest, NoFitEmptiesTheSlopeField) {
-  window().points.Clear();
-  for (Extended t : {0.0L, 1.0L, 2.0L, 2.0L, 2.0L, 2.0L, 3.0L, 4.0L}) window().points.Append({R(t), R(t / 10)});
+  PointsOf(window()).Clear();
+  for (Extended t : {0.0L, 1.0L, 2.0L, 2.0L, 2.0L, 2.0L, 3.0L, 4.0L}) PointsOf(window()).Append({R(t), R(t / 10)});
   window().RepaintNow();
   SlopeAnalysisOn();
   LeftPress(*host, 70, 300);  // on the edge: ignored
@@ -327,7 +327,7 @@ TEST_F(PointMarksTest, NoFitEmptiesTheSlopeField) {
   LeftPress(*host, 70 + 18 + 1, 300, false, true);
   const std::string second = Field(905);
   EXPECT_NE(first, second);
-  EXPECT_EQ(window().points[std::stoul(first)].time, window().points[std::stoul(second)].time);
+  EXPECT_EQ(PointsOf(window())[std::stoul(first)].time, PointsOf(window())[std::stoul(second)].time);
   EXPECT_EQ(Field(906), "");
 }
 
@@ -341,7 +341,7 @@ TEST_F(PointMarksTest, RedrawKeepsTheSlopeResult) {
   ASSERT_NE(result, "");
   window().RepaintNow();
   EXPECT_EQ(Field(906), result);
-  EXPECT_FALSE(window().marks.firstMarkPresent);
+  EXPECT_FALSE(StateOf(window()).marks.firstMarkPresent);
 }
 
 // A correction while the right button drags a rubber rectangle draws the

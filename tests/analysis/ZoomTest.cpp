@@ -33,12 +33,12 @@ class ZoomTest : public AppTest {
   void SetUp() override { StartApp(990, 700); }
 
   Texts Shown() {
-    const TMeasurementRecord& r = window().current.record;
+    const TMeasurementRecord& r = CurrentOf(window()).record;
     return {r.timeMin.Get(), r.timeMax.Get(), r.potentialMin.Get(), r.potentialMax.Get()};
   }
   // The scales follow the texts exactly.
   void ExpectScalesFollowTexts() {
-    const TRecordState& c = window().current;
+    const TRecordState& c = CurrentOf(window());
     const auto time = ParseTimeRange(c.record.timeMin.Get(), c.record.timeMax.Get());
     const auto potential = ParsePotentialRange(c.record.potentialMin.Get(), c.record.potentialMax.Get());
     ASSERT_TRUE(time && potential);
@@ -81,9 +81,9 @@ TEST_P(ZoomDragTest, AxisTextsBecomeTheRectangleEdges) {
   EXPECT_EQ(Shown(), c.texts);
   ExpectScalesFollowTexts();
   EXPECT_EQ(host->PaintCount(), paints + 1);
-  EXPECT_TRUE(window().zoom.zoomed);
+  EXPECT_TRUE(StateOf(window()).zoom.zoomed);
   // A zoom is a look: the stored method keeps its ranges.
-  EXPECT_EQ(window().config.methods[window().config.currentMethodIndex].timeMax.Get(), "100 s");
+  EXPECT_EQ(StateOf(window()).config.methods[StateOf(window()).config.currentMethodIndex].timeMax.Get(), "100 s");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZoomDragTest, ::testing::ValuesIn(kDrags),
@@ -102,7 +102,7 @@ TEST_F(ZoomTest, AnEmptyRectangleChangesNothing) {
   const TPoint releases[] = {{300, 300}, {300, 500}, {500, 300}};  // the spot, the anchor's column, its row
   for (const TPoint& to : releases) RightDrag(*host, {300, 300}, to);
   EXPECT_EQ(Shown(), kDefault);
-  EXPECT_FALSE(window().zoom.zoomed);
+  EXPECT_FALSE(StateOf(window()).zoom.zoomed);
   EXPECT_EQ(host->PaintCount(), paints);
   EXPECT_EQ(DifferingPixels(host->Pixels(), before), 0);
 }
@@ -155,8 +155,8 @@ TEST_F(ZoomTest, ReleaseNotSeenKeepsTheDragAndItsRectangle) {
 // The first zoom saves the texts; later zooms and axis changes through the
 // menu keep them; a double click in the graph puts them back byte for byte.
 TEST_F(ZoomTest, RestoreGoesBackToBeforeTheFirstZoom) {
-  window().current.record.timeMax.bytes[15] = 'x';  // after the NUL: carried unchanged
-  const TMeasurementRecord original = window().current.record;
+  CurrentOf(window()).record.timeMax.bytes[15] = 'x';  // after the NUL: carried unchanged
+  const TMeasurementRecord original = CurrentOf(window()).record;
   RightDrag(*host, {160, 200}, {340, 400});
   RightDrag(*host, {100, 100}, {900, 600});
   EXPECT_NE(Shown().timeMin, "10.0") << "the second zoom zooms again";
@@ -167,14 +167,14 @@ TEST_F(ZoomTest, RestoreGoesBackToBeforeTheFirstZoom) {
   });
   host->SendCommand(301);
   EXPECT_EQ(Shown().timeMax, "7 s");
-  EXPECT_TRUE(window().zoom.zoomed);
+  EXPECT_TRUE(StateOf(window()).zoom.zoomed);
 
   const int paints = host->PaintCount();
   DoubleClick(*host, 500, 300);
-  EXPECT_EQ(window().current.record.timeMax.bytes, original.timeMax.bytes);
+  EXPECT_EQ(CurrentOf(window()).record.timeMax.bytes, original.timeMax.bytes);
   EXPECT_EQ(Shown(), kDefault);
   ExpectScalesFollowTexts();
-  EXPECT_FALSE(window().zoom.zoomed);
+  EXPECT_FALSE(StateOf(window()).zoom.zoomed);
   EXPECT_EQ(host->PaintCount(), paints + 1);
 
   // Not zoomed: a double click in the graph only repaints.
@@ -199,9 +199,9 @@ TEST_F(ZoomTest, NarrowZoomWritesMoreDecimals) {
 // Bounds no count of decimals can tell apart within 20 characters: that
 // axis keeps its texts and range, the other still zooms.
 TEST_F(ZoomTest, AnAxisThatCannotBeWrittenKeepsItsRange) {
-  window().current.record.potentialMax.Set("1E-30 V");
-  window().current.record.potentialMin.Set("0");
-  ASSERT_TRUE(window().current.DerivePotentialScale());
+  CurrentOf(window()).record.potentialMax.Set("1E-30 V");
+  CurrentOf(window()).record.potentialMin.Set("0");
+  ASSERT_TRUE(CurrentOf(window()).DerivePotentialScale());
   window().RepaintNow();
   RightDrag(*host, {160, 200}, {340, 400});
   EXPECT_EQ(Shown(), (Texts{"10.0", "30.0 s", "0", "1E-30 V"}));
@@ -255,9 +255,9 @@ TEST_F(ZoomTest, TimeDialogFromTheLabelsKeepsItsRange) {
   ExpectScalesFollowTexts();
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
   EXPECT_EQ(host->MessageBoxes()[0].text, "To many points (max 16000)");
-  EXPECT_EQ(window().config.methods[window().config.currentMethodIndex].timeMax.Get(), "200 s");
+  EXPECT_EQ(StateOf(window()).config.methods[StateOf(window()).config.currentMethodIndex].timeMax.Get(), "200 s");
   EXPECT_EQ(host->PaintCount(), paints + 1);
-  EXPECT_TRUE(window().zoom.zoomed);
+  EXPECT_TRUE(StateOf(window()).zoom.zoomed);
 }
 
 }  // namespace

@@ -63,10 +63,10 @@ TEST_F(AppTest, EveryMenuItemDoesSomethingVisible) {
       d.Press(1);
     });
     host->SendCommand(cmd::kInsertMethod);
-    window().current.record.timeMax.Set("1 s");
-    window().current.DeriveValues();
+    CurrentOf(window()).record.timeMax.Set("1 s");
+    CurrentOf(window()).DeriveValues();
     if (id == cmd::kFitAxesToData)
-      for (int k = 0; k < 3; ++k) window().points.Append({*Real48::FromValue(k * 0.25L), *Real48::FromValue(0.1L * k)});
+      for (int k = 0; k < 3; ++k) PointsOf(window()).Append({*Real48::FromValue(k * 0.25L), *Real48::FromValue(0.1L * k)});
     host->PumpPaint();
 
     const std::size_t dialogs = host->DialogLog().size();

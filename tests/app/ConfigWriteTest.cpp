@@ -24,8 +24,8 @@ std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file) {
 // live settings as the stored ones, in the start directory, and repaints.
 TEST_F(AppTest, ConfigWriteStoresTheWindowForTheNextStart) {
   StartApp();
-  window().current.record.timeMax.Set("20 s");
-  window().settings.lineColour = TColour::Rgb(0, 0, 255);
+  CurrentOf(window()).record.timeMax.Set("20 s");
+  StateOf(window()).settings.lineColour = TColour::Rgb(0, 0, 255);
   const int paints = host->PaintCount();
   // A file dialog may have left another directory current.
   const std::filesystem::path elsewhere = directory.path() / "elsewhere";
@@ -45,8 +45,8 @@ TEST_F(AppTest, ConfigWriteStoresTheWindowForTheNextStart) {
   EXPECT_EQ(names, expectedNames);
 
   StartApp();
-  EXPECT_EQ(window().current.record.timeMax.Get(), "20 s");
-  EXPECT_EQ(window().settings.lineColour, TColour::Rgb(0, 0, 255));
+  EXPECT_EQ(CurrentOf(window()).record.timeMax.Get(), "20 s");
+  EXPECT_EQ(StateOf(window()).settings.lineColour, TColour::Rgb(0, 0, 255));
 }
 
 // A file that cannot be written is told (the file named); the program goes

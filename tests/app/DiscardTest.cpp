@@ -14,15 +14,15 @@ class DiscardTest : public AppTest {
   }
   // Unsaved points on screen, as a run leaves them, from a file once saved.
   void PutUnsavedPoints() {
-    window().points.Clear();
+    PointsOf(window()).Clear();
     for (int i = 0; i < 3; ++i)
-      window().points.Append({*Real48::FromValue(i * 0.01L), *Real48::FromValue(0.1L * i)});
-    window().files.modified = true;
-    window().files.untitled = false;
-    window().files.fileTitle = "old.gvt";
+      PointsOf(window()).Append({*Real48::FromValue(i * 0.01L), *Real48::FromValue(0.1L * i)});
+    FilesOf(window()).modified = true;
+    FilesOf(window()).untitled = false;
+    FilesOf(window()).fileTitle = "old.gvt";
     window().SetWindowTitle();
   }
-  bool PointsKept() { return window().points.size() == 3 && window().files.modified; }
+  bool PointsKept() { return PointsOf(window()).size() == 3 && FilesOf(window()).modified; }
 };
 
 struct DiscardCase {
@@ -44,12 +44,12 @@ TEST_F(DiscardTest, NewAsksFirst) {
     host->AnswerNextMessageBox(c.answer);
     host->SendCommand(101);
     EXPECT_EQ(host->MessageBoxes().back().text, "Data not saved. Save the file?");
-    EXPECT_EQ(window().points.empty(), c.discarded) << c.answer;
+    EXPECT_EQ(PointsOf(window()).empty(), c.discarded) << c.answer;
     if (c.discarded) {
       EXPECT_EQ(host->Title(), "Galvotrace");
-      EXPECT_FALSE(window().files.modified);
-      EXPECT_TRUE(window().files.untitled);
-      EXPECT_TRUE(window().files.fileTitle.empty());
+      EXPECT_FALSE(FilesOf(window()).modified);
+      EXPECT_TRUE(FilesOf(window()).untitled);
+      EXPECT_TRUE(FilesOf(window()).fileTitle.empty());
     } else {
       EXPECT_TRUE(PointsKept());
       EXPECT_EQ(host->Title(), "Galvotrace - [old.gvt]");

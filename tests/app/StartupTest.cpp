@@ -149,7 +149,7 @@ TEST_F(AppTest, UnreadableMethodTextsGiveTheDefaultValuesAndAreReported) {
     const bool timeBad = std::string(c.timeMin) == "5";
     const bool potentialBad = std::string(c.potentialMin) == "x";
     const bool currentBad = std::string(c.current) == "1";
-    const TRecordState& now = window().current;
+    const TRecordState& now = CurrentOf(window());
     EXPECT_EQ(now.record, method) << c.name << ": the texts stay as stored";
     if (timeBad) {
       EXPECT_EQ(now.timeScale.maximum, defaults.timeScale.maximum) << c.name;
@@ -182,7 +182,7 @@ TEST_F(AppTest, UnreadableMethodTextsGiveTheDefaultValuesAndAreReported) {
     }
 
     // The text export writes units and numbers, never "[]", "inf" or "nan".
-    window().points.Append({*Real48::FromValue(1.5L), *Real48::FromValue(-0.25L)});
+    PointsOf(window()).Append({*Real48::FromValue(1.5L), *Real48::FromValue(-0.25L)});
     host->CommonDialogsScript().AnswerSaveFile((directory.path() / "out.txt").string(), 2);
     host->SendCommand(104);
     std::ifstream in(directory.path() / "out.txt", std::ios::binary);

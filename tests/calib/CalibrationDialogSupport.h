@@ -16,6 +16,7 @@
 #include "measure/SimAppFixture.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "support/StateAccess.h"
 
 namespace galvo::testing {
 
@@ -48,7 +49,7 @@ class CalibrationDialogTest : public SimAppTest {
     host->SendCommand(command);
   }
   double Now() { return sim->clock().Seconds(); }
-  const TCalibrationTable& Table() { return window().calibration; }
+  const TCalibrationTable& Table() { return StateOf(window()).calibration; }
   std::filesystem::path CalibrationFile() const { return directory.path() / "vorn.cal"; }
 };
 

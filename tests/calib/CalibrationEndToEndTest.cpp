@@ -14,6 +14,7 @@
 #include "drivers/sim/RangeTables.h"
 #include "drivers/sim/Real48Rounding.h"
 #include "support/CalibrationUser.h"
+#include "support/StateAccess.h"
 
 namespace galvo::testing {
 namespace {
@@ -92,7 +93,7 @@ TEST(CalibrationEndToEnd, TheVoltmeterKeepsTheCurrentSourceErrorOutOfThePotentia
     const double across = kOhms * fullScale * (e.currentGain[3] * dac + e.currentOffset[3]);
     expectedTrue = 1.0 / e.adcGain[kRange];
     expectedAbsorbed = 0.8 / (across * e.adcGain[kRange]);
-    return static_cast<double>(program.window().calibration.PotentialGain[kRange].Value());
+    return static_cast<double>(StateOf(program.window()).calibration.PotentialGain[kRange].Value());
   };
   double trueGain = 0, absorbed = 0;
   const double withVoltmeter = gainAfter(true, trueGain, absorbed);

@@ -40,8 +40,8 @@ TEST(SuggestedResistor, CarriesOneVoltAtFullScale) {
 
 TEST_F(CurrentCalibrationTest, OpensOnTheLowestRangeWithItsResistorAndEntries) {
   StartApp("load = resistor\n");
-  window().calibration.CurrentOffset[0] = R(0.0004L);
-  window().calibration.CurrentGain[0] = R(0.9985L);
+  StateOf(window()).calibration.CurrentOffset[0] = R(0.0004L);
+  StateOf(window()).calibration.CurrentGain[0] = R(0.9985L);
   bool claimed = false;
   Open([&](HeadlessDialog& d) {
     EXPECT_EQ(d.Caption(), "Galvanostat");
@@ -125,8 +125,8 @@ class IdealCurrentCalibrationTest : public AppTest {};
 TEST_F(IdealCurrentCalibrationTest, NeutralEntriesStayNeutralAndTheStepsFollowOhmsLaw) {
   instrument.dacLoopback = true;  // full scale 10 uA: "100 k" carries 1 V
   StartApp();
-  window().calibration.CurrentOffset[0] = R(0.01L);
-  window().calibration.CurrentGain[0] = R(1.02L);
+  StateOf(window()).calibration.CurrentOffset[0] = R(0.01L);
+  StateOf(window()).calibration.CurrentGain[0] = R(1.02L);
   std::vector<std::string> entries;
   host->ScriptDialog(kDialog, [&](HeadlessDialog& d) {
     EXPECT_EQ(d.GetText(103), "100 k");
@@ -169,8 +169,8 @@ TEST_F(IdealCurrentCalibrationTest, NeutralEntriesStayNeutralAndTheStepsFollowOh
 TEST_F(CurrentCalibrationTest, ZeroingFindsTheOffsetAloneAndFullCalibrationTheGain) {
   StartApp("noise = 0\nload = resistor\nresistor = 10000\n");
   const InstrumentErrors& e = sim->errors();
-  window().calibration.PotentialOffset[4] = R(e.adcOffset[4]);
-  window().calibration.PotentialGain[4] = R(1.0 / e.adcGain[4]);
+  StateOf(window()).calibration.PotentialOffset[4] = R(e.adcOffset[4]);
+  StateOf(window()).calibration.PotentialGain[4] = R(1.0 / e.adcGain[4]);
   Open([&](HeadlessDialog& d) {
     d.Select(104, 3);
     EXPECT_EQ(d.GetText(103), "10.0 k");
@@ -196,7 +196,7 @@ TEST_F(CurrentCalibrationTest, ZeroingFindsTheOffsetAloneAndFullCalibrationTheGa
 
 TEST_F(CurrentCalibrationTest, OnlyZeroingLeavesTheGainByteForByte) {
   StartApp("noise = 0\nload = resistor\n");
-  window().calibration.CurrentGain[3] = R(1.001234L);
+  StateOf(window()).calibration.CurrentGain[3] = R(1.001234L);
   Open([&](HeadlessDialog& d) {
     d.Select(104, 3);
     d.Press(110);

@@ -8,6 +8,7 @@
 #include "CalibrationDialogSupport.h"
 #include "drivers/sim/RangeTables.h"
 #include "drivers/sim/Real48Rounding.h"
+#include "support/StateAccess.h"
 
 namespace galvo::testing {
 namespace {
@@ -24,8 +25,8 @@ class PotentialCalibrationTest : public CalibrationDialogTest {
 
 TEST_F(PotentialCalibrationTest, OpensOnTheLowestRangeWithTheTablesEntriesAndHoldsTheInstrument) {
   StartApp(kResistorOnly);
-  window().calibration.PotentialOffset[0] = R(-0.0012L);
-  window().calibration.PotentialGain[0] = R(1.0005L);
+  StateOf(window()).calibration.PotentialOffset[0] = R(-0.0012L);
+  StateOf(window()).calibration.PotentialGain[0] = R(1.0005L);
   const int paints = host->PaintCount();
   bool claimed = false;
   Open([&](HeadlessDialog& d) {
@@ -80,8 +81,8 @@ TEST_F(PotentialCalibrationTest, RangeSetsTheExpectedPotentialOfEachRange) {
 
 TEST_F(PotentialCalibrationTest, TestOutputGoesThroughTheCurrentCalibrationOfTheCopy) {
   StartApp(kResistorOnly);
-  window().calibration.CurrentOffset[3] = R(0.01L);
-  window().calibration.CurrentGain[3] = R(1.02L);
+  StateOf(window()).calibration.CurrentOffset[3] = R(0.01L);
+  StateOf(window()).calibration.CurrentGain[3] = R(1.02L);
   Open([&](HeadlessDialog& d) {
     d.Select(104, 3);
     d.Press(102);
@@ -254,7 +255,7 @@ TEST_F(PotentialCalibrationTest, DivisionsByZeroAndOverflowsAreRefused) {
   for (const Case& c : cases) {
     std::filesystem::remove(CalibrationFile());
     StartApp(c.settings);
-    window().settings.adcInput = c.adcInput;
+    StateOf(window()).settings.adcInput = c.adcInput;
     Open([&](HeadlessDialog& d) {
       d.Select(104, 3);
       d.Press(c.range ? 102 : 101);

@@ -73,7 +73,7 @@ class CellConstantsDialogTest : public AppTest {
  protected:
   void SetUp() override {
     StartApp();
-    window().programConf = directory.path() / "config" / "galvotrace" / "galvotrace.conf";
+    StateOf(window()).programConf = directory.path() / "config" / "galvotrace" / "galvotrace.conf";
   }
   void Edit(const std::vector<std::string>& typed, std::vector<std::string>* shown = nullptr) {
     host->ScriptDialog("CELL_CONSTANTS", [=](HeadlessDialog& d) {
@@ -88,18 +88,18 @@ class CellConstantsDialogTest : public AppTest {
 
 TEST_F(CellConstantsDialogTest, OkWritesTheConstantsAndTheDialogShowsThemAgain) {
   Edit({"2", " 0.05 ", "7.5e-6"});
-  EXPECT_EQ(FileText(window().programConf), "cell_n = 2\ncell_area_cm2 = 0.05\ncell_diffusion_cm2_s = 7.5e-06\n");
+  EXPECT_EQ(FileText(StateOf(window()).programConf), "cell_n = 2\ncell_area_cm2 = 0.05\ncell_diffusion_cm2_s = 7.5e-06\n");
   std::vector<std::string> shown;
   Edit({}, &shown);
   EXPECT_EQ(shown, (std::vector<std::string>{"2", "0.05", "7.5e-06"}));
   // OK without an edit writes nothing.
-  std::filesystem::remove(window().programConf);
-  std::ofstream(window().programConf) << "# mine\ncell_n=2\ncell_area_cm2 = 0.05\ncell_diffusion_cm2_s = 7.5e-6\n";
+  std::filesystem::remove(StateOf(window()).programConf);
+  std::ofstream(StateOf(window()).programConf) << "# mine\ncell_n=2\ncell_area_cm2 = 0.05\ncell_diffusion_cm2_s = 7.5e-6\n";
   Edit({});
-  EXPECT_EQ(FileText(window().programConf), "# mine\ncell_n=2\ncell_area_cm2 = 0.05\ncell_diffusion_cm2_s = 7.5e-6\n");
+  EXPECT_EQ(FileText(StateOf(window()).programConf), "# mine\ncell_n=2\ncell_area_cm2 = 0.05\ncell_diffusion_cm2_s = 7.5e-6\n");
   // Three empty fields clear the constants, the other lines stay.
   Edit({"", "", ""});
-  EXPECT_EQ(FileText(window().programConf), "# mine\n");
+  EXPECT_EQ(FileText(StateOf(window()).programConf), "# mine\n");
   EXPECT_TRUE(host->MessageBoxes().empty());
 }
 
@@ -122,7 +122,7 @@ TEST_F(CellConstantsDialogTest, AValueThatIsNoPositiveNumberIsRefusedAndNothingI
     ASSERT_EQ(host->MessageBoxes().size(), before + 1);
     EXPECT_EQ(host->MessageBoxes().back().text, c.refusal);
     EXPECT_EQ(host->MessageBoxes().back().caption, "Cell constants");
-    EXPECT_FALSE(std::filesystem::exists(window().programConf));
+    EXPECT_FALSE(std::filesystem::exists(StateOf(window()).programConf));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "measure/SimAppFixture.h"
 #include "platform/MessageBox.h"
 #include "support/MouseScript.h"
+#include "support/StateAccess.h"
 
 namespace galvo::testing {
 namespace {
@@ -46,8 +47,8 @@ class TransitionRunTest : public SimAppTest {
   // (the instrument without range errors, with its conversion noise).
   void Run(const std::string& cell, const char* current, const char* timeMax, Extended period = 0.01L) {
     StartApp("errors = no\n" + cell);
-    window().programConf = directory.path() / "galvotrace.conf";
-    window().current.record.current.Set(current);
+    StateOf(window()).programConf = directory.path() / "galvotrace.conf";
+    CurrentOf(window()).record.current.Set(current);
     SetAxisAndPeriod(timeMax, period);
     ASSERT_TRUE(host->SendKey(VirtualKey::R));
     ASSERT_TRUE(host->MessageBoxes().empty()) << host->MessageBoxes().front().text;
@@ -62,19 +63,19 @@ class TransitionRunTest : public SimAppTest {
     return host->MessageBoxes().back().text;
   }
   void SetCellConstants() {
-    std::ofstream(window().programConf) << "cell_n = 1\ncell_area_cm2 = 0.0707\ncell_diffusion_cm2_s = 1e-5\n";
+    std::ofstream(StateOf(window()).programConf) << "cell_n = 1\ncell_area_cm2 = 0.0707\ncell_diffusion_cm2_s = 1e-5\n";
   }
   // Pixels of the mark's colour in the graph's column at time t.
   int MarkPixelsAt(Extended t) {
-    const TColour colour = TransitionMarkColour(GraphStyleOf(window().settings));
-    const TRect& r = window().graph.GraphRect();
-    const int x = window().graph.X(t);
+    const TColour colour = TransitionMarkColour(GraphStyleOf(StateOf(window()).settings));
+    const TRect& r = StateOf(window()).graph.GraphRect();
+    const int x = StateOf(window()).graph.X(t);
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y) n += host->Pixels().at(x, y) == colour.Argb();
     return n;
   }
   int MarkPixels() {
-    const TColour colour = TransitionMarkColour(GraphStyleOf(window().settings));
+    const TColour colour = TransitionMarkColour(GraphStyleOf(StateOf(window()).settings));
     const PixelBuffer& p = host->Pixels();
     int n = 0;
     for (int y = 0; y < p.height(); ++y)
@@ -134,7 +135,7 @@ TEST_F(TransitionRunTest, TauQuarterPotentialAndConcentrationOnTheSimulatedCell)
 // several per cent after Sand's tau, which the fit meets within 2 %.
 TEST_F(TransitionRunTest, TheFitNotTheSteepestRiseGivesTau) {
   Run("", "1 uA", "100 s");
-  const auto search = FindTransition({window().points.begin(), window().points.size()}, 1);
+  const auto search = FindTransition({PointsOf(window()).begin(), PointsOf(window()).size()}, 1);
   ASSERT_TRUE(search.found);
   const Extended sand = SandTau(0.4, 1e-6);
   EXPECT_GT(search.found->steepestRise / sand, 1.03L);
@@ -181,10 +182,10 @@ TEST_F(TransitionRunTest, WithoutCellConstantsThereIsNoConcentration) {
 // concentration waits for good constants.
 TEST_F(TransitionRunTest, ABadCellConstantIsToldAndIgnored) {
   Run("", "1 uA", "100 s");
-  std::ofstream(window().programConf) << "cell_n = 1\ncell_area_cm2 = -0.07\ncell_diffusion_cm2_s = 1e-5\n";
+  std::ofstream(StateOf(window()).programConf) << "cell_n = 1\ncell_area_cm2 = -0.07\ncell_diffusion_cm2_s = 1e-5\n";
   ASSERT_TRUE(host->SendKey(VirtualKey::T));
   ASSERT_EQ(host->MessageBoxes().size(), 2u);
-  EXPECT_EQ(host->MessageBoxes()[0].text, window().programConf.string() +
+  EXPECT_EQ(host->MessageBoxes()[0].text, StateOf(window()).programConf.string() +
                                               ":2: cell_area_cm2 = -0.07: not a positive number; the value is ignored");
   EXPECT_EQ(host->MessageBoxes()[1].text.find("Concentration"), std::string::npos);
 }
@@ -197,9 +198,9 @@ TEST_F(TransitionRunTest, TheMarkLastsUntilTheDataChange) {
     SCOPED_TRACE(change);
     Run("", "1 uA", "100 s");
     PressT();
-    ASSERT_TRUE(window().transition.Shown());
-    const Extended tau = window().transition.Time();
-    EXPECT_GT(MarkPixelsAt(tau), window().graph.GraphRect().bottom - window().graph.GraphRect().top - 10);
+    ASSERT_TRUE(StateOf(window()).transition.Shown());
+    const Extended tau = StateOf(window()).transition.Time();
+    EXPECT_GT(MarkPixelsAt(tau), StateOf(window()).graph.GraphRect().bottom - StateOf(window()).graph.GraphRect().top - 10);
     EXPECT_EQ(MarkPixels(), MarkPixelsAt(tau));  // one column, nowhere else
     host->Resize(900, 650);
     host->PumpPaint();
@@ -212,14 +213,14 @@ TEST_F(TransitionRunTest, TheMarkLastsUntilTheDataChange) {
       host->SendKey(VirtualKey::R);
     } else {
       // Mark a point, then Shift and a click moves it to the cursor.
-      const TRect& r = window().graph.GraphRect();
-      const int x = window().graph.X(20);
+      const TRect& r = StateOf(window()).graph.GraphRect();
+      const int x = StateOf(window()).graph.X(20);
       LeftPress(*host, x, (r.top + r.bottom) / 2);
       LeftPress(*host, x, r.top + 10, true);
     }
     host->PumpPaint();
     EXPECT_EQ(MarkPixels(), 0);
-    EXPECT_FALSE(window().transition.Shown());
+    EXPECT_FALSE(StateOf(window()).transition.Shown());
   }
 }
 

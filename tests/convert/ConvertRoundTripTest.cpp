@@ -58,7 +58,7 @@ TEST_F(ConvertRoundTripTest, FileSavedByTheProgramGivesItsPointsToTheLastBit) {
   StartApp();
   // A run's points, then values of every exponent and both signs: the
   // shortest texts must carry each of them exactly.
-  TDataPointList& points = window().points;
+  TDataPointList& points = PointsOf(window());
   points.Clear();
   for (int i = 0; i < 1000; ++i)
     points.Append({*Real48::FromValue(0.01L * i), *Real48::FromValue(0.2L + 0.6L * std::sin(0.01L * i))});
@@ -70,9 +70,9 @@ TEST_F(ConvertRoundTripTest, FileSavedByTheProgramGivesItsPointsToTheLastBit) {
     b[6] = static_cast<std::uint8_t>(256 - e);
     points.Append({Real48::FromBytes(b.data()), Real48::FromBytes(b.data() + 6)});
   }
-  window().files.modified = true;
+  FilesOf(window()).modified = true;
   SaveAs(File("run.gvt"), 1);
-  ASSERT_FALSE(window().files.modified) << "the program saved the file";
+  ASSERT_FALSE(FilesOf(window()).modified) << "the program saved the file";
 
   const ConvertRun csvRun = RunConvert({File("run.gvt").string(), File("run.csv").string()});
   const ConvertRun jsonRun = RunConvert({File("run.gvt").string(), File("run.json").string()});
@@ -99,7 +99,7 @@ TEST_F(ConvertRoundTripTest, FileSavedByTheProgramGivesItsPointsToTheLastBit) {
   const auto line = std::find_if(csv.comments.begin(), csv.comments.end(),
                                  [&](const std::string& c) { return c.starts_with(period); });
   ASSERT_NE(line, csv.comments.end());
-  EXPECT_EQ(ReadDouble(std::string_view(*line).substr(period.size())), Bits(window().current.record.period));
+  EXPECT_EQ(ReadDouble(std::string_view(*line).substr(period.size())), Bits(CurrentOf(window()).record.period));
 }
 
 // Each case is opened and exported by a freshly started program without a
@@ -138,7 +138,7 @@ TEST_F(ConvertRoundTripTest, TextIsTheProgramsOwnExportByteForByte) {
 
     StartApp();
     Open(data);
-    ASSERT_EQ(window().points.size(), 1601u);
+    ASSERT_EQ(PointsOf(window()).size(), 1601u);
     ASSERT_TRUE(host->MessageBoxes().empty()) << host->MessageBoxes()[0].text;
     SaveAs(File(std::string(c.name) + "-program.txt"), 2);
 

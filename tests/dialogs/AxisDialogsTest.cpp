@@ -64,15 +64,15 @@ TEST_P(AxisDialogsTest, OnlyAValidPairReplacesTheRangeAndItsScale) {
     }
     if (c.cancel) d.Press(2);
   });
-  const TAxisScale before = time ? window().current.timeScale : window().current.potentialScale;
+  const TAxisScale before = time ? CurrentOf(window()).timeScale : CurrentOf(window()).potentialScale;
   const int paints = host->PaintCount();
   host->SendKey(time ? VirtualKey::X : VirtualKey::Y);
 
   EXPECT_TRUE(stayedOpen);
-  const TMeasurementRecord& r = window().current.record;
+  const TMeasurementRecord& r = CurrentOf(window()).record;
   EXPECT_EQ((time ? r.timeMin : r.potentialMin).Get(), c.min);
   EXPECT_EQ((time ? r.timeMax : r.potentialMax).Get(), c.max);
-  const TAxisScale& scale = time ? window().current.timeScale : window().current.potentialScale;
+  const TAxisScale& scale = time ? CurrentOf(window()).timeScale : CurrentOf(window()).potentialScale;
   const TAxisScale expected = c.cancel ? before : *(time ? ParseTimeRange(c.min, c.max) : ParsePotentialRange(c.min, c.max));
   EXPECT_EQ(scale.minimum, expected.minimum);
   EXPECT_EQ(scale.maximum, expected.maximum);
@@ -85,7 +85,7 @@ TEST_P(AxisDialogsTest, OnlyAValidPairReplacesTheRangeAndItsScale) {
     EXPECT_EQ(b.style, 48);
   }
   EXPECT_EQ(boxes, c.boxes);
-  EXPECT_EQ(window().config.methods[window().config.currentMethodIndex], r);
+  EXPECT_EQ(StateOf(window()).config.methods[StateOf(window()).config.currentMethodIndex], r);
   EXPECT_EQ(host->PaintCount(), paints + 1);
 }
 

@@ -16,9 +16,9 @@ class DescriptionTest : public AppTest {
  protected:
   void SetUp() override {
     StartApp();
-    for (int k = 0; k < 10; ++k) window().current.record.description[static_cast<std::size_t>(k)].Set("line " + std::to_string(k));
+    for (int k = 0; k < 10; ++k) CurrentOf(window()).record.description[static_cast<std::size_t>(k)].Set("line " + std::to_string(k));
   }
-  const TMeasurementRecord& Method() { return window().config.methods[window().config.currentMethodIndex]; }
+  const TMeasurementRecord& Method() { return StateOf(window()).config.methods[StateOf(window()).config.currentMethodIndex]; }
 };
 
 TEST_F(DescriptionTest, OkReplacesTheLinesAndTheMethodCarriesThem) {
@@ -36,23 +36,23 @@ TEST_F(DescriptionTest, OkReplacesTheLinesAndTheMethodCarriesThem) {
   host->SendKey(VirtualKey::D);
 
   for (int k = 0; k < 10; ++k) EXPECT_EQ(shown[k], "line " + std::to_string(k));
-  const auto& lines = window().current.record.description;
+  const auto& lines = CurrentOf(window()).record.description;
   EXPECT_EQ(lines[0].Get(), "");
   EXPECT_EQ(lines[1].Get(), "line 1");
   EXPECT_EQ(lines[2].Get(), "Cell \xE9tude");
   EXPECT_EQ(lines[3].Get(), "Operator B");
   EXPECT_EQ(lines[9].Get(), std::string(63, 'w'));
-  EXPECT_EQ(Method(), window().current.record);
+  EXPECT_EQ(Method(), CurrentOf(window()).record);
   EXPECT_EQ(host->PaintCount(), paints + 1);
 
   const std::string text =
-      FormatTextExport(window().current.record, window().points, window().current.timeScale, window().current.potentialScale);
+      FormatTextExport(CurrentOf(window()).record, PointsOf(window()), CurrentOf(window()).timeScale, CurrentOf(window()).potentialScale);
   EXPECT_NE(text.find("\r\nDate: \r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nName: Cell \xE9tude\r\nOperator: Operator B\r\n"), std::string::npos);
 }
 
 TEST_F(DescriptionTest, CancelKeepsTheLinesButStillStoresAndRepaints) {
-  const TMeasurementRecord before = window().current.record;
+  const TMeasurementRecord before = CurrentOf(window()).record;
   for (bool escape : {false, true}) {
     host->ScriptDialog("DESCRIPTION_0", [escape](HeadlessDialog& d) {
       d.Type(101, "changed");
@@ -60,7 +60,7 @@ TEST_F(DescriptionTest, CancelKeepsTheLinesButStillStoresAndRepaints) {
     });
     const int paints = host->PaintCount();
     host->ClickButton(203);
-    EXPECT_EQ(window().current.record, before);
+    EXPECT_EQ(CurrentOf(window()).record, before);
     EXPECT_EQ(Method(), before) << "the method mirrors the record even after Cancel";
     EXPECT_EQ(host->PaintCount(), paints + 1);
   }
@@ -75,7 +75,7 @@ TEST_F(DescriptionTest, CharactersTheFileCannotHoldAreNamedBeforeTheDialogCloses
     bool stillOpen;       // after the box
   };
   for (const Case c : {Case{"OK writes '?'", mb::kIdOk, false}, Case{"Cancel goes back", mb::kIdCancel, true}}) {
-    const TMeasurementRecord before = window().current.record;
+    const TMeasurementRecord before = CurrentOf(window()).record;
     std::vector<THeadlessMessageBox> boxes;
     bool open = false;
     host->ScriptDialog("DESCRIPTION_0", [&](HeadlessDialog& d) {
@@ -99,9 +99,9 @@ TEST_F(DescriptionTest, CharactersTheFileCannotHoldAreNamedBeforeTheDialogCloses
               "returns to the description.")
         << c.name;
     EXPECT_EQ(open, c.stillOpen) << c.name;
-    const auto& lines = window().current.record.description;
+    const auto& lines = CurrentOf(window()).record.description;
     if (c.stillOpen) {
-      EXPECT_EQ(window().current.record, before) << c.name;
+      EXPECT_EQ(CurrentOf(window()).record, before) << c.name;
     } else {
       EXPECT_EQ(lines[4].Get(), "? = 2 s ? t\xB2");
       EXPECT_EQ(lines[2].Get(), "Cell \xE9tude");
@@ -118,7 +118,7 @@ TEST_F(DescriptionTest, CharactersTheFileCannotHoldAreNamedBeforeTheDialogCloses
   });
   host->SendKey(VirtualKey::D);
   EXPECT_EQ(boxCount, 0u);
-  EXPECT_EQ(window().current.record.description[4].Get(), "tau = 2 s, \xB5" "A \x80");
+  EXPECT_EQ(CurrentOf(window()).record.description[4].Get(), "tau = 2 s, \xB5" "A \x80");
 }
 
 }  // namespace

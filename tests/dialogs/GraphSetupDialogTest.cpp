@@ -60,7 +60,7 @@ void ExpectPreview(const PixelBuffer& p, const PreviewLook& look) {
 class GraphSetupTest : public AppTest {
  protected:
   void SetUp() override { StartApp(); }
-  TSettingsRecord& Settings() { return window().settings; }
+  TSettingsRecord& Settings() { return StateOf(window()).settings; }
   // A pixel inside the graph rectangle, clear of grid and zero lines.
   std::uint32_t GraphInterior() { return host->Pixels().at(75, 75); }
 };
@@ -152,7 +152,7 @@ TEST_F(GraphSetupTest, ColourChangedThenCancelKeepsTheOldColoursButRebuildsAndRe
     d.Press(2);
   });
   const TSettingsRecord before = Settings();
-  window().curvePen.colour = kYellow;  // a pen out of step with the settings
+  StateOf(window()).curvePen.colour = kYellow;  // a pen out of step with the settings
   const int paints = host->PaintCount();
   host->SendCommand(604);
 
@@ -164,7 +164,7 @@ TEST_F(GraphSetupTest, ColourChangedThenCancelKeepsTheOldColoursButRebuildsAndRe
   ExpectPreview(host->DialogPixels(), {kBlue.Argb(), kWhite, true});
 
   EXPECT_EQ(Settings(), before);
-  EXPECT_EQ(window().curvePen.colour, colours::kRed);
+  EXPECT_EQ(StateOf(window()).curvePen.colour, colours::kRed);
   EXPECT_EQ(host->PaintCount(), paints + 1);
 }
 
@@ -193,7 +193,7 @@ TEST_F(GraphSetupTest, ColoursAndCustomColoursChosenAreKeptAfterOk) {
   EXPECT_EQ(Settings().markColour, colours::kGrey);
   EXPECT_EQ(Settings().lineColour, kBlue);
   EXPECT_EQ(Settings().customColours, custom);
-  EXPECT_EQ(window().curvePen.colour, kBlue);
+  EXPECT_EQ(StateOf(window()).curvePen.colour, kBlue);
   EXPECT_EQ(GraphInterior(), kYellow.Argb()) << "the graph is redrawn in the new background";
 }
 

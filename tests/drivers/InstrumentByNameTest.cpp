@@ -164,12 +164,12 @@ TEST_F(InstrumentByName, ADriverRegisteredHereMeasuresInTheProgram) {
   TMeasurementApp app(host, opened.driver->Parts());
   host.Show();
   app.Start();
-  app.mainWindow().current.record.timeMax.Set("1 s");
-  app.mainWindow().current.DeriveValues();
+  testing::CurrentOf(app.mainWindow()).record.timeMax.Set("1 s");
+  testing::CurrentOf(app.mainWindow()).DeriveValues();
   host.SendCommand(cmd::kRun);
 
   EXPECT_TRUE(host.MessageBoxes().empty());
-  const TDataPointList& points = app.mainWindow().points;
+  const TDataPointList& points = testing::PointsOf(app.mainWindow());
   ASSERT_GT(points.size(), 1u);
   for (std::size_t i = 0; i < points.size(); ++i) ASSERT_EQ(points[i].potential.Value(), 1.0L) << i;
   const std::vector<std::string>& calls = bench->modules.calls;

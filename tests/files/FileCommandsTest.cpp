@@ -58,10 +58,10 @@ class FileCommandsTest : public AppTest {
 
   // Points on screen as a run leaves them: unsaved, no file name yet.
   void PutRunPoints(int n) {
-    window().points.Clear();
+    PointsOf(window()).Clear();
     for (int i = 0; i < n; ++i)
-      window().points.Append({*Real48::FromValue(0.01L * (i + 1)), *Real48::FromValue(0.125L * i - 0.5L)});
-    window().files.modified = true;
+      PointsOf(window()).Append({*Real48::FromValue(0.01L * (i + 1)), *Real48::FromValue(0.125L * i - 0.5L)});
+    FilesOf(window()).modified = true;
   }
 
   void SaveAs(const std::filesystem::path& file, int filterIndex) {
@@ -102,9 +102,9 @@ TEST_F(FileCommandsTest, SaveAsWritesTheListAndTheRecordByteForByte) {
     EXPECT_EQ(Word(bytes, 6), 0);
     const std::size_t header = 8 + 14 * static_cast<std::size_t>(c.points);
     EXPECT_EQ(Word(bytes, header), 631);
-    EXPECT_EQ(Bytes(bytes.begin() + static_cast<long>(header) + 2, bytes.end()), RecordBytes(window().current.record));
-    EXPECT_FALSE(window().files.modified);
-    EXPECT_FALSE(window().files.untitled);
+    EXPECT_EQ(Bytes(bytes.begin() + static_cast<long>(header) + 2, bytes.end()), RecordBytes(CurrentOf(window()).record));
+    EXPECT_FALSE(FilesOf(window()).modified);
+    EXPECT_FALSE(FilesOf(window()).untitled);
     EXPECT_EQ(host->Title(), "Galvotrace - [" + file.filename().string() + "]");
   }
   // The first bytes of an empty list, as they lie in the file.
@@ -125,7 +125,7 @@ TEST_F(FileCommandsTest, SaveAsWritesTheListAndTheRecordByteForByte) {
 
 TEST_F(FileCommandsTest, SaveThenOpenRestoresPointsRecordAndTitle) {
   PutRunPoints(3);
-  TMeasurementRecord& r = window().current.record;
+  TMeasurementRecord& r = CurrentOf(window()).record;
   r.description[2].Set("Cell 7");
   r.description[9].Set(std::string(63, 'z'));
   r.description[4].bytes[40] = 'x';  // after the NUL: carried all the same
@@ -139,17 +139,17 @@ TEST_F(FileCommandsTest, SaveThenOpenRestoresPointsRecordAndTitle) {
   SaveAs(File("other.gvt"), 1);
   Open(File("cell.gvt"));
 
-  ASSERT_EQ(window().points.size(), 3u);
+  ASSERT_EQ(PointsOf(window()).size(), 3u);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(window().points[i].time, *Real48::FromValue(0.01L * (i + 1)));
-    EXPECT_EQ(window().points[i].potential, *Real48::FromValue(0.125L * i - 0.5L));
+    EXPECT_EQ(PointsOf(window())[i].time, *Real48::FromValue(0.01L * (i + 1)));
+    EXPECT_EQ(PointsOf(window())[i].potential, *Real48::FromValue(0.125L * i - 0.5L));
   }
-  EXPECT_EQ(RecordBytes(window().current.record), RecordBytes(saved));
+  EXPECT_EQ(RecordBytes(CurrentOf(window()).record), RecordBytes(saved));
   EXPECT_EQ(host->Title(), "Galvotrace - [cell.gvt]");
-  EXPECT_EQ(window().current.timeScale.unitName, "min");
-  EXPECT_FALSE(window().files.modified);
-  EXPECT_FALSE(window().files.untitled);
-  EXPECT_EQ(window().config.methods[window().config.currentMethodIndex], saved);
+  EXPECT_EQ(CurrentOf(window()).timeScale.unitName, "min");
+  EXPECT_FALSE(FilesOf(window()).modified);
+  EXPECT_FALSE(FilesOf(window()).untitled);
+  EXPECT_EQ(StateOf(window()).config.methods[StateOf(window()).config.currentMethodIndex], saved);
   EXPECT_EQ(host->ChildText(902), "1 uA");
   EXPECT_EQ(host->ChildText(901), "");
   EXPECT_EQ(host->CurrentCursor(), Cursor::Arrow);
@@ -182,12 +182,12 @@ TEST_F(AppTest, OpenMakesTheLastMethodCurrentAndFillsIt) {
 
   host->CommonDialogsScript().AnswerOpenFile((directory.path() / "a.gvt").string());
   host->SendCommand(102);
-  EXPECT_EQ(window().config.currentMethodIndex, 2);
+  EXPECT_EQ(StateOf(window()).config.currentMethodIndex, 2);
   EXPECT_TRUE(host->IsChecked(517));
   EXPECT_FALSE(host->IsChecked(519));
-  EXPECT_EQ(window().config.methods[2], fileRecord);
-  EXPECT_EQ(window().config.methods[0], image.methods[0]);
-  EXPECT_EQ(window().current.record, fileRecord);
+  EXPECT_EQ(StateOf(window()).config.methods[2], fileRecord);
+  EXPECT_EQ(StateOf(window()).config.methods[0], image.methods[0]);
+  EXPECT_EQ(CurrentOf(window()).record, fileRecord);
 }
 
 struct DamagedCase {
@@ -227,13 +227,13 @@ TEST_F(FileCommandsTest, DamagedFilesAreRefusedWithTheFileAndTheReasonNamed) {
       {"header first", With(GoodFile(), 8, 631), false, "the header must be the last object"},
       {"no header", With(GoodFile(), 50, 630), false, "where the header (631) was expected"},
   };
-  const TMeasurementRecord applied = window().config.methods[window().config.lastMethodIndex];
+  const TMeasurementRecord applied = StateOf(window()).config.methods[StateOf(window()).config.lastMethodIndex];
   for (const DamagedCase& c : cases) {
     const auto file = File(std::string("bad ") + c.name + ".gvt");
     if (!c.missing) WriteAll(file, c.bytes);
     PutRunPoints(2);
-    window().files.modified = false;  // nothing to ask about
-    window().current.record.timeMax.Set("5 s");
+    FilesOf(window()).modified = false;  // nothing to ask about
+    CurrentOf(window()).record.timeMax.Set("5 s");
     const std::size_t boxes = host->MessageBoxes().size();
 
     Open(file);
@@ -244,11 +244,11 @@ TEST_F(FileCommandsTest, DamagedFilesAreRefusedWithTheFileAndTheReasonNamed) {
     EXPECT_EQ(box.style, 48);
     EXPECT_NE(box.text.find(file.string()), std::string::npos) << box.text;
     EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
-    EXPECT_TRUE(window().points.empty()) << c.name;
-    EXPECT_EQ(window().current.record, applied) << c.name;
+    EXPECT_TRUE(PointsOf(window()).empty()) << c.name;
+    EXPECT_EQ(CurrentOf(window()).record, applied) << c.name;
     EXPECT_EQ(host->Title(), "Galvotrace") << c.name;
-    EXPECT_FALSE(window().files.modified);
-    EXPECT_TRUE(window().files.untitled) << "a refused file names nothing to save to";
+    EXPECT_FALSE(FilesOf(window()).modified);
+    EXPECT_TRUE(FilesOf(window()).untitled) << "a refused file names nothing to save to";
     EXPECT_EQ(host->ChildText(901), "");
     EXPECT_EQ(host->CurrentCursor(), Cursor::Arrow);
 
@@ -268,14 +268,14 @@ TEST_F(FileCommandsTest, FileWithARefusedCurrentIsReadAndTheCurrentWarned) {
   TDataPointList points;
   points.Append({*Real48::FromValue(1.0L), *Real48::FromValue(0.5L)});
   ASSERT_TRUE(SaveExperiment(File("odd.gvt"), points, fileRecord).ok());
-  const Real48 before = window().current.currentValue;
+  const Real48 before = CurrentOf(window()).currentValue;
 
   Open(File("odd.gvt"));
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
   EXPECT_EQ(host->MessageBoxes()[0].text, "Invalid value of current");
-  EXPECT_EQ(window().points.size(), 1u);
-  EXPECT_EQ(window().current.record, fileRecord);
-  EXPECT_EQ(window().current.currentValue, before);
+  EXPECT_EQ(PointsOf(window()).size(), 1u);
+  EXPECT_EQ(CurrentOf(window()).record, fileRecord);
+  EXPECT_EQ(CurrentOf(window()).currentValue, before);
   EXPECT_EQ(host->ChildText(902), "lots");
 }
 
@@ -290,15 +290,15 @@ TEST_F(FileCommandsTest, SaveAsksForANameOnlyWhileThereIsNone) {
   host->ClickButton(103);
   EXPECT_EQ(host->CommonDialogsScript().SaveFileRequests().size(), 1u) << "no second dialog";
   EXPECT_EQ(ReadAll(File("first.gvt")).size(), 761u + 4 * 14);
-  EXPECT_FALSE(window().files.modified);
+  EXPECT_FALSE(FilesOf(window()).modified);
 
   // A cancelled dialog writes nothing and changes nothing.
-  window().files.untitled = true;
-  window().files.modified = true;
+  FilesOf(window()).untitled = true;
+  FilesOf(window()).modified = true;
   host->CommonDialogsScript().CancelNextSaveFile();
   host->SendCommand(103);
-  EXPECT_TRUE(window().files.untitled);
-  EXPECT_TRUE(window().files.modified);
+  EXPECT_TRUE(FilesOf(window()).untitled);
+  EXPECT_TRUE(FilesOf(window()).modified);
   EXPECT_EQ(Names(), (std::set<std::string>{"first.gvt"}));
 }
 
@@ -330,10 +330,10 @@ TEST_F(FileCommandsTest, TextTypeExportsAndKeepsTheFlags) {
   SaveAs(File("out.txt"), 2);
   const Bytes text = ReadAll(File("out.txt"));
   const std::string expected =
-      FormatTextExport(window().current.record, window().points, window().current.timeScale, window().current.potentialScale);
+      FormatTextExport(CurrentOf(window()).record, PointsOf(window()), CurrentOf(window()).timeScale, CurrentOf(window()).potentialScale);
   EXPECT_EQ(std::string(text.begin(), text.end()), expected);
-  EXPECT_TRUE(window().files.modified);
-  EXPECT_TRUE(window().files.untitled);
+  EXPECT_TRUE(FilesOf(window()).modified);
+  EXPECT_TRUE(FilesOf(window()).untitled);
   EXPECT_EQ(host->Title(), "Galvotrace");
   EXPECT_EQ(host->ChildText(901), "");
 
@@ -365,40 +365,40 @@ TEST_F(FileCommandsTest, SaveWritesTheDataFileAndNeverTheExport) {
   for (const Case& c : cases) {
     for (const char* name : {"run.gvt", "run.txt"}) std::filesystem::remove(File(name));
     PutRunPoints(3);
-    window().files.untitled = true;
-    window().files.filePath.clear();
+    FilesOf(window()).untitled = true;
+    FilesOf(window()).filePath.clear();
     if (c.opened) {
-      ASSERT_TRUE(SaveExperiment(File("run.gvt"), window().points, window().current.record).ok());
-      window().files.modified = false;
+      ASSERT_TRUE(SaveExperiment(File("run.gvt"), PointsOf(window()), CurrentOf(window()).record).ok());
+      FilesOf(window()).modified = false;
       Open(File("run.gvt"));
-      ASSERT_EQ(window().points.size(), 3u) << c.name;
+      ASSERT_EQ(PointsOf(window()).size(), 3u) << c.name;
     }
     if (c.savedFirst) SaveAs(File("run.gvt"), 1);
     std::string exportText;
     if (c.exported) {
       SaveAs(File("run.txt"), 2);
-      exportText = FormatTextExport(window().current.record, window().points, window().current.timeScale,
-                                    window().current.potentialScale);
+      exportText = FormatTextExport(CurrentOf(window()).record, PointsOf(window()), CurrentOf(window()).timeScale,
+                                    CurrentOf(window()).potentialScale);
     }
 
     // A correction, then F3.
-    window().points[1].potential = *Real48::FromValue(0.75L);
-    window().files.modified = true;
+    PointsOf(window())[1].potential = *Real48::FromValue(0.75L);
+    FilesOf(window()).modified = true;
     const std::size_t dialogs = host->CommonDialogsScript().SaveFileRequests().size();
     if (c.asksForAName) host->CommonDialogsScript().AnswerSaveFile(File("run.gvt").string(), 1);
     host->SendKey(VirtualKey::F3);
 
     EXPECT_EQ(host->CommonDialogsScript().SaveFileRequests().size(), dialogs + (c.asksForAName ? 1 : 0)) << c.name;
-    EXPECT_EQ(ReadAll(File("run.gvt")), DataFileBytes(window().points, window().current.record)) << c.name;
+    EXPECT_EQ(ReadAll(File("run.gvt")), DataFileBytes(PointsOf(window()), CurrentOf(window()).record)) << c.name;
     if (c.exported) {
       const Bytes text = ReadAll(File("run.txt"));
       EXPECT_EQ(std::string(text.begin(), text.end()), exportText) << c.name;
     } else {
       EXPECT_FALSE(std::filesystem::exists(File("run.txt"))) << c.name;
     }
-    EXPECT_FALSE(window().files.modified) << c.name;
+    EXPECT_FALSE(FilesOf(window()).modified) << c.name;
     EXPECT_EQ(host->Title(), "Galvotrace - [run.gvt]") << c.name;
-    EXPECT_EQ(window().files.fileTitle, "run.gvt") << c.name;
+    EXPECT_EQ(FilesOf(window()).fileTitle, "run.gvt") << c.name;
     EXPECT_TRUE(host->MessageBoxes().empty()) << c.name;
   }
 }
@@ -419,8 +419,8 @@ TEST_F(FileCommandsTest, ABareNameGetsTheChosenTypesExtension) {
   EXPECT_EQ(Word(ReadAll(File("bare1.gvt")), 0), 50);
   const Bytes text = ReadAll(File("bare2.txt"));
   EXPECT_EQ(std::string(text.begin(), text.end()),
-            FormatTextExport(window().current.record, window().points, window().current.timeScale,
-                             window().current.potentialScale));
+            FormatTextExport(CurrentOf(window()).record, PointsOf(window()), CurrentOf(window()).timeScale,
+                             CurrentOf(window()).potentialScale));
 }
 
 // A refused Open leaves an empty graph, so the title names no file.
@@ -431,7 +431,7 @@ TEST_F(FileCommandsTest, ARefusedOpenTakesTheOldNameOffTheTitle) {
   WriteAll(File("bad.gvt"), {});
   Open(File("bad.gvt"));
   EXPECT_EQ(host->MessageBoxes().size(), 1u);
-  EXPECT_TRUE(window().points.empty());
+  EXPECT_TRUE(PointsOf(window()).empty());
   EXPECT_EQ(host->Title(), "Galvotrace");
 }
 
@@ -450,7 +450,7 @@ TEST_F(FileCommandsTest, FailedSaveIsReportedAndKeepsTheOldFileAndTheModifiedFla
   EXPECT_EQ(box.caption, "Galvotrace");
   EXPECT_EQ(box.style, 48);
   EXPECT_NE(box.text.find("keep.gvt"), std::string::npos) << box.text;
-  EXPECT_TRUE(window().files.modified);
+  EXPECT_TRUE(FilesOf(window()).modified);
   EXPECT_EQ(ReadAll(File("keep.gvt")), good);
   EXPECT_EQ(Names(), (std::set<std::string>{"keep.gvt"})) << "no temporary file left";
   EXPECT_EQ(host->ChildText(901), "");
@@ -476,7 +476,7 @@ TEST_F(FileCommandsTest, AProtectedFileIsRefusedAndKeepsItsBytes) {
     WriteAll(file, protectedBytes);
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     PutRunPoints(3);
-    const bool untitled = window().files.untitled;
+    const bool untitled = FilesOf(window()).untitled;
     const std::size_t boxes = host->MessageBoxes().size();
 
     if (c.filterIndex == 0)
@@ -489,8 +489,8 @@ TEST_F(FileCommandsTest, AProtectedFileIsRefusedAndKeepsItsBytes) {
     EXPECT_EQ(box.style, 48);
     EXPECT_EQ(box.text, std::string(c.what) + "\n" + file.string() + ": Permission denied");
     EXPECT_EQ(ReadAll(file), protectedBytes) << c.name;
-    EXPECT_TRUE(window().files.modified) << c.name;
-    EXPECT_EQ(window().files.untitled, untitled) << c.name;
+    EXPECT_TRUE(FilesOf(window()).modified) << c.name;
+    EXPECT_EQ(FilesOf(window()).untitled, untitled) << c.name;
     EXPECT_EQ(host->ChildText(901), "");
   }
   EXPECT_EQ(Names(), (std::set<std::string>{"data.gvt", "export.txt", "named.gvt"}));
@@ -505,7 +505,7 @@ TEST_F(FileCommandsTest, APipeIsRefusedAsDataFileWithoutWaiting) {
       [&](int out) {
         Open(fifo);
         for (const auto& box : host->MessageBoxes()) Tell(out, box.text + "|");
-        Tell(out, window().files.untitled ? "untitled" : "named");
+        Tell(out, FilesOf(window()).untitled ? "untitled" : "named");
         return 0;
       },
       std::chrono::seconds(5));
@@ -516,7 +516,7 @@ TEST_F(FileCommandsTest, APipeIsRefusedAsDataFileWithoutWaiting) {
 // Saving into a directory that does not exist is told in the system's
 // words, not as a full disk.
 TEST_F(FileCommandsTest, AMissingDirectoryIsToldAsTheSystemSaysIt) {
-  window().files.freeSpace = FreeSpace;
+  FileDialogsOf(window()).freeSpace = FreeSpace;
   for (const int filterIndex : {1, 2}) {
     PutRunPoints(2);
     const auto file = File("gone") / (filterIndex == 1 ? "a.gvt" : "a.txt");
@@ -526,7 +526,7 @@ TEST_F(FileCommandsTest, AMissingDirectoryIsToldAsTheSystemSaysIt) {
     EXPECT_EQ(host->MessageBoxes().back().text,
               std::string(filterIndex == 1 ? "Cannot write the data file" : "Cannot write the text file") + "\n" +
                   file.string() + ": No such file or directory");
-    EXPECT_TRUE(window().files.modified);
+    EXPECT_TRUE(FilesOf(window()).modified);
   }
   EXPECT_TRUE(Names().empty());
 }
@@ -543,8 +543,8 @@ TEST_F(FileCommandsTest, YesToTheQuestionWithAFailingSaveKeepsThePoints) {
   }
   ASSERT_EQ(host->MessageBoxes().size(), 2u);
   EXPECT_EQ(host->MessageBoxes()[0].text, "Data not saved. Save the file?");
-  EXPECT_EQ(window().points.size(), 40u);
-  EXPECT_TRUE(window().files.modified);
+  EXPECT_EQ(PointsOf(window()).size(), 40u);
+  EXPECT_TRUE(FilesOf(window()).modified);
   EXPECT_EQ(host->Title(), "Galvotrace - [keep.gvt]");
 }
 
@@ -558,7 +558,7 @@ TEST_F(FileCommandsTest, FailedExportIsReportedAndTheProgramGoesOn) {
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
   EXPECT_NE(host->MessageBoxes()[0].text.find("big.txt"), std::string::npos);
   EXPECT_TRUE(Names().empty());
-  EXPECT_TRUE(window().files.modified);
+  EXPECT_TRUE(FilesOf(window()).modified);
   EXPECT_FALSE(host->IsDestroyed());
 }
 
@@ -579,8 +579,8 @@ TEST_F(FileCommandsTest, TooLittleFreeSpaceGivesMessage4AndWritesNothing) {
   int n = 0;
   for (const Case& c : cases) {
     PutRunPoints(5);
-    window().files.untitled = true;
-    window().files.freeSpace = [&asked, free = c.free](const std::filesystem::path& dir) {
+    FilesOf(window()).untitled = true;
+    FileDialogsOf(window()).freeSpace = [&asked, free = c.free](const std::filesystem::path& dir) {
       asked.push_back(dir);
       return free;
     };
@@ -594,13 +594,13 @@ TEST_F(FileCommandsTest, TooLittleFreeSpaceGivesMessage4AndWritesNothing) {
     } else {
       ASSERT_EQ(host->MessageBoxes().size(), boxes + 1) << n;
       EXPECT_EQ(host->MessageBoxes().back().text, "Cannot write. Full disk.");
-      EXPECT_TRUE(window().files.modified) << n;
-      EXPECT_TRUE(window().files.untitled) << n;
+      EXPECT_TRUE(FilesOf(window()).modified) << n;
+      EXPECT_TRUE(FilesOf(window()).untitled) << n;
     }
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back(), directory.path());
   }
-  window().files.freeSpace = FreeSpace;
+  FileDialogsOf(window()).freeSpace = FreeSpace;
 }
 
 // A cancelled file dialog too leaves its directory for the next one: the
@@ -626,7 +626,7 @@ TEST_F(FileCommandsTest, CancelledDialogStoresTheCurrentDirectory) {
       PutRunPoints(1);
       SaveAs(chosenDir / "x.gvt", 1);
     }
-    window().settings.dialogDirectory.Set("/nowhere/data");
+    StateOf(window()).settings.dialogDirectory.Set("/nowhere/data");
     if (c.open) {
       host->CommonDialogsScript().CancelNextOpenFile();
       host->SendCommand(102);
@@ -637,13 +637,13 @@ TEST_F(FileCommandsTest, CancelledDialogStoresTheCurrentDirectory) {
     const std::string& shown = c.open ? host->CommonDialogsScript().OpenFileRequests().back().request.initialDirectory
                                       : LastSaveRequest().request.initialDirectory;
     EXPECT_EQ(shown, "/nowhere/data") << c.name;
-    EXPECT_EQ(window().settings.dialogDirectory.Get(), (c.chosenBefore ? chosenDir : directory.path()).string())
+    EXPECT_EQ(StateOf(window()).settings.dialogDirectory.Get(), (c.chosenBefore ? chosenDir : directory.path()).string())
         << c.name;
   }
 }
 
 TEST_F(FileCommandsTest, DialogsOpenWhereTheLastFileWasChosen) {
-  window().settings.dialogDirectory.Set("/nowhere/data");
+  StateOf(window()).settings.dialogDirectory.Set("/nowhere/data");
   host->CommonDialogsScript().CancelNextOpenFile();
   host->SendCommand(102);
   EXPECT_EQ(host->CommonDialogsScript().OpenFileRequests().back().request.initialDirectory, "/nowhere/data");
@@ -660,10 +660,10 @@ TEST_F(FileCommandsTest, DialogsOpenWhereTheLastFileWasChosen) {
     host->SendCommand(102);
     EXPECT_EQ(host->CommonDialogsScript().OpenFileRequests().back().request.initialDirectory, dir.string());
   }
-  EXPECT_TRUE(window().settings.dialogDirectory.Get().empty());
+  EXPECT_TRUE(StateOf(window()).settings.dialogDirectory.Get().empty());
   PutRunPoints(1);
   SaveAs(shortDir / "y.gvt", 1);
-  EXPECT_EQ(window().settings.dialogDirectory.Get(), shortDir.string());
+  EXPECT_EQ(StateOf(window()).settings.dialogDirectory.Get(), shortDir.string());
 }
 
 // The title shows the name alone, in the code page of the window texts and
@@ -671,17 +671,17 @@ TEST_F(FileCommandsTest, DialogsOpenWhereTheLastFileWasChosen) {
 TEST_F(FileCommandsTest, FileTitleIsTheNameInWindows1252) {
   PutRunPoints(1);
   SaveAs(File("M\xC3\xBCller.gvt"), 1);
-  EXPECT_EQ(window().files.fileTitle, "M\xFCller.gvt");
+  EXPECT_EQ(FilesOf(window()).fileTitle, "M\xFCller.gvt");
   EXPECT_EQ(host->Title(), "Galvotrace - [M\xFCller.gvt]");
 
   const std::string longName = std::string(96, 'n') + ".gvt";
   PutRunPoints(1);
   SaveAs(File(longName), 1);
-  EXPECT_EQ(window().files.fileTitle, std::string(79, 'n'));
+  EXPECT_EQ(FilesOf(window()).fileTitle, std::string(79, 'n'));
   EXPECT_TRUE(std::filesystem::exists(File(longName)));
-  window().files.modified = true;
+  FilesOf(window()).modified = true;
   host->SendCommand(103);
-  EXPECT_FALSE(window().files.modified);
+  EXPECT_FALSE(FilesOf(window()).modified);
   EXPECT_EQ(Names().size(), 2u) << "the second save went to the same file";
 }
 
@@ -718,7 +718,7 @@ TEST_F(FileCommandsTest, ALinkAnotherUserPlantedIsRefusedWithABox) {
               std::string(filterIndex == 1 ? "Cannot write the data file" : "Cannot write the text file") + "\n" +
                   link.string() + ": not followed: a link of another user in a directory that everyone may write to");
     EXPECT_EQ(ReadAll(File("victim")), victimBytes);
-    EXPECT_TRUE(window().files.modified);
+    EXPECT_TRUE(FilesOf(window()).modified);
   }
 }
 
@@ -763,24 +763,24 @@ class SaveToDeviceTest : public FileCommandsTest {
 
 TEST_F(SaveToDeviceTest, ALinkToTheNullDeviceIsNoDataFile) {
   std::filesystem::create_symlink("/dev/null", File("run.gvt"));
-  window().journal.Begin(window().current.record);
+  JournalOf(window()).Begin(CurrentOf(window()).record);
   PutRunPoints(3);
-  for (std::size_t i = 0; i < window().points.size(); ++i) window().journal.KeepPoint(window().points[i]);
-  window().journal.Sync();
-  const auto journal = window().journal.file();
+  for (std::size_t i = 0; i < PointsOf(window()).size(); ++i) JournalOf(window()).KeepPoint(PointsOf(window())[i]);
+  JournalOf(window()).Sync();
+  const auto journal = JournalOf(window()).file();
   ASSERT_TRUE(std::filesystem::exists(journal));
   SaveAs(File("run.gvt"), 1);
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
   EXPECT_EQ(host->MessageBoxes()[0].text,
             "Cannot write the data file\n" + File("run.gvt").string() + ": not a regular file (it leads to /dev/null)");
-  EXPECT_TRUE(window().files.modified);
-  EXPECT_TRUE(window().journal.keeping());
+  EXPECT_TRUE(FilesOf(window()).modified);
+  EXPECT_TRUE(JournalOf(window()).keeping());
   EXPECT_TRUE(std::filesystem::exists(journal));
   // A regular file then saves them, and the journal goes.
   SaveAs(File("kept.gvt"), 1);
-  EXPECT_FALSE(window().files.modified);
+  EXPECT_FALSE(FilesOf(window()).modified);
   EXPECT_FALSE(std::filesystem::exists(journal));
-  EXPECT_EQ(ReadAll(File("kept.gvt")), EncodeExperiment(window().points, window().current.record));
+  EXPECT_EQ(ReadAll(File("kept.gvt")), EncodeExperiment(PointsOf(window()), CurrentOf(window()).record));
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "data/JournalFile.h"
-#include "data/JournalRecovery.h"
-#include "data/RunJournal.h"
+#include "files/JournalRecovery.h"
+#include "files/RunJournal.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "support/AppFixture.h"
@@ -116,22 +116,22 @@ TEST_F(JournalRecoveryTest, YesBringsBackEveryWholePointAsUnsavedUntitledData) {
   EXPECT_EQ(host->MessageBoxes()[0].caption, "Galvotrace");
   EXPECT_EQ(host->MessageBoxes()[0].style, mb::kYesNoQuestion);
 
-  ASSERT_EQ(window().points.size(), 49u);
+  ASSERT_EQ(PointsOf(window()).size(), 49u);
   for (std::size_t i = 0; i < 49; ++i) {
-    ASSERT_EQ(window().points[i].time, Point(i).time) << i;
-    ASSERT_EQ(window().points[i].potential, Point(i).potential) << i;
+    ASSERT_EQ(PointsOf(window())[i].time, Point(i).time) << i;
+    ASSERT_EQ(PointsOf(window())[i].potential, Point(i).potential) << i;
   }
-  EXPECT_EQ(window().current.record, RecordOfRun("1996.05.07", "9:05:03"));
-  EXPECT_EQ(window().current.timeScale.maximum.Value(), 20);
+  EXPECT_EQ(CurrentOf(window()).record, RecordOfRun("1996.05.07", "9:05:03"));
+  EXPECT_EQ(CurrentOf(window()).timeScale.maximum.Value(), 20);
   EXPECT_EQ(host->ChildText(ids::kCurrentField), "2 uA");
-  EXPECT_EQ(window().config.methods[window().config.currentMethodIndex], window().current.record);
-  EXPECT_TRUE(window().files.modified);
-  EXPECT_TRUE(window().files.untitled);
+  EXPECT_EQ(StateOf(window()).config.methods[StateOf(window()).config.currentMethodIndex], CurrentOf(window()).record);
+  EXPECT_TRUE(FilesOf(window()).modified);
+  EXPECT_TRUE(FilesOf(window()).untitled);
   EXPECT_EQ(host->Title(), "Galvotrace");
 
   // This program's journal holds them now; the left one is gone.
   EXPECT_FALSE(fs::exists(left));
-  const fs::path mine = window().journal.file();
+  const fs::path mine = JournalOf(window()).file();
   ASSERT_FALSE(mine.empty());
   const JournalDecode d = DecodeJournal(test::ReadBytes(mine));
   ASSERT_TRUE(d.ok);
@@ -160,8 +160,8 @@ TEST_F(JournalRecoveryTest, NoSetsTheFileAsideAndSaysWhere) {
   EXPECT_EQ(host->MessageBoxes()[1].style, mb::kOkInformation);
   EXPECT_EQ(Names(), std::set<std::string>{"run-def456.kept"});
   EXPECT_EQ(test::ReadBytes(aside), bytes) << "set aside as it was";
-  EXPECT_TRUE(window().points.empty());
-  EXPECT_FALSE(window().files.modified);
+  EXPECT_TRUE(PointsOf(window()).empty());
+  EXPECT_FALSE(FilesOf(window()).modified);
 
   StartApp();  // not asked again
   EXPECT_TRUE(host->MessageBoxes().empty());
@@ -177,16 +177,16 @@ TEST_F(JournalRecoveryTest, TheNewestIsAskedFirstAndTheOthersWaitForALaterStart)
   StartAnswering(mb::kIdYes);
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_NE(Texts()[0].find("2024.01.02"), std::string::npos);
-  EXPECT_EQ(window().points.size(), 7u);
+  EXPECT_EQ(PointsOf(window()).size(), 7u);
   EXPECT_TRUE(fs::exists(journalDirectory / "run-old111.journal"));
 
   // Unanswered (the box closed without a choice): it stays for the next start.
-  window().journal.Discard();
+  JournalOf(window()).Discard();
   StartApp();
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_NE(Texts()[0].find("2024.01.01 8:00:00 with 5 points"), std::string::npos);
   EXPECT_TRUE(fs::exists(journalDirectory / "run-old111.journal"));
-  EXPECT_TRUE(window().points.empty());
+  EXPECT_TRUE(PointsOf(window()).empty());
 }
 
 // A journal planted by another user would load their record and points as
@@ -220,14 +220,14 @@ TEST_F(JournalRecoveryTest, AJournalDirectoryOthersMayWriteToIsRefusedAndSaidSoO
     EXPECT_NE(told.find(journalDirectory.string() + ": not a private directory of this user (" + c.says),
               std::string::npos)
         << told;
-    EXPECT_EQ(window().points.size(), 0u) << c.what;
-    EXPECT_FALSE(window().files.modified);
+    EXPECT_EQ(PointsOf(window()).size(), 0u) << c.what;
+    EXPECT_FALSE(FilesOf(window()).modified);
     EXPECT_EQ(test::ReadBytes(journalDirectory / "run-plant1.journal"), planted) << "left alone";
     EXPECT_EQ(Names(), std::set<std::string>{"run-plant1.journal"});
     // No journal of this program there either, and no second word of it.
-    window().journal.Begin(RecordOfRun("2024.01.02", "9:00:00"));
-    EXPECT_TRUE(window().journal.file().empty()) << c.what;
-    EXPECT_EQ(window().journal.TakeProblem(), "") << c.what;
+    JournalOf(window()).Begin(RecordOfRun("2024.01.02", "9:00:00"));
+    EXPECT_TRUE(JournalOf(window()).file().empty()) << c.what;
+    EXPECT_EQ(JournalOf(window()).TakeProblem(), "") << c.what;
     EXPECT_EQ(Names(), std::set<std::string>{"run-plant1.journal"});
 
     if (c.anotherOwner) {

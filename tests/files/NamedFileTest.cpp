@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "data/ExperimentFile.h"
-#include "data/FileCommands.h"
+#include "files/FileCommands.h"
 #include "platform/MessageBox.h"
 #include "support/AppFixture.h"
 
@@ -33,14 +33,14 @@ TEST_F(NamedFileTest, AFileNamedAtStartIsOpenedWithoutTheDialog) {
   const auto file = WriteRun("cell 7.gvt", record);
   StartApp(1000, 700, file);
 
-  ASSERT_EQ(window().points.size(), 3u);
-  EXPECT_EQ(window().points[2].potential, *Real48::FromValue(0.4L));
-  EXPECT_EQ(window().current.record, record);
-  EXPECT_EQ(window().current.timeScale.unitName, "min");
+  ASSERT_EQ(PointsOf(window()).size(), 3u);
+  EXPECT_EQ(PointsOf(window())[2].potential, *Real48::FromValue(0.4L));
+  EXPECT_EQ(CurrentOf(window()).record, record);
+  EXPECT_EQ(CurrentOf(window()).timeScale.unitName, "min");
   EXPECT_EQ(host->Title(), "Galvotrace - [cell 7.gvt]");
-  EXPECT_FALSE(window().files.modified);
-  EXPECT_FALSE(window().files.untitled);
-  EXPECT_EQ(window().files.filePath, file);
+  EXPECT_FALSE(FilesOf(window()).modified);
+  EXPECT_FALSE(FilesOf(window()).untitled);
+  EXPECT_EQ(FilesOf(window()).filePath, file);
   EXPECT_TRUE(host->CommonDialogsScript().OpenFileRequests().empty());
   EXPECT_TRUE(host->MessageBoxes().empty());
   // Save writes back to the file named, as after Open.
@@ -72,8 +72,8 @@ TEST_F(NamedFileTest, AFileThatCannotBeReadIsToldAsOpenTellsIt) {
     EXPECT_TRUE(box.text.starts_with("Cannot read the data file\n")) << box.text;
     EXPECT_NE(box.text.find(file.string()), std::string::npos) << box.text;
     EXPECT_NE(box.text.find(c.reason), std::string::npos) << box.text;
-    EXPECT_TRUE(window().points.empty());
-    EXPECT_TRUE(window().files.untitled);
+    EXPECT_TRUE(PointsOf(window()).empty());
+    EXPECT_TRUE(FilesOf(window()).untitled);
     EXPECT_EQ(host->Title(), "Galvotrace");
   }
 }
@@ -85,13 +85,13 @@ TEST_F(NamedFileTest, UnsavedPointsAreAskedAboutFirst) {
   const auto file = WriteRun("run.gvt", record);
   StartApp();
   for (const int answer : {mb::kIdCancel, mb::kIdNo}) {
-    window().points.Clear();
-    window().points.Append({*Real48::FromValue(1.0L), *Real48::FromValue(0.5L)});
-    window().files.modified = true;
+    PointsOf(window()).Clear();
+    PointsOf(window()).Append({*Real48::FromValue(1.0L), *Real48::FromValue(0.5L)});
+    FilesOf(window()).modified = true;
     host->AnswerNextMessageBox(answer);
     OpenNamedFile(window().FileContext(), file);
     EXPECT_EQ(host->MessageBoxes().back().text, "Data not saved. Save the file?");
-    EXPECT_EQ(window().points.size(), answer == mb::kIdNo ? 3u : 1u) << answer;
+    EXPECT_EQ(PointsOf(window()).size(), answer == mb::kIdNo ? 3u : 1u) << answer;
   }
 }
 

@@ -55,13 +55,13 @@ class ReferenceFilesTest : public AppTest {
 TEST_F(ReferenceFilesTest, TheDataFileReadsToItsValues) {
   StartApp();
   Open(Fixture("reference.gvt"));
-  ASSERT_EQ(window().points.size(), 5u);
+  ASSERT_EQ(PointsOf(window()).size(), 5u);
   const Extended potentials[] = {0.1L, 0.1234L, -0.005L, 0.6789L, 0.79L};
   for (std::size_t i = 0; i < 5; ++i) {
-    EXPECT_TRUE(SameBytes(window().points[i].time, R(0.5L * static_cast<Extended>(i)))) << i;
-    EXPECT_TRUE(SameBytes(window().points[i].potential, R(potentials[i]))) << i;
+    EXPECT_TRUE(SameBytes(PointsOf(window())[i].time, R(0.5L * static_cast<Extended>(i)))) << i;
+    EXPECT_TRUE(SameBytes(PointsOf(window())[i].potential, R(potentials[i]))) << i;
   }
-  const TMeasurementRecord& r = window().current.record;
+  const TMeasurementRecord& r = CurrentOf(window()).record;
   EXPECT_EQ(r.timeMax.Get(), "2 s");
   EXPECT_EQ(r.potentialMin.Get(), "-200 mV");
   // 21 bytes without a NUL: the field holds at most 20 characters.
@@ -87,7 +87,7 @@ TEST_F(ReferenceFilesTest, OpenThenSaveAndExportGiveTheReferenceBytes) {
 TEST_F(ReferenceFilesTest, ConfigWriteKeepsTheImageAndTakesTheOpenedRecord) {
   fs::copy_file(Fixture("reference.ini"), directory.path() / "galvtrac.ini");
   StartApp();
-  ASSERT_EQ(window().current.record.timeMax.Get(), "20 s");  // the second method is current
+  ASSERT_EQ(CurrentOf(window()).record.timeMax.Get(), "20 s");  // the second method is current
   host->SendCommand(cmd::kConfigWrite);
   const Bytes reference = ReadAll(Fixture("reference.ini"));
   EXPECT_EQ(ReadAll(directory.path() / "galvtrac.ini"), reference);

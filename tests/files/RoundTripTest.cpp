@@ -48,13 +48,13 @@ TEST_F(AppTest, OpenedFileKeepsEveryRecordByteThroughMethodSaveAndConfigWrite) {
   host->SendCommand(102);
 
   EXPECT_TRUE(host->MessageBoxes().empty()) << host->MessageBoxes().front().text;
-  EXPECT_EQ(BytesOf(window().current.record), record);
-  EXPECT_EQ(BytesOf(window().config.methods[window().config.currentMethodIndex]), record);
+  EXPECT_EQ(BytesOf(CurrentOf(window()).record), record);
+  EXPECT_EQ(BytesOf(StateOf(window()).config.methods[StateOf(window()).config.currentMethodIndex]), record);
   // The texts without a NUL read as their first 20 characters.
   EXPECT_EQ(host->ChildText(902), "1 uA" + std::string(16, ' '));
-  EXPECT_EQ(window().current.currentValue, *Real48::FromValue(1e-6L));
-  EXPECT_EQ(window().current.timeScale.minimum, Real48{});
-  ASSERT_EQ(window().points.size(), kPoints);
+  EXPECT_EQ(CurrentOf(window()).currentValue, *Real48::FromValue(1e-6L));
+  EXPECT_EQ(CurrentOf(window()).timeScale.minimum, Real48{});
+  ASSERT_EQ(PointsOf(window()).size(), kPoints);
 
   // Written again, it is the same file.
   host->CommonDialogsScript().AnswerSaveFile((directory.path() / "again.gvt").string(), 1);
@@ -65,11 +65,11 @@ TEST_F(AppTest, OpenedFileKeepsEveryRecordByteThroughMethodSaveAndConfigWrite) {
   host->SendCommand(107);
   const Bytes config = ReadAll(ConfigFilePath(directory.path()));
   ASSERT_EQ(config.size(), TConfigRecord::kSize);
-  const std::size_t slot = TMeasurementRecord::kSize * window().config.currentMethodIndex;
+  const std::size_t slot = TMeasurementRecord::kSize * StateOf(window()).config.currentMethodIndex;
   EXPECT_EQ(Bytes(config.begin() + static_cast<long>(slot), config.begin() + static_cast<long>(slot + TMeasurementRecord::kSize)),
             record);
   StartApp();
-  EXPECT_EQ(BytesOf(window().current.record), record);
+  EXPECT_EQ(BytesOf(CurrentOf(window()).record), record);
   EXPECT_TRUE(host->MessageBoxes().empty());
 }
 

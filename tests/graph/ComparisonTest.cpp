@@ -98,8 +98,8 @@ class ComparisonTest : public SimAppTest {
       for (int x = within.left; x < within.right; ++x) n += pixels.row(y)[x] == colour.Argb();
     return n;
   }
-  TColour Reference(std::size_t i) { return window().references.Curves()[i].colour; }
-  const TRect& Graph() { return window().graph.GraphRect(); }
+  TColour Reference(std::size_t i) { return StateOf(window()).references.Curves()[i].colour; }
+  const TRect& Graph() { return StateOf(window()).graph.GraphRect(); }
   std::map<std::string, std::vector<std::uint8_t>> FilesIn(const fs::path& dir) {
     std::map<std::string, std::vector<std::uint8_t>> files;
     // A journal's name is its own; its bytes are what counts.
@@ -114,11 +114,11 @@ TEST_F(ComparisonTest, AReferenceCurveIsDrawnUnderTheCurveOnScreenAndPageUntilCl
   std::vector<TDataPoint> live;
   for (int i = 0; i <= 50; ++i)
     live.push_back({*Real48::FromValue(static_cast<Extended>(i)), *Real48::FromValue(0.5L)});
-  FillPointList(live, window().points);
+  FillPointList(live, PointsOf(window()));
   CompareWith(WriteRun("earlier.gvt", 0.5L));
   host->PumpPaint();
 
-  ASSERT_EQ(window().references.Curves().size(), 1u);
+  ASSERT_EQ(StateOf(window()).references.Curves().size(), 1u);
   const TColour colour = Reference(0);
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
   EXPECT_EQ(host->MessageBoxes()[0].text,
@@ -126,11 +126,11 @@ TEST_F(ComparisonTest, AReferenceCurveIsDrawnUnderTheCurveOnScreenAndPageUntilCl
   EXPECT_EQ(host->MessageBoxes()[0].style, mb::kOkInformation);
 
   const PixelBuffer& screen = host->Pixels();
-  const TGraphView& g = window().graph;
+  const TGraphView& g = StateOf(window()).graph;
   const int y = g.Y(0.5L);
   const TRect underCurve{g.X(0) + 1, y, g.X(50) - 1, y + 1};
   const TRect beyondCurve{g.X(51), y, g.X(99), y + 1};
-  const TColour line = window().curvePen.colour;
+  const TColour line = StateOf(window()).curvePen.colour;
   ASSERT_NE(line, colour);
   EXPECT_EQ(Count(screen, line, underCurve), underCurve.Width()) << "the curve is drawn over the reference";
   EXPECT_EQ(Count(screen, colour, beyondCurve), beyondCurve.Width());
@@ -145,7 +145,7 @@ TEST_F(ComparisonTest, AReferenceCurveIsDrawnUnderTheCurveOnScreenAndPageUntilCl
 
   host->SendCommand(cmd::kClearComparison);
   host->PumpPaint();
-  EXPECT_TRUE(window().references.empty());
+  EXPECT_TRUE(StateOf(window()).references.empty());
   EXPECT_EQ(Count(host->Pixels(), colour, Graph()), 0);
   EXPECT_EQ(Count(host->Pixels(), line, underCurve), underCurve.Width());
 }
@@ -154,8 +154,8 @@ TEST_F(ComparisonTest, FourRunsAtMostEachInItsOwnColour) {
   const Extended levels[] = {-0.6L, -0.2L, 0.2L, 0.6L};
   for (int i = 0; i < 4; ++i) CompareWith(WriteRun("run" + std::to_string(i) + ".gvt", levels[i]));
   host->PumpPaint();
-  ASSERT_EQ(window().references.Curves().size(), 4u);
-  const TGraphView& g = window().graph;
+  ASSERT_EQ(StateOf(window()).references.Curves().size(), 4u);
+  const TGraphView& g = StateOf(window()).graph;
   for (int i = 0; i < 4; ++i) {
     const int y = g.Y(levels[i]);
     EXPECT_EQ(Count(host->Pixels(), Reference(static_cast<std::size_t>(i)), {g.X(1), y, g.X(99), y + 1}),
@@ -167,14 +167,14 @@ TEST_F(ComparisonTest, FourRunsAtMostEachInItsOwnColour) {
   EXPECT_EQ(Dialogs().OpenFileRequests().size(), openRequests) << "no dialog for a fifth";
   EXPECT_EQ(host->MessageBoxes().back().text,
             "Four runs are compared already; clear the comparison to compare others.");
-  EXPECT_EQ(window().references.Curves().size(), 4u);
+  EXPECT_EQ(StateOf(window()).references.Curves().size(), 4u);
 }
 
 TEST_F(ComparisonTest, AFileThatCannotBeReadIsToldAsOpenTellsItAndNothingIsShown) {
   const fs::path damaged = directory.path() / "damaged.gvt";
   test::WriteBytes(damaged, std::vector<std::uint8_t>(40, 0x55));
   CompareWith(damaged);
-  EXPECT_TRUE(window().references.empty());
+  EXPECT_TRUE(StateOf(window()).references.empty());
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
   const THeadlessMessageBox compared = host->MessageBoxes()[0];
 
@@ -190,19 +190,19 @@ TEST_F(ComparisonTest, TheMouseMarksAndCorrectsOnlyTheMeasuredCurve) {
   std::vector<TDataPoint> live;
   for (int i = 0; i <= 100; ++i)
     live.push_back({*Real48::FromValue(static_cast<Extended>(i)), *Real48::FromValue(-0.5L)});
-  FillPointList(live, window().points);
+  FillPointList(live, PointsOf(window()));
   CompareWith(WriteRun("earlier.gvt", 0.5L));
   host->PumpPaint();
-  const std::vector<TDataPoint> reference = window().references.Curves()[0].points;
-  const TGraphView& g = window().graph;
+  const std::vector<TDataPoint> reference = StateOf(window()).references.Curves()[0].points;
+  const TGraphView& g = StateOf(window()).graph;
 
   // A click on the reference curve marks the measured point at that time.
   host->SendMouse({MouseAction::LeftDown, g.X(30), g.Y(0.5L)});
-  ASSERT_TRUE(window().marks.firstMarkPresent);
-  EXPECT_EQ(window().marks.firstIndex, 30);
+  ASSERT_TRUE(StateOf(window()).marks.firstMarkPresent);
+  EXPECT_EQ(StateOf(window()).marks.firstIndex, 30);
   host->SendMouse({MouseAction::LeftDown, g.X(30), g.Y(0.25L), true});
-  EXPECT_NE(window().points[30].potential, live[30].potential) << "the measured point is corrected";
-  const std::vector<TDataPoint> after = window().references.Curves()[0].points;
+  EXPECT_NE(PointsOf(window())[30].potential, live[30].potential) << "the measured point is corrected";
+  const std::vector<TDataPoint> after = StateOf(window()).references.Curves()[0].points;
   ASSERT_EQ(after.size(), reference.size());
   for (std::size_t i = 0; i < after.size(); ++i) ASSERT_EQ(after[i].potential, reference[i].potential) << i;
 }
@@ -210,18 +210,18 @@ TEST_F(ComparisonTest, TheMouseMarksAndCorrectsOnlyTheMeasuredCurve) {
 // Saved, exported and journaled bytes are those of the same experiment with
 // no comparison at all.
 TEST_F(ComparisonTest, ReferenceCurvesAreInNoFileTheProgramWrites) {
-  window().wallClock = [] { return TCivilTime{2026, 12, 26, 3, 0, 0}; };
+  StateOf(window()).wallClock = [] { return TCivilTime{2026, 12, 26, 3, 0, 0}; };
   SetAxisAndPeriod("2 s", 0.02L);
   int shownDuringRun = -1;
   host->OnProcessEvents([&](int) {
-    if (shownDuringRun < 0 && !window().references.empty())
+    if (shownDuringRun < 0 && !StateOf(window()).references.empty())
       shownDuringRun = Count(host->Pixels(), Reference(0), Graph());
     return false;
   });
   const auto writeAll = [&](const std::string& tag) {
-    window().files.modified = false;
+    FilesOf(window()).modified = false;
     host->SendCommand(cmd::kRun);
-    window().journal.Sync();
+    JournalOf(window()).Sync();
     auto files = FilesIn(journalDirectory);
     Dialogs().AnswerSaveFile((directory.path() / (tag + ".gvt")).string(), 1);
     host->SendCommand(cmd::kSaveAs);
@@ -237,11 +237,11 @@ TEST_F(ComparisonTest, ReferenceCurvesAreInNoFileTheProgramWrites) {
   ASSERT_GT(without.size(), 2u) << "a journal was written";
 
   CompareWith(WriteRun("earlier.gvt", 0.25L, 16001));
-  ASSERT_EQ(window().references.Curves().size(), 1u);
+  ASSERT_EQ(StateOf(window()).references.Curves().size(), 1u);
   const auto with = writeAll("with");
   EXPECT_EQ(with, without);
   EXPECT_GT(shownDuringRun, 100) << "the live curve is drawn over the earlier run";
-  EXPECT_EQ(window().points.size(), 101u);
+  EXPECT_EQ(PointsOf(window()).size(), 101u);
 }
 
 }  // namespace

@@ -49,19 +49,19 @@ TEST_F(AppTest, FitAxesToDataSetsBothAxesAsTheDialogsDo) {
   host->SendCommand(cmd::kFitAxesToData);
   host->PumpPaint();
   EXPECT_EQ(host->PaintCount(), paints);
-  EXPECT_EQ(window().current.record.timeMax.Get(), "100 s");
+  EXPECT_EQ(CurrentOf(window()).record.timeMax.Get(), "100 s");
 
   for (int k = 0; k <= 573; ++k)
-    window().points.Append({*Real48::FromValue(k * 0.1L), *Real48::FromValue(0.0012L + 0.82L * k / 573)});
+    PointsOf(window()).Append({*Real48::FromValue(k * 0.1L), *Real48::FromValue(0.0012L + 0.82L * k / 573)});
   host->SendCommand(cmd::kFitAxesToData);
-  const TMeasurementRecord& r = window().current.record;
+  const TMeasurementRecord& r = CurrentOf(window()).record;
   EXPECT_EQ(r.timeMin.Get() + " / " + r.timeMax.Get() + " / " + r.potentialMin.Get() + " / " + r.potentialMax.Get(),
             "0 / 60 s / 0 / 0.9 V");
-  EXPECT_EQ(window().current.timeScale.maximum.Value(), 60);
-  EXPECT_EQ(window().current.potentialScale.maximum, *Real48::FromValue(0.9L));
-  EXPECT_EQ(window().current.potentialScale.decimals, 4);  // as typed "0.9 V"
+  EXPECT_EQ(CurrentOf(window()).timeScale.maximum.Value(), 60);
+  EXPECT_EQ(CurrentOf(window()).potentialScale.maximum, *Real48::FromValue(0.9L));
+  EXPECT_EQ(CurrentOf(window()).potentialScale.decimals, 4);  // as typed "0.9 V"
   // The method follows the record, as after the dialogs.
-  EXPECT_EQ(window().config.methods[0].timeMax.Get(), "60 s");
+  EXPECT_EQ(StateOf(window()).config.methods[0].timeMax.Get(), "60 s");
   EXPECT_GT(host->PaintCount(), paints);
 }
 

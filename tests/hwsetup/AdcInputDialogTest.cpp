@@ -7,6 +7,7 @@
 #include "measure/SimAppFixture.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "support/StateAccess.h"
 
 namespace galvo::testing {
 namespace {
@@ -17,7 +18,7 @@ class AdcInputTest : public SimAppTest {
 };
 
 TEST_F(AdcInputTest, ListsTheLibrarysInputsWithTheStoredOneSelected) {
-  ASSERT_EQ(window().settings.adcInput, 2);
+  ASSERT_EQ(StateOf(window()).settings.adcInput, 2);
   const int paints = host->PaintCount();
   bool claimed = true;
   host->ScriptDialog("ADC_INPUT", [&](HeadlessDialog& d) {
@@ -30,7 +31,7 @@ TEST_F(AdcInputTest, ListsTheLibrarysInputsWithTheStoredOneSelected) {
     d.Press(1);
   });
   host->SendCommand(cmd::kAdcSetup);
-  EXPECT_EQ(window().settings.adcInput, 1);
+  EXPECT_EQ(StateOf(window()).settings.adcInput, 1);
   EXPECT_FALSE(claimed) << "asked without claiming the instrument";
   EXPECT_EQ(host->PaintCount(), paints);
   EXPECT_FALSE(host->PaintPending()) << "no repaint follows";
@@ -38,7 +39,7 @@ TEST_F(AdcInputTest, ListsTheLibrarysInputsWithTheStoredOneSelected) {
 
 TEST_F(AdcInputTest, AStoredInputOutsideTheListSelectsNothingAndOkKeepsIt) {
   for (std::uint8_t stored : {std::uint8_t{0}, std::uint8_t{5}, std::uint8_t{255}}) {
-    window().settings.adcInput = stored;
+    StateOf(window()).settings.adcInput = stored;
     int selection = 0;
     host->ScriptDialog("ADC_INPUT", [&](HeadlessDialog& d) {
       selection = d.ListSelection(101);
@@ -46,7 +47,7 @@ TEST_F(AdcInputTest, AStoredInputOutsideTheListSelectsNothingAndOkKeepsIt) {
     });
     host->SendCommand(cmd::kAdcSetup);
     EXPECT_EQ(selection, -1) << int{stored};
-    EXPECT_EQ(window().settings.adcInput, stored);
+    EXPECT_EQ(StateOf(window()).settings.adcInput, stored);
   }
 }
 
@@ -58,7 +59,7 @@ TEST_F(AdcInputTest, CancelAndEscLeaveTheInputAfterAnotherWasChosen) {
       else d.Press(2);
     });
     host->SendCommand(cmd::kAdcSetup);
-    EXPECT_EQ(window().settings.adcInput, 2);
+    EXPECT_EQ(StateOf(window()).settings.adcInput, 2);
   }
 }
 
@@ -66,8 +67,8 @@ TEST_F(AdcInputTest, CancelAndEscLeaveTheInputAfterAnotherWasChosen) {
 TEST_F(AdcInputTest, TheNextRunReadsTheInputChosen) {
   SetAxisAndPeriod("0.1 s", 0.01L);
   host->SendCommand(cmd::kRun);
-  ASSERT_FALSE(window().points.empty());
-  EXPECT_NE(window().points[5].potential, Real48());
+  ASSERT_FALSE(PointsOf(window()).empty());
+  EXPECT_NE(PointsOf(window())[5].potential, Real48());
   host->ScriptDialog("ADC_INPUT", [&](HeadlessDialog& d) {
     d.Select(101, 2);
     d.Press(1);
@@ -76,7 +77,7 @@ TEST_F(AdcInputTest, TheNextRunReadsTheInputChosen) {
   host->AnswerNextMessageBox(mb::kIdNo);
   host->SendCommand(cmd::kRun);
   EXPECT_EQ(sim->AdcGetInput(), 3);
-  EXPECT_EQ(window().points[5].potential, Real48());
+  EXPECT_EQ(PointsOf(window())[5].potential, Real48());
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ using galvo::test::Tell;
     host.Show();
     app.Start();
     TMainWindow& w = app.mainWindow();
-    w.current.record.timeMax.Set("0.1 s");
-    w.current.DeriveValues();
+    CurrentOf(w).record.timeMax.Set("0.1 s");
+    CurrentOf(w).DeriveValues();
     host.OnProcessEvents([&](int call) {
       if (call == 0) {
         Tell(out, "won ");

@@ -16,8 +16,8 @@ class ClaimTest : public AppTest {
   void SetUp() override {
     StartApp();
     // A short run keeps the fake's timer (1 ms per reading) quick.
-    window().current.record.timeMax.Set("1 s");
-    window().current.DeriveValues();
+    CurrentOf(window()).record.timeMax.Set("1 s");
+    CurrentOf(window()).DeriveValues();
     instrument.calls.clear();
   }
 };
@@ -57,7 +57,7 @@ TEST_F(ClaimTest, TheFirstRefusalEndsTheClaimWithItsMessageAndWritesNoOwner) {
     EXPECT_EQ(instrument.calls, c.calls) << c.what;
     ASSERT_EQ(host->MessageBoxes().size(), boxes + 1) << c.what;
     EXPECT_EQ(host->MessageBoxes().back().text, c.message) << c.what;
-    EXPECT_TRUE(window().points.empty()) << c.what;
+    EXPECT_TRUE(PointsOf(window()).empty()) << c.what;
     EXPECT_EQ(host->ChildText(901), "") << c.what;
   }
   // Names already present are left alone.
@@ -85,24 +85,24 @@ TEST_F(ClaimTest, ARunClaimsPreparesSamplesAndReleasesInOrder) {
   // full scale, as the nearest Real48.
   ASSERT_EQ(instrument.dacOutputs.size(), 3u);
   EXPECT_EQ(instrument.dacOutputs[0], 0.0);
-  const Extended fraction = window().current.currentValue.Value() / static_cast<Extended>(instrument.vornFullScale);
+  const Extended fraction = CurrentOf(window()).currentValue.Value() / static_cast<Extended>(instrument.vornFullScale);
   EXPECT_NEAR(static_cast<double>(fraction), 0.1, 1e-12);
   EXPECT_EQ(instrument.dacOutputs[1], static_cast<double>(Real48::FromValue(fraction)->Value()));
   EXPECT_EQ(instrument.dacOutputs[2], 0.0);
   // The range in four right-aligned characters, kept after the run.
   EXPECT_EQ(host->ChildText(906), "   5");
-  EXPECT_EQ(window().points.size(), 101u);
+  EXPECT_EQ(PointsOf(window()).size(), 101u);
 }
 
 TEST_F(ClaimTest, TheCalibrationCorrectsTheSetpointOfTheRangeInUse) {
-  window().calibration.CurrentOffset[5] = *Real48::FromValue(0.01L);
-  window().calibration.CurrentGain[5] = *Real48::FromValue(2.0L);
-  window().calibration.CurrentGain[4] = *Real48::FromValue(7.0L);
+  StateOf(window()).calibration.CurrentOffset[5] = *Real48::FromValue(0.01L);
+  StateOf(window()).calibration.CurrentGain[5] = *Real48::FromValue(2.0L);
+  StateOf(window()).calibration.CurrentGain[4] = *Real48::FromValue(7.0L);
   instrument.vornRange = 5;
   host->SendCommand(201);
   ASSERT_EQ(instrument.dacOutputs.size(), 3u);
-  const Extended fraction = window().current.currentValue.Value() / static_cast<Extended>(instrument.vornFullScale);
-  const Extended corrected = (fraction - window().calibration.CurrentOffset[5].Value()) * 2;
+  const Extended fraction = CurrentOf(window()).currentValue.Value() / static_cast<Extended>(instrument.vornFullScale);
+  const Extended corrected = (fraction - StateOf(window()).calibration.CurrentOffset[5].Value()) * 2;
   EXPECT_EQ(instrument.dacOutputs[1], static_cast<double>(Real48::FromValue(corrected)->Value()));
 }
 

@@ -10,12 +10,13 @@
 
 #include "data/ExperimentFile.h"
 #include "data/JournalFile.h"
-#include "data/RunJournal.h"
+#include "files/RunJournal.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "SimAppFixture.h"
 #include "support/MouseScript.h"
 #include "support/ScratchDirectory.h"
+#include "support/StateAccess.h"
 
 namespace galvo::testing {
 namespace {
@@ -27,7 +28,7 @@ class JournalRunTest : public SimAppTest {
   void SetUp() override {
     journalDirectory = directory.path() / "state" / "galvotrace";
     StartApp();
-    window().wallClock = [] { return TCivilTime{1996, 5, 7, 9, 5, 3}; };
+    StateOf(window()).wallClock = [] { return TCivilTime{1996, 5, 7, 9, 5, 3}; };
   }
   std::vector<fs::path> Journals() const {
     std::vector<fs::path> found;
@@ -38,10 +39,10 @@ class JournalRunTest : public SimAppTest {
   void ShortRun() {
     SetAxisAndPeriod("1 s", 0.1L);
     host->SendCommand(cmd::kRun);
-    ASSERT_EQ(window().points.size(), 11u);
+    ASSERT_EQ(PointsOf(window()).size(), 11u);
     ASSERT_EQ(Journals().size(), 1u);
   }
-  bool JournalGone() { return Journals().empty() && window().journal.file().empty(); }
+  bool JournalGone() { return Journals().empty() && JournalOf(window()).file().empty(); }
 };
 
 TEST_F(JournalRunTest, EveryRegimeLeavesTheRunsRecordAndPointsInTheJournal) {
@@ -56,28 +57,28 @@ TEST_F(JournalRunTest, EveryRegimeLeavesTheRunsRecordAndPointsInTheJournal) {
     host->AnswerNextMessageBox(mb::kIdNo);  // the earlier run's points are not saved
     std::vector<std::size_t> keptDuring, listDuring;
     host->OnProcessEvents([&](int) {
-      keptDuring.push_back(window().journal.keptPoints());
-      listDuring.push_back(window().points.size());
+      keptDuring.push_back(JournalOf(window()).keptPoints());
+      listDuring.push_back(PointsOf(window()).size());
       return false;
     });
     host->SendCommand(cmd::kRun);
     host->OnProcessEvents(nullptr);
-    ASSERT_EQ(window().points.size(), c.points) << c.timeMax;
+    ASSERT_EQ(PointsOf(window()).size(), c.points) << c.timeMax;
 
     for (std::size_t k = 0; k < keptDuring.size() && k + 1 < keptDuring.size(); ++k)
       EXPECT_EQ(keptDuring[k], listDuring[k]) << c.timeMax << " call " << k;
 
     ASSERT_EQ(Journals().size(), 1u) << "one journal per program";
-    window().journal.Sync();
+    JournalOf(window()).Sync();
     const JournalDecode d = DecodeJournal(test::ReadBytes(Journals()[0]));
     ASSERT_TRUE(d.ok) << d.problem;
     EXPECT_EQ(d.writer, ThisProcess());
-    EXPECT_EQ(d.record, window().current.record) << "the record as stamped at the start";
+    EXPECT_EQ(d.record, CurrentOf(window()).record) << "the record as stamped at the start";
     EXPECT_EQ(d.record.description[1].Get(), "9:05:03");
     ASSERT_EQ(d.points.size(), c.points);
     for (std::size_t i = 0; i < c.points; ++i) {
-      ASSERT_EQ(d.points[i].time, window().points[i].time) << i;
-      ASSERT_EQ(d.points[i].potential, window().points[i].potential) << i;
+      ASSERT_EQ(d.points[i].time, PointsOf(window())[i].time) << i;
+      ASSERT_EQ(d.points[i].potential, PointsOf(window())[i].potential) << i;
     }
     EXPECT_FALSE(d.damagedTail);
   }
@@ -144,11 +145,11 @@ TEST_F(JournalRunTest, SavingOrDiscardingThePointsRemovesTheJournalAndNothingEls
       EXPECT_TRUE(JournalGone()) << c.what;
     } else {
       EXPECT_EQ(Journals(), std::vector<fs::path>{journal}) << c.what;
-      EXPECT_EQ(window().journal.file(), journal) << c.what;
+      EXPECT_EQ(JournalOf(window()).file(), journal) << c.what;
     }
     if (!c.removed || !host->IsDestroyed()) {
       // Tidy for the next case: no leftover of this one.
-      window().journal.Discard();
+      JournalOf(window()).Discard();
     }
   }
 }
@@ -157,24 +158,24 @@ TEST_F(JournalRunTest, SavingOrDiscardingThePointsRemovesTheJournalAndNothingEls
 // potential; once the points are saved, a correction begins a journal again.
 TEST_F(JournalRunTest, ACorrectedPointReachesTheJournal) {
   ShortRun();
-  const TRect& r = window().graph.GraphRect();
-  const int x = window().graph.X(window().points[5].time.Value());
+  const TRect& r = StateOf(window()).graph.GraphRect();
+  const int x = StateOf(window()).graph.X(PointsOf(window())[5].time.Value());
   auto correctAt = [&](int y) {
     ASSERT_TRUE(LeftPress(*host, x, (r.top + r.bottom) / 2));
-    ASSERT_EQ(window().marks.firstIndex, 5);
+    ASSERT_EQ(StateOf(window()).marks.firstIndex, 5);
     ASSERT_TRUE(LeftPress(*host, x, y, true));
   };
   auto journalPoints = [&] {
-    window().journal.Sync();
-    return DecodeJournal(test::ReadBytes(window().journal.file())).points;
+    JournalOf(window()).Sync();
+    return DecodeJournal(test::ReadBytes(JournalOf(window()).file())).points;
   };
-  const Real48 before = window().points[5].potential;
+  const Real48 before = PointsOf(window())[5].potential;
   correctAt(r.top + 10);
-  ASSERT_NE(window().points[5].potential, before);
+  ASSERT_NE(PointsOf(window())[5].potential, before);
   std::vector<TDataPoint> kept = journalPoints();
   ASSERT_EQ(kept.size(), 11u);
-  EXPECT_EQ(kept[5].potential, window().points[5].potential);
-  EXPECT_EQ(kept[4].potential, window().points[4].potential);
+  EXPECT_EQ(kept[5].potential, PointsOf(window())[5].potential);
+  EXPECT_EQ(kept[4].potential, PointsOf(window())[4].potential);
 
   host->CommonDialogsScript().AnswerSaveFile((directory.path() / "run.gvt").string(), 1);
   host->SendCommand(cmd::kSaveAs);
@@ -184,8 +185,8 @@ TEST_F(JournalRunTest, ACorrectedPointReachesTheJournal) {
   kept = journalPoints();
   ASSERT_EQ(kept.size(), 11u);
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    EXPECT_EQ(kept[i].time, window().points[i].time) << i;
-    EXPECT_EQ(kept[i].potential, window().points[i].potential) << i;
+    EXPECT_EQ(kept[i].time, PointsOf(window())[i].time) << i;
+    EXPECT_EQ(kept[i].potential, PointsOf(window())[i].potential) << i;
   }
 }
 
@@ -231,14 +232,14 @@ TEST_F(JournalRunTest, AJournalThatCannotBeWrittenIsToldOnceAfterTheRunWhichComp
     });
     host->SendCommand(cmd::kRun);
     host->OnProcessEvents(nullptr);
-    EXPECT_EQ(window().points.size(), 21u) << c.what;
+    EXPECT_EQ(PointsOf(window()).size(), 21u) << c.what;
     EXPECT_EQ(boxesDuringRun, 0u) << c.what;
     ASSERT_EQ(host->MessageBoxes().size(), 1u) << c.what;
     EXPECT_EQ(host->MessageBoxes()[0].caption, "Galvotrace");
     EXPECT_EQ(host->MessageBoxes()[0].text.rfind("The measured points are only in memory", 0), 0u)
         << host->MessageBoxes()[0].text;
     EXPECT_NE(host->MessageBoxes()[0].text.find(journalDirectory.string()), std::string::npos) << c.what;
-    EXPECT_TRUE(window().files.modified);
+    EXPECT_TRUE(FilesOf(window()).modified);
     EXPECT_TRUE(InstrumentFree());
     ::chmod(journalDirectory.c_str(), 0700);
   }
@@ -260,16 +261,16 @@ TEST_F(JournalRunTest, WithoutAPlaceForTheJournalTheUserIsToldOnce) {
 
   SetAxisAndPeriod("1 s", 0.1L);
   host->SendCommand(cmd::kRun);
-  EXPECT_EQ(window().points.size(), 11u);
+  EXPECT_EQ(PointsOf(window()).size(), 11u);
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
   const std::string told = host->MessageBoxes()[0].text;
   EXPECT_EQ(told.rfind("The measured points are only in memory", 0), 0u) << told;
   EXPECT_NE(told.find("neither XDG_STATE_HOME nor HOME"), std::string::npos) << told;
-  EXPECT_TRUE(window().journal.file().empty());
+  EXPECT_TRUE(JournalOf(window()).file().empty());
 
   host->AnswerNextMessageBox(mb::kIdNo);  // the points of the first run are not saved
   host->SendCommand(cmd::kRun);
-  EXPECT_EQ(window().points.size(), 11u);
+  EXPECT_EQ(PointsOf(window()).size(), 11u);
   EXPECT_EQ(host->MessageBoxes().size(), 2u) << "only the unsaved-data question; the journal was told already";
 }
 

@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "SimAppFixture.h"
 #include "units/AxisScale.h"
+#include "support/StateAccess.h"
 
 namespace galvo::testing {
 namespace {
@@ -62,12 +63,12 @@ TEST_F(OffAxisRunTest, ARunTheAxisDoesNotShowIsToldOnceAndTheFieldsStayAsAfterAR
     bool told;
   };
   for (const Case c : {Case{"-1 V", "-0.5 V", true}, Case{"-1 V", "1 V", false}}) {
-    window().current.record.potentialMin.Set(c.minimum);
-    window().current.record.potentialMax.Set(c.maximum);
+    CurrentOf(window()).record.potentialMin.Set(c.minimum);
+    CurrentOf(window()).record.potentialMax.Set(c.maximum);
     SetAxisAndPeriod("1 s", 0.01L);
     const std::size_t boxes = host->MessageBoxes().size();
     ASSERT_TRUE(host->SendKey(VirtualKey::R));
-    ASSERT_GT(window().points.size(), 0u);
+    ASSERT_GT(PointsOf(window()).size(), 0u);
     ASSERT_EQ(host->MessageBoxes().size(), boxes + (c.told ? 1 : 0)) << c.minimum << " " << c.maximum;
     if (c.told) {
       const THeadlessMessageBox& box = host->MessageBoxes().back();
@@ -76,11 +77,11 @@ TEST_F(OffAxisRunTest, ARunTheAxisDoesNotShowIsToldOnceAndTheFieldsStayAsAfterAR
       EXPECT_EQ(box.style, mb::kOkInformation);
     }
     for (const int id : {901, 903, 904, 905}) EXPECT_EQ(host->ChildText(id), "") << id;
-    EXPECT_EQ(host->ChildText(902), window().current.record.current.Get());
+    EXPECT_EQ(host->ChildText(902), CurrentOf(window()).record.current.Get());
     // A repaint tells nothing more.
     window().RepaintNow();
     EXPECT_EQ(host->MessageBoxes().size(), boxes + (c.told ? 1 : 0));
-    window().files.modified = false;
+    FilesOf(window()).modified = false;
   }
 }
 

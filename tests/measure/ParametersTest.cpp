@@ -44,7 +44,7 @@ TEST_F(ParametersTest, OpensWithTheRecordTheSettingsAndTheRangesARunWouldUse) {
   RunParameters({}, 2);
   const Texts expected = {{101, "0"},     {102, "100 s"},   {103, "-1"},
                           {104, "1 V"},   {105, "1 uA"},    {106, "10.0"},
-                          {107, "2"},     {108, "Input " + std::to_string(window().settings.adcInput)},
+                          {107, "2"},     {108, "Input " + std::to_string(StateOf(window()).settings.adcInput)},
                           {109, "Range 3"}, {110, "+-2 V"}, {111, "a range name longer "}};
   EXPECT_EQ(shown, expected);
   // Asked without a claim.
@@ -52,10 +52,10 @@ TEST_F(ParametersTest, OpensWithTheRecordTheSettingsAndTheRangesARunWouldUse) {
 }
 
 TEST_F(ParametersTest, CancelChangesNothingAndDoesNotRepaint) {
-  const TMeasurementRecord before = window().current.record;
+  const TMeasurementRecord before = CurrentOf(window()).record;
   const int paints = host->PaintCount();
   RunParameters({{102, "5 s"}, {106, "50"}, {107, "3"}}, 2);
-  EXPECT_EQ(window().current.record, before);
+  EXPECT_EQ(CurrentOf(window()).record, before);
   EXPECT_EQ(host->PaintCount(), paints);
   EXPECT_TRUE(host->IsChecked(401));
 }
@@ -93,22 +93,22 @@ TEST_F(ParametersTest, EachFieldIsAppliedOrRefusedOnItsOwnInTheStatedOrder) {
     instrument = FakeInstrument{};
     instrument.electrodes[3] = c.threeElectrodes;
     Restart();
-    window().current.record.period = *Real48::FromValue(c.periodBeforeMs / 1000);
+    CurrentOf(window()).record.period = *Real48::FromValue(c.periodBeforeMs / 1000);
     const int paints = host->PaintCount();
 
     RunParameters(c.typed);
 
     EXPECT_EQ(UserMessageCodes(*host), c.messages) << c.what;
-    const TMeasurementRecord& r = window().current.record;
+    const TMeasurementRecord& r = CurrentOf(window()).record;
     EXPECT_EQ(r.timeMax.Get(), c.timeMax) << c.what;
-    EXPECT_EQ(window().current.timeScale.maximum, ParseTimeRange("0", c.timeMax)->maximum) << c.what;
+    EXPECT_EQ(CurrentOf(window()).timeScale.maximum, ParseTimeRange("0", c.timeMax)->maximum) << c.what;
     EXPECT_EQ(r.current.Get(), c.current) << c.what;
     EXPECT_EQ(host->ChildText(902), c.current) << c.what;
     EXPECT_EQ(r.period, *Real48::FromValue(c.periodMs / 1000)) << c.what;
     for (int item = 401; item <= 403; ++item) EXPECT_EQ(host->IsChecked(item), item == c.checkedItem) << c.what;
-    EXPECT_EQ(window().settings.electrodes, c.checkedItem - 399) << c.what;
+    EXPECT_EQ(StateOf(window()).settings.electrodes, c.checkedItem - 399) << c.what;
     // The method mirrors the record, and the window is repainted.
-    EXPECT_EQ(window().config.methods[window().config.currentMethodIndex], r) << c.what;
+    EXPECT_EQ(StateOf(window()).config.methods[StateOf(window()).config.currentMethodIndex], r) << c.what;
     EXPECT_EQ(host->PaintCount(), paints + 1) << c.what;
   }
 }
@@ -134,9 +134,9 @@ TEST_F(ParametersTest, TheCurrentBoxAppliesOnlyAParsableCurrent) {
     EXPECT_EQ(opened, "1 uA");
     EXPECT_EQ(UserMessageCodes(*host), c.messages) << c.typed;
     EXPECT_EQ(host->ChildText(902), c.shown) << c.typed;
-    EXPECT_EQ(window().current.record.current.Get(), c.shown) << c.typed;
-    EXPECT_EQ(window().config.methods[0].current.Get(), c.shown) << c.typed;
-    EXPECT_EQ(window().current.currentValue, *ParseCurrent(c.shown)) << c.typed;
+    EXPECT_EQ(CurrentOf(window()).record.current.Get(), c.shown) << c.typed;
+    EXPECT_EQ(StateOf(window()).config.methods[0].current.Get(), c.shown) << c.typed;
+    EXPECT_EQ(CurrentOf(window()).currentValue, *ParseCurrent(c.shown)) << c.typed;
     EXPECT_EQ(host->PaintCount(), paints + 1) << "repainted after OK and Cancel";
   }
 }
@@ -146,19 +146,19 @@ TEST_F(ParametersTest, ElectrodeItemsAndTheSlopeSwitchMoveTheirCheckMarks) {
   host->SendCommand(403);
   EXPECT_FALSE(host->IsChecked(401));
   EXPECT_TRUE(host->IsChecked(403));
-  EXPECT_EQ(window().settings.electrodes, 4);
+  EXPECT_EQ(StateOf(window()).settings.electrodes, 4);
   host->SendCommand(402);
   EXPECT_FALSE(host->IsChecked(403));
   EXPECT_TRUE(host->IsChecked(402));
-  EXPECT_EQ(window().settings.electrodes, 3);
+  EXPECT_EQ(StateOf(window()).settings.electrodes, 3);
   EXPECT_TRUE(instrument.calls.empty()) << "the driver is not asked";
 
   host->SendCommand(404);
   EXPECT_TRUE(host->IsChecked(404));
-  EXPECT_EQ(window().settings.slopeAnalysis.Get(), 404);
+  EXPECT_EQ(StateOf(window()).settings.slopeAnalysis.Get(), 404);
   host->SendCommand(404);
   EXPECT_FALSE(host->IsChecked(404));
-  EXPECT_EQ(window().settings.slopeAnalysis.Get(), 0);
+  EXPECT_EQ(StateOf(window()).settings.slopeAnalysis.Get(), 0);
 }
 
 }  // namespace

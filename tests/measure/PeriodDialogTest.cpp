@@ -97,7 +97,7 @@ TEST_F(PeriodDialogTest, ARefusedPeriodKeepsTheBoxOpenBehindItsOwnMessage) {
       {{}, true, 0, 10},
   };
   for (const auto& c : cases) {
-    window().current.record.period = Seconds(10);
+    CurrentOf(window()).record.period = Seconds(10);
     const std::size_t boxes = host->MessageBoxes().size();
     RunPeriod(c.typed, c.cancel ? End::Cancel : End::Nothing);
     EXPECT_EQ(host->DialogLog().back().result, c.cancel ? 2 : 1);
@@ -112,7 +112,7 @@ TEST_F(PeriodDialogTest, ARefusedPeriodKeepsTheBoxOpenBehindItsOwnMessage) {
       EXPECT_EQ(box.style, 48);
       EXPECT_EQ(box.dialog, "PERIOD_MS");
     }
-    EXPECT_EQ(window().current.record.period, Seconds(c.periodMs));
+    EXPECT_EQ(CurrentOf(window()).record.period, Seconds(c.periodMs));
   }
 }
 
@@ -125,7 +125,7 @@ TEST_F(PeriodDialogTest, OkWithoutEditingKeepsThePeriodInBothDialogs) {
                             Real48::FromBytes(std::array<std::uint8_t, 6>{0x79, 0x13, 0x57, 0x9B, 0xDF, 0x21})};
   for (const Real48 period : periods) {
     for (const bool parameters : {false, true}) {
-      window().current.record.period = period;
+      CurrentOf(window()).record.period = period;
       const std::size_t boxes = host->MessageBoxes().size();
       if (parameters) {
         host->ScriptDialog("PARAMETERS", [](HeadlessDialog& d) { d.Press(1); });
@@ -134,9 +134,9 @@ TEST_F(PeriodDialogTest, OkWithoutEditingKeepsThePeriodInBothDialogs) {
         RunPeriod({}, End::Ok);
       }
       const std::string shown = host->LastDialog()->GetText(parameters ? 106 : 101);
-      EXPECT_EQ(window().current.record.period, period) << shown;
-      EXPECT_EQ(window().config.methods[0].period, period) << shown;
-      const bool tooMany = window().current.timeScale.maximum.Value() / period.Value() > 16000;
+      EXPECT_EQ(CurrentOf(window()).record.period, period) << shown;
+      EXPECT_EQ(StateOf(window()).config.methods[0].period, period) << shown;
+      const bool tooMany = CurrentOf(window()).timeScale.maximum.Value() / period.Value() > 16000;
       std::vector<std::string> texts;
       for (std::size_t i = boxes; i < host->MessageBoxes().size(); ++i) texts.push_back(host->MessageBoxes()[i].text);
       EXPECT_EQ(texts, tooMany ? std::vector<std::string>{"To many points (max 16000)"} : std::vector<std::string>{})
@@ -147,11 +147,11 @@ TEST_F(PeriodDialogTest, OkWithoutEditingKeepsThePeriodInBothDialogs) {
 
 TEST_F(PeriodDialogTest, EvenCancelStoresTheRecordChecksThePointsAndRepaints) {
   // An earlier edit not yet in the method, and a period giving too many points.
-  window().current.record.period = Seconds(5);
+  CurrentOf(window()).record.period = Seconds(5);
   const int paints = host->PaintCount();
   RunPeriod({}, End::Cancel);
   EXPECT_EQ(UserMessageCodes(*host), std::vector<int>{9});
-  EXPECT_EQ(window().config.methods[0].period, Seconds(5));
+  EXPECT_EQ(StateOf(window()).config.methods[0].period, Seconds(5));
   EXPECT_EQ(host->PaintCount(), paints + 1);
 }
 

@@ -133,9 +133,9 @@ class LimitsAppTest : public SimAppTest {
     s << in.rdbuf();
     return s.str();
   }
-  std::vector<TDataPoint> Points() { return {window().points.begin(), window().points.end()}; }
+  std::vector<TDataPoint> Points() { return {PointsOf(window()).begin(), PointsOf(window()).end()}; }
   void Run() {
-    window().files.modified = false;
+    FilesOf(window()).modified = false;
     host->SendCommand(cmd::kRun);
   }
 
@@ -160,7 +160,7 @@ TEST_F(LimitsAppTest, ALimitEndsEveryRegimeAtTheFirstPointPastItAndReleasesTheIn
   for (const RegimeCase& c : cases) {
     SCOPED_TRACE(c.name);
     StartApp();
-    window().current.record.current.Set(c.current);
+    CurrentOf(window()).record.current.Set(c.current);
     SetAxisAndPeriod(c.timeMax, c.period);
     // The whole run first, to know where the curve passes the limit.
     Run();
@@ -183,9 +183,9 @@ TEST_F(LimitsAppTest, ALimitEndsEveryRegimeAtTheFirstPointPastItAndReleasesTheIn
     };
 
     if (c.above)
-      window().limits.above = limit;
+      StateOf(window()).limits.above = limit;
     else
-      window().limits.below = limit;
+      StateOf(window()).limits.below = limit;
     const std::size_t boxes = host->MessageBoxes().size();
     Run();
     // The point that passed is the last one kept; none before it passed.
@@ -200,7 +200,7 @@ TEST_F(LimitsAppTest, ALimitEndsEveryRegimeAtTheFirstPointPastItAndReleasesTheIn
     ASSERT_EQ(host->MessageBoxes().size(), boxes + 1);
     const THeadlessMessageBox& box = host->MessageBoxes().back();
     EXPECT_EQ(box.text, LimitStopText(c.above ? LimitPassed::Above : LimitPassed::Below, stopped.back().potential,
-                                      stopped.back().time, window().limits));
+                                      stopped.back().time, StateOf(window()).limits));
     EXPECT_NE(box.text.find(c.above ? ": above the limit of " : ": below the limit of "), std::string::npos);
     EXPECT_EQ(box.caption, "Galvotrace");
   }
@@ -211,7 +211,7 @@ TEST_F(LimitsAppTest, ALimitTheRunNeverPassesChangesNothing) {
   SetAxisAndPeriod("10 s", 0.05L);
   Run();
   const std::vector<TDataPoint> free = Points();
-  window().limits = {V(5.0L), V(-5.0L)};
+  StateOf(window()).limits = {V(5.0L), V(-5.0L)};
   Run();
   EXPECT_EQ(Points().size(), free.size());
   EXPECT_TRUE(host->MessageBoxes().empty());
@@ -220,8 +220,8 @@ TEST_F(LimitsAppTest, ALimitTheRunNeverPassesChangesNothing) {
 TEST_F(LimitsAppTest, StartUpReadsTheLimitsAndTellsABadValueWithFileAndLine) {
   WriteConf("limit_above_v = 0.75\nlimit_below_v = minus one\n");
   StartApp();
-  EXPECT_EQ(window().limits.above, V(0.75L));
-  EXPECT_EQ(window().limits.below, std::nullopt);
+  EXPECT_EQ(StateOf(window()).limits.above, V(0.75L));
+  EXPECT_EQ(StateOf(window()).limits.below, std::nullopt);
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
   EXPECT_EQ(host->MessageBoxes()[0].text,
             ConfFile().string() + ":2: limit_below_v = minus one: not a potential in volts; no limit is used");
@@ -237,7 +237,7 @@ TEST_F(LimitsAppTest, TheDialogKeepsTypedLimitsInTheFileAndOkWithoutEditingChang
   });
   host->SendCommand(cmd::kPotentialLimits);
   EXPECT_EQ(shown, (std::vector<std::string>{"0.5 V", ""}));
-  EXPECT_EQ(window().limits, (TPotentialLimits{V(0.5L), std::nullopt}));
+  EXPECT_EQ(StateOf(window()).limits, (TPotentialLimits{V(0.5L), std::nullopt}));
   EXPECT_EQ(ReadConf(), "# mine\nlimit_above_v = 0.5\n");
   const auto written = std::filesystem::last_write_time(ConfFile());
 
@@ -253,7 +253,7 @@ TEST_F(LimitsAppTest, TheDialogKeepsTypedLimitsInTheFileAndOkWithoutEditingChang
   host->SendCommand(cmd::kPotentialLimits);
   for (const auto& box : host->MessageBoxes()) refusals.push_back(box.text);
   EXPECT_EQ(refusals, (std::vector<std::string>{"Invalid value of potential", "Stop above must lie above Stop below"}));
-  EXPECT_EQ(window().limits, (TPotentialLimits{V(0.5L), std::nullopt}));
+  EXPECT_EQ(StateOf(window()).limits, (TPotentialLimits{V(0.5L), std::nullopt}));
   EXPECT_EQ(std::filesystem::last_write_time(ConfFile()), written);
 
   host->ScriptDialog("POTENTIAL_LIMITS", [&](HeadlessDialog& d) {
@@ -262,11 +262,11 @@ TEST_F(LimitsAppTest, TheDialogKeepsTypedLimitsInTheFileAndOkWithoutEditingChang
     d.Press(1);
   });
   host->SendCommand(cmd::kPotentialLimits);
-  EXPECT_EQ(window().limits, (TPotentialLimits{std::nullopt, V(-0.2L)}));
+  EXPECT_EQ(StateOf(window()).limits, (TPotentialLimits{std::nullopt, V(-0.2L)}));
   EXPECT_EQ(ReadConf(), "# mine\nlimit_below_v = -0.2\n");
   // The next start has them.
   StartApp();
-  EXPECT_EQ(window().limits, (TPotentialLimits{std::nullopt, V(-0.2L)}));
+  EXPECT_EQ(StateOf(window()).limits, (TPotentialLimits{std::nullopt, V(-0.2L)}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "measure/RunMeasurement.h"
 #include "platform/MessageBox.h"
 #include "SimAppFixture.h"
+#include "support/StateAccess.h"
 
 namespace galvo::testing {
 namespace {
@@ -19,29 +20,29 @@ class RunTest : public SimAppTest {
  protected:
   void SetUp() override {
     StartApp();
-    window().wallClock = [] { return TCivilTime{1996, 5, 7, 9, 5, 3}; };
+    StateOf(window()).wallClock = [] { return TCivilTime{1996, 5, 7, 9, 5, 3}; };
   }
 };
 
 TEST_F(RunTest, TheDefaultRecordGives10001PointsAtTheRoundedScheduledTimes) {
   ASSERT_TRUE(host->SendKey(VirtualKey::R));
-  const TDataPointList& points = window().points;
+  const TDataPointList& points = PointsOf(window());
   ASSERT_EQ(points.size(), 10001u);
-  const Extended p = window().current.record.period.Value();
+  const Extended p = CurrentOf(window()).record.period.Value();
   for (std::size_t i = 0; i < points.size(); ++i)
     ASSERT_EQ(points[i].time, *Real48::FromValue(static_cast<Extended>(i) * p)) << i;
   EXPECT_EQ(points[10000].time.Value(), 100);
   // An ideal instrument at rest on a 1 uA cell: a small positive potential.
   EXPECT_GT(points[5000].potential.Value(), 0);
-  EXPECT_EQ(window().run.lastPotential, points[10000].potential);
+  EXPECT_EQ(StateOf(window()).run.lastPotential, points[10000].potential);
   EXPECT_TRUE(host->MessageBoxes().empty());
   EXPECT_TRUE(InstrumentFree());
   EXPECT_EQ(sim->FlowingCurrent(), 0.0);
 }
 
 TEST_F(RunTest, ARunStampsTheRecordAndLeavesTheWindowAsAfterAMeasurement) {
-  window().files.untitled = false;
-  window().files.fileTitle = "old.gvt";
+  FilesOf(window()).untitled = false;
+  FilesOf(window()).fileTitle = "old.gvt";
   window().SetWindowTitle();
   SetAxisAndPeriod("1 s", 0.01L);
   std::vector<std::string> during;
@@ -52,12 +53,12 @@ TEST_F(RunTest, ARunStampsTheRecordAndLeavesTheWindowAsAfterAMeasurement) {
   host->SendCommand(201);
 
   EXPECT_EQ(during, (std::vector<std::string>{"Measuring", "Galvotrace", "Galvotrace"}));
-  EXPECT_EQ(window().current.record.description[0].Get(), "1996.05.07");
-  EXPECT_EQ(window().current.record.description[1].Get(), "9:05:03");
+  EXPECT_EQ(CurrentOf(window()).record.description[0].Get(), "1996.05.07");
+  EXPECT_EQ(CurrentOf(window()).record.description[1].Get(), "9:05:03");
   // The stamp is not copied into the method.
-  EXPECT_EQ(window().config.methods[0].description[0].Get(), "");
-  EXPECT_TRUE(window().files.modified);
-  EXPECT_TRUE(window().files.untitled);
+  EXPECT_EQ(StateOf(window()).config.methods[0].description[0].Get(), "");
+  EXPECT_TRUE(FilesOf(window()).modified);
+  EXPECT_TRUE(FilesOf(window()).untitled);
   EXPECT_EQ(host->Title(), "Galvotrace");
   for (int id : {901, 903, 904, 905}) EXPECT_EQ(host->ChildText(id), "") << id;
   EXPECT_EQ(host->ChildText(902), "1 uA");
@@ -79,7 +80,7 @@ TEST_F(RunTest, TheWindowSetUpForTheRunIsShownBeforeTheFirstPoint) {
   const Case cases[] = {{0.5L, false, 5}, {0.05L, false, 41}, {0.001L, false, 2001},
                         {0.05L, true, 0},  {0.001L, true, 2001}};
   for (const Case& c : cases) {
-    window().files.modified = false;
+    FilesOf(window()).modified = false;
     SetAxisAndPeriod("2 s", c.period);
     int turn = 0;
     std::size_t pointsAtFirstTurn = 1;
@@ -88,7 +89,7 @@ TEST_F(RunTest, TheWindowSetUpForTheRunIsShownBeforeTheFirstPoint) {
     Cursor cursor = Cursor::Arrow;
     host->OnProcessEvents([&](int) {
       if (turn++ > 0) return false;
-      pointsAtFirstTurn = window().points.size();
+      pointsAtFirstTurn = PointsOf(window()).size();
       currentAtFirstTurn = sim->FlowingCurrent();
       fields = {host->ChildText(901), host->Title(), host->ChildText(906)};
       cursor = host->CurrentCursor();
@@ -101,7 +102,7 @@ TEST_F(RunTest, TheWindowSetUpForTheRunIsShownBeforeTheFirstPoint) {
     EXPECT_EQ(fields, (std::vector<std::string>{"Measuring", "Galvotrace", "   " + std::to_string(sim->VornGetRange())}))
         << c.period;
     EXPECT_EQ(cursor, Cursor::Busy) << c.period;
-    EXPECT_EQ(window().points.size(), c.points) << c.period << " " << c.escape;
+    EXPECT_EQ(PointsOf(window()).size(), c.points) << c.period << " " << c.escape;
     EXPECT_TRUE(InstrumentFree());
   }
 }
@@ -109,11 +110,11 @@ TEST_F(RunTest, TheWindowSetUpForTheRunIsShownBeforeTheFirstPoint) {
 TEST_F(RunTest, AnUnsavedRunIsAskedAboutAndCancelClaimsNothing) {
   SetAxisAndPeriod("1 s", 0.01L);
   host->SendCommand(201);
-  const std::size_t before = window().points.size();
+  const std::size_t before = PointsOf(window()).size();
   host->AnswerNextMessageBox(mb::kIdCancel);
   host->SendCommand(201);
   EXPECT_EQ(MessageCodes(), std::vector<int>{msg::kDataNotSaved});
-  EXPECT_EQ(window().points.size(), before);
+  EXPECT_EQ(PointsOf(window()).size(), before);
   EXPECT_TRUE(InstrumentFree());
 }
 
@@ -123,10 +124,10 @@ TEST_F(RunTest, ThePaceCheckJudgesHowLongTheRunTook) {
     bool warned;
   };
   for (const Case c : {Case{6.0, true}, Case{4.9, false}}) {
-    window().files.modified = false;
+    FilesOf(window()).modified = false;
     bool jumped = false;
     sim->clock().SetConversionHook([&](SimClock& clock) {
-      if (!jumped && sim->TimersElapsed(window().run.timerNumber) > 99.995) {
+      if (!jumped && sim->TimersElapsed(StateOf(window()).run.timerNumber) > 99.995) {
         jumped = true;
         clock.Advance(c.delay);
       }
@@ -135,7 +136,7 @@ TEST_F(RunTest, ThePaceCheckJudgesHowLongTheRunTook) {
     host->SendCommand(201);
     ASSERT_TRUE(jumped);
     sim->clock().SetConversionHook(nullptr);
-    const Extended elapsed = window().run.lastElapsedTime->Value();
+    const Extended elapsed = StateOf(window()).run.lastElapsedTime->Value();
     EXPECT_NEAR(static_cast<double>(elapsed), 100 + c.delay, 0.01);
     EXPECT_EQ(host->MessageBoxes().size() - boxes, c.warned ? 1u : 0u) << c.delay;
     if (c.warned) {
@@ -179,10 +180,10 @@ TEST_F(RunTest, AFullRunLocksOnlyItsPointsAndLeavesNothingLocked) {
   });
   host->SendCommand(201);
   host->OnProcessEvents(nullptr);
-  ASSERT_EQ(window().points.size(), 16001u);
+  ASSERT_EQ(PointsOf(window()).size(), 16001u);
 
   const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  const std::size_t storage = window().points.Storage().size();
+  const std::size_t storage = PointsOf(window()).Storage().size();
   const long storageKb = static_cast<long>((storage / page + 2) * page / 1024);
   ASSERT_GE(during, 0);
   EXPECT_LE(during - before, storageKb) << "more than the point list was locked";
@@ -215,16 +216,16 @@ TEST_F(RunTest, EscStopsTheSlowerRegimesAtOnceAndReleasesTheInstrument) {
   };
   const Case cases[] = {{0.1L, false, true}, {0.1L, true, true}, {0.02L, false, true}, {0.005L, false, false}};
   for (const auto& c : cases) {
-    window().files.modified = false;
+    FilesOf(window()).modified = false;
     host->SetKeyDown(AsyncKey::Escape, false);
     SetAxisAndPeriod("10 s", c.period);
     std::size_t pointsAtEsc = 0;
     bool pressed = false;
     host->OnProcessEvents([&](int call) {
       // From the 20th turn of the run on; the fast regime hears Esc all along.
-      if (call < 20 || pressed || window().points.empty()) return c.byKeyState ? false : !c.stops;
+      if (call < 20 || pressed || PointsOf(window()).empty()) return c.byKeyState ? false : !c.stops;
       pressed = true;
-      pointsAtEsc = window().points.size();
+      pointsAtEsc = PointsOf(window()).size();
       if (c.byKeyState) host->SetKeyDown(AsyncKey::Escape, true);
       return !c.byKeyState;
     });
@@ -234,10 +235,10 @@ TEST_F(RunTest, EscStopsTheSlowerRegimesAtOnceAndReleasesTheInstrument) {
     if (c.stops) {
       // Heard in the wait: the point waited for is not taken. Found down by
       // the poll: the point being sampled is finished, no further one taken.
-      EXPECT_EQ(window().points.size(), pointsAtEsc + (c.byKeyState ? 1 : 0)) << c.period;
-      EXPECT_LT(window().points.size(), all);
+      EXPECT_EQ(PointsOf(window()).size(), pointsAtEsc + (c.byKeyState ? 1 : 0)) << c.period;
+      EXPECT_LT(PointsOf(window()).size(), all);
     } else {
-      EXPECT_EQ(window().points.size(), all) << c.period;
+      EXPECT_EQ(PointsOf(window()).size(), all) << c.period;
     }
     EXPECT_TRUE(InstrumentFree());
     EXPECT_EQ(sim->FlowingCurrent(), 0.0);
@@ -259,7 +260,7 @@ TEST_F(RunTest, EscDuringTheWaitOfAnHourLongPeriodEndsTheRunAndTurnsTheCurrentOf
   host->OnProcessEvents(nullptr);
   ASSERT_GE(heardAt, 0);
   EXPECT_TRUE(flowingBefore);
-  EXPECT_EQ(window().points.size(), 1u) << "the points so far stay";
+  EXPECT_EQ(PointsOf(window()).size(), 1u) << "the points so far stay";
   EXPECT_LT(sim->clock().Seconds() - heardAt, 0.1) << "the run ended when Esc was heard";
   EXPECT_TRUE(InstrumentFree());
   EXPECT_EQ(sim->FlowingCurrent(), 0.0);
@@ -281,7 +282,7 @@ TEST_F(RunTest, TheWindowStaysAliveAndInputDuringTheRunIsDropped) {
     return false;
   });
   host->SendCommand(201);
-  EXPECT_EQ(window().points.size(), 11u);
+  EXPECT_EQ(PointsOf(window()).size(), 11u);
   ASSERT_GT(times.size(), 300u);
   for (std::size_t i = 1; i + 1 < times.size(); ++i) ASSERT_LE(times[i] - times[i - 1], 0.0275) << i;
   // Once more after the release, so nothing typed late acts afterwards.
@@ -300,7 +301,7 @@ TEST_F(RunTest, TheSlowRegimeShowsTheNewestSampleAndOnlyIt) {
     return false;
   });
   host->SendCommand(201);
-  ASSERT_EQ(window().points.size(), 5u);
+  ASSERT_EQ(PointsOf(window()).size(), 5u);
   // Read during the wait for point 3, after point 2 (1 s) was taken.
   const std::vector<std::string> during = seen[50];
   EXPECT_EQ(during[0], "1.000 s");
@@ -308,7 +309,7 @@ TEST_F(RunTest, TheSlowRegimeShowsTheNewestSampleAndOnlyIt) {
   EXPECT_EQ(during[2], "2");
 
   // The medium regime leaves them alone.
-  window().files.modified = false;
+  FilesOf(window()).modified = false;
   SetAxisAndPeriod("2 s", 0.05L);
   seen.clear();
   host->SendCommand(201);

@@ -46,10 +46,10 @@ class SimAppTest : public ::testing::Test {
   TMainWindow& window() { return app->mainWindow(); }
 
   void SetAxisAndPeriod(const char* timeMax, Extended period) {
-    window().current.record.timeMax.Set(timeMax);
-    window().current.record.period = *Real48::FromValue(period);
+    CurrentOf(window()).record.timeMax.Set(timeMax);
+    CurrentOf(window()).record.period = *Real48::FromValue(period);
     window().StoreRecordInMethod();
-    window().current.DeriveValues();
+    CurrentOf(window()).DeriveValues();
   }
 
   std::vector<int> MessageCodes() const { return UserMessageCodes(*host); }

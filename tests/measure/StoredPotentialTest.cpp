@@ -45,14 +45,14 @@ TEST_P(StoredPotentialTest, EachPointIsTheCalibratedMeanOfItsConversions) {
   table.PotentialOffset[3] = R(0.0123L);
   table.PotentialGain[3] = R(1.0456L);
   table.PotentialOffset[0] = R(-0.5L);  // another range: must not be used
-  window().calibration = table;
-  window().current.record.timeMax.Set(c.timeMax);
-  window().current.record.period = R(c.period);
-  window().current.DeriveValues();
+  StateOf(window()).calibration = table;
+  CurrentOf(window()).record.timeMax.Set(c.timeMax);
+  CurrentOf(window()).record.period = R(c.period);
+  CurrentOf(window()).DeriveValues();
 
   window().OnCommand(cmd::kRun);
 
-  const TDataPointList& points = window().points;
+  const TDataPointList& points = PointsOf(window());
   ASSERT_EQ(points.size(), c.points);
   ASSERT_EQ(instrument.readSums.size(), points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -70,7 +70,7 @@ TEST_P(StoredPotentialTest, EachPointIsTheCalibratedMeanOfItsConversions) {
         << static_cast<double>(expected.Value());
     EXPECT_TRUE(SameBytes(points[i].time, R(static_cast<Extended>(i) * R(c.period).Value()))) << i;
   }
-  EXPECT_TRUE(SameBytes(window().run.lastPotential, points[points.size() - 1].potential));
+  EXPECT_TRUE(SameBytes(StateOf(window()).run.lastPotential, points[points.size() - 1].potential));
 }
 
 INSTANTIATE_TEST_SUITE_P(Regimes, StoredPotentialTest,
@@ -92,8 +92,8 @@ class CurrentRangeTest : public SimAppTest, public ::testing::WithParamInterface
 TEST_P(CurrentRangeTest, TheRunSelectsTheSmallestRangeCoveringHalfTheCurrent) {
   StartApp("load = resistor\nresistor = 100\nnoise = 0\nerrors = no\n");
   SetAxisAndPeriod("100 ms", 0.01L);
-  window().current.record.current.Set(GetParam().current);
-  window().current.DeriveValues();
+  CurrentOf(window()).record.current.Set(GetParam().current);
+  CurrentOf(window()).DeriveValues();
   window().OnCommand(cmd::kRun);
   EXPECT_EQ(host->ChildText(ids::kRangeField), GetParam().range) << GetParam().current;
   // No problem is told; the large currents put the cell's potential above
@@ -117,19 +117,19 @@ INSTANTIATE_TEST_SUITE_P(Currents, CurrentRangeTest,
 TEST_F(AppTest, TheCurveIsClippedToTheGraphRectangle) {
   StartApp();
   const TColour curve = TColour::Rgb(201, 17, 133);
-  window().settings.lineColour = curve;
+  StateOf(window()).settings.lineColour = curve;
   window().OnCommand(cmd::kGraphSetup);  // Cancel: the pen is made anew from the settings
   // 1.9 V and -1.9 V against a -1 ... 1 V axis, alternating per point.
   instrument.rawCycle.assign(200, 63897);
   instrument.rawCycle.resize(400, 1639);
-  window().current.record.timeMax.Set("2 s");
-  window().current.record.period = R(0.1L);
-  window().current.DeriveValues();
+  CurrentOf(window()).record.timeMax.Set("2 s");
+  CurrentOf(window()).record.period = R(0.1L);
+  CurrentOf(window()).DeriveValues();
 
   for (bool repaint : {false, true}) {
     if (repaint) window().RepaintNow();
     else window().OnCommand(cmd::kRun);
-    const TRect g = window().graph.GraphRect();
+    const TRect g = StateOf(window()).graph.GraphRect();
     const PixelBuffer& pixels = host->Pixels();
     int inside = 0, outside = 0;
     for (int y = 0; y < pixels.height(); ++y)

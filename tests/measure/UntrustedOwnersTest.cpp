@@ -12,6 +12,7 @@
 
 #include "SimAppFixture.h"
 #include "resources/CommandIds.h"
+#include "support/StateAccess.h"
 
 namespace galvo::testing {
 namespace {
@@ -37,8 +38,8 @@ class UntrustedOwnersTest : public SimAppTest {
       EXPECT_NE(box.text.find(Owners().string()), std::string::npos) << box.text;
       EXPECT_NE(box.text.find(reason), std::string::npos) << box.text;
       EXPECT_TRUE(host->DialogLog().empty()) << what;
-      EXPECT_TRUE(window().points.empty()) << what;
-      EXPECT_FALSE(window().files.modified) << what;
+      EXPECT_TRUE(PointsOf(window()).empty()) << what;
+      EXPECT_FALSE(FilesOf(window()).modified) << what;
       EXPECT_EQ(sim->FlowingCurrent(), 0.0) << what;
       EXPECT_FALSE(std::filesystem::exists(Owners() / "owners")) << what;
     }

@@ -33,12 +33,12 @@ class MethodCommandsTest : public AppTest {
         // Each new method carries its name in its record, as an edit of the
         // description would, so the current record tells which method it is.
         if (s.act == Act::Insert) {
-          window().current.record.description[2].Set(s.text);
+          CurrentOf(window()).record.description[2].Set(s.text);
           window().StoreRecordInMethod();
         }
         break;
       case Act::Choose: {
-        const int n = window().config.lastMethodIndex;
+        const int n = StateOf(window()).config.lastMethodIndex;
         host->SendCommand(MethodCommand(n - std::stoi(s.text)));
         break;
       }
@@ -103,10 +103,10 @@ TEST_F(MethodCommandsTest, InsertChooseAndDeleteKeepTheMenuAndTheCurrentMethodIn
     for (const Step& s : c.steps) Do(s);
     EXPECT_EQ(Labels(), c.labels) << c.what;
     EXPECT_EQ(Checked(), std::vector<std::string>{c.checked}) << c.what;
-    EXPECT_EQ(window().current.record.description[2].Get(), c.current) << c.what;
-    const TConfigRecord& config = window().config;
+    EXPECT_EQ(CurrentOf(window()).record.description[2].Get(), c.current) << c.what;
+    const TConfigRecord& config = StateOf(window()).config;
     EXPECT_EQ(config.lastMethodIndex + 1u, c.labels.size()) << c.what;
-    EXPECT_EQ(window().current.record, config.methods[config.currentMethodIndex]) << c.what;
+    EXPECT_EQ(CurrentOf(window()).record, config.methods[config.currentMethodIndex]) << c.what;
     EXPECT_FALSE(host->HasMenuItem(MethodCommand(config.lastMethodIndex + 1))) << c.what;
     EXPECT_TRUE(host->MessageBoxes().empty()) << c.what;
   }
@@ -115,7 +115,7 @@ TEST_F(MethodCommandsTest, InsertChooseAndDeleteKeepTheMenuAndTheCurrentMethodIn
 TEST_F(MethodCommandsTest, TwoInsertsPutTheNewestInSlotZero) {
   Do({Act::Insert, "A"});
   Do({Act::Insert, "B"});
-  const TConfigRecord& config = window().config;
+  const TConfigRecord& config = StateOf(window()).config;
   EXPECT_EQ(config.methodNames[0].Get(), "B");
   EXPECT_EQ(config.methodNames[1].Get(), "A");
   EXPECT_EQ(config.methodNames[2].Get(), "Standard");
@@ -151,29 +151,29 @@ TEST_F(MethodCommandsTest, DeletingIsRefusedSilentlyForASingleMethodAndForNumber
 }
 
 TEST_F(MethodCommandsTest, ChoosingAMethodAppliesItsRecord) {
-  window().current.record.timeMax.Set("5 s");
-  window().current.record.current.Set("3 mA");
+  CurrentOf(window()).record.timeMax.Set("5 s");
+  CurrentOf(window()).record.current.Set("3 mA");
   window().StoreRecordInMethod();
   Do({Act::Insert, "A"});
-  window().current.record.timeMax.Set("20 s");
-  window().current.record.current.Set("2 nA");
+  CurrentOf(window()).record.timeMax.Set("20 s");
+  CurrentOf(window()).record.current.Set("2 nA");
   window().StoreRecordInMethod();
 
   const int paints = host->PaintCount();
   Do({Act::Choose, "0"});
-  EXPECT_EQ(window().current.record.timeMax.Get(), "5 s");
-  EXPECT_EQ(static_cast<double>(window().current.timeScale.maximum.Value()), 5.0);
+  EXPECT_EQ(CurrentOf(window()).record.timeMax.Get(), "5 s");
+  EXPECT_EQ(static_cast<double>(CurrentOf(window()).timeScale.maximum.Value()), 5.0);
   EXPECT_EQ(host->ChildText(902), "3 mA");
   EXPECT_GT(host->PaintCount(), paints);
   Do({Act::Choose, "1"});
-  EXPECT_EQ(window().current.record.timeMax.Get(), "20 s");
+  EXPECT_EQ(CurrentOf(window()).record.timeMax.Get(), "20 s");
   EXPECT_EQ(host->ChildText(902), "2 nA");
 
   // Commands of slots beyond the last method do nothing.
-  const TMeasurementRecord before = window().current.record;
+  const TMeasurementRecord before = CurrentOf(window()).record;
   host->SendCommand(MethodCommand(5));
-  EXPECT_EQ(window().current.record, before);
-  EXPECT_EQ(window().config.currentMethodIndex, 0);
+  EXPECT_EQ(CurrentOf(window()).record, before);
+  EXPECT_EQ(StateOf(window()).config.currentMethodIndex, 0);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ std::array<std::uint8_t, TSettingsRecord::kSize> Bytes(const TSettingsRecord& s)
 class PageSetupTest : public AppTest {
  protected:
   void SetUp() override { StartApp(); }
-  TPrintLayout& Layout() { return window().settings.printLayout; }
+  TPrintLayout& Layout() { return StateOf(window()).settings.printLayout; }
   // Opens Page setup, lets `act` work in it, and leaves with `button`.
   void RunPageSetup(std::function<void(HeadlessDialog&)> act, int button = 1) {
     host->ScriptDialog("PAGE_SETUP", [act, button](HeadlessDialog& d) {
@@ -55,9 +55,9 @@ TEST_F(PageSetupTest, OpensWithTheLayoutInOneDecimal) {
 // Leaving with OK after the defaults writes the block back unchanged, and
 // the rest of the settings with it, byte for byte.
 TEST_F(PageSetupTest, OkOnTheDefaultsChangesNoByte) {
-  const auto before = Bytes(window().settings);
+  const auto before = Bytes(StateOf(window()).settings);
   RunPageSetup(nullptr);
-  EXPECT_EQ(Bytes(window().settings), before);
+  EXPECT_EQ(Bytes(StateOf(window()).settings), before);
   EXPECT_EQ(Layout().frameWidth.bytes(), (Real48::Bytes{0x85, 0, 0, 0, 0, 0}));
   EXPECT_EQ(Layout().frameHeight.bytes(), (Real48::Bytes{0x85, 0, 0, 0, 0, 0x40}));
 }
@@ -83,7 +83,7 @@ TEST_F(PageSetupTest, FieldsAsOkReadsThem) {
       {"-20", "1,5", "0", "+2", 16, 24, 0, 2},             // negative frame, decimal comma
   };
   for (const Case& c : cases) {
-    window().settings = TSettingsRecord::Default();
+    StateOf(window()).settings = TSettingsRecord::Default();
     RunPageSetup([&c](HeadlessDialog& d) {
       d.Type(101, c.width);
       d.Type(102, c.height);
@@ -99,7 +99,7 @@ TEST_F(PageSetupTest, FieldsAsOkReadsThem) {
 }
 
 TEST_F(PageSetupTest, CancelDropsTypedValuesAndChosenFontAndColour) {
-  const auto before = Bytes(window().settings);
+  const auto before = Bytes(StateOf(window()).settings);
   TFontChoice font;
   font.faceName = "DejaVu Sans";
   font.height = -20;
@@ -113,7 +113,7 @@ TEST_F(PageSetupTest, CancelDropsTypedValuesAndChosenFontAndColour) {
   }, 2);
   EXPECT_EQ(host->CommonDialogsScript().FontRequests().size(), 1u);
   EXPECT_EQ(host->CommonDialogsScript().ColourRequests().size(), 1u);
-  EXPECT_EQ(Bytes(window().settings), before);
+  EXPECT_EQ(Bytes(StateOf(window()).settings), before);
 }
 
 // The font chooser starts from the block's font and text colour; what the
@@ -177,7 +177,7 @@ TEST_F(PageSetupTest, AnUnchangedFontKeepsTheStoredLogfont) {
 // The line colour chooser starts at the print line colour with 16 white
 // custom colours every time, whatever the graph's custom colours are.
 TEST_F(PageSetupTest, TheLineColourChooserSetsThePrintLineColour) {
-  window().settings.customColours.fill(kGreen);
+  StateOf(window()).settings.customColours.fill(kGreen);
   std::array<TColour, 16> changed{};
   changed.fill(kBlue);
   host->CommonDialogsScript().CancelNextChooseColour(changed);
@@ -195,7 +195,7 @@ TEST_F(PageSetupTest, TheLineColourChooserSetsThePrintLineColour) {
   }
   EXPECT_EQ(Layout().printLineColour, kBlue);
   EXPECT_EQ(Layout().printTextColour, colours::kBlack);
-  for (const TColour& c : window().settings.customColours) EXPECT_EQ(c, kGreen) << "the graph's own colours stay";
+  for (const TColour& c : StateOf(window()).settings.customColours) EXPECT_EQ(c, kGreen) << "the graph's own colours stay";
 }
 
 }  // namespace

@@ -138,8 +138,8 @@ TEST_F(PrintCommandTest, APagePrintedToAFileSaysWhereItWent) {
 TEST_F(PrintCommandTest, TheSelectionChoiceStaysPreselected) {
   const std::uint32_t initialFlags = TPrintSetupRecord::kReturnDc | TPrintSetupRecord::kNoPageNums |
                                      TPrintSetupRecord::kHidePrintToFile;
-  EXPECT_EQ(window().printSetup.Flags(), initialFlags);
-  EXPECT_EQ(window().printSetup.bytes[0], 52);
+  EXPECT_EQ(StateOf(window()).printSetup.Flags(), initialFlags);
+  EXPECT_EQ(StateOf(window()).printSetup.bytes[0], 52);
 
   struct Step {
     std::optional<bool> chosen;  // what the user leaves chosen; none: as preselected
@@ -167,9 +167,9 @@ TEST_F(PrintCommandTest, TheSelectionChoiceStaysPreselected) {
     if (s.cancel) continue;
     const bool hasFrame = LastJob().pages.at(0).at(kFrame100.left, kFrame100.top) == kBlack;
     EXPECT_EQ(hasFrame, !s.curveOnly);
-    EXPECT_EQ((window().printSetup.Flags() & TPrintSetupRecord::kSelection) != 0, s.curveOnly);
+    EXPECT_EQ((StateOf(window()).printSetup.Flags() & TPrintSetupRecord::kSelection) != 0, s.curveOnly);
   }
-  EXPECT_EQ(window().printSetup.Flags() & ~TPrintSetupRecord::kSelection, initialFlags);
+  EXPECT_EQ(StateOf(window()).printSetup.Flags() & ~TPrintSetupRecord::kSelection, initialFlags);
 }
 
 // Every way a job can fail is told in a box after the hourglass and the
@@ -198,9 +198,9 @@ TEST_F(PrintCommandTest, FailuresAreToldAndEverythingIsRestored) {
        "and high in Page setup.", {}},
   };
   for (const Case& c : cases) {
-    window().settings = TSettingsRecord::Default();
+    StateOf(window()).settings = TSettingsRecord::Default();
     THeadlessPrinter printer;
-    c.arrange(printer, window().settings.printLayout);
+    c.arrange(printer, StateOf(window()).settings.printLayout);
     Dialogs().AnswerPrint(printer);
     const std::size_t boxes = host->MessageBoxes().size();
     ASSERT_TRUE(host->SendKey(VirtualKey::F5)) << c.name;
@@ -222,8 +222,8 @@ TEST_F(PrintCommandTest, FailuresAreToldAndEverythingIsRestored) {
 // What Page setup confirms, the next print uses: a 10 cm wide frame ends
 // at R(12 cm * 100 / 2.54) = 472, in the new line colour.
 TEST_F(PrintCommandTest, PageSetupChangesTheNextPrint) {
-  window().points.Append({*Real48::FromValue(40.0L), *Real48::FromValue(0.0L)});
-  window().points.Append({*Real48::FromValue(60.0L), *Real48::FromValue(0.5L)});
+  PointsOf(window()).Append({*Real48::FromValue(40.0L), *Real48::FromValue(0.0L)});
+  PointsOf(window()).Append({*Real48::FromValue(60.0L), *Real48::FromValue(0.5L)});
   host->ScriptDialog("PAGE_SETUP", [](HeadlessDialog& d) {
     d.Type(101, "10");
     d.Press(106);
@@ -244,20 +244,20 @@ TEST_F(PrintCommandTest, PageSetupChangesTheNextPrint) {
 // Printing reads the experiment and changes nothing in it.
 TEST_F(PrintCommandTest, PrintingChangesNothing) {
   TMainWindow& w = window();
-  w.points.Append({*Real48::FromValue(1.0L), *Real48::FromValue(0.1L)});
-  w.files.modified = true;
-  w.files.untitled = false;
-  w.files.fileTitle = "RUN7.GVT";
-  const TMeasurementRecord record = w.current.record;
+  PointsOf(w).Append({*Real48::FromValue(1.0L), *Real48::FromValue(0.1L)});
+  FilesOf(w).modified = true;
+  FilesOf(w).untitled = false;
+  FilesOf(w).fileTitle = "RUN7.GVT";
+  const TMeasurementRecord record = CurrentOf(w).record;
   std::array<std::uint8_t, TSettingsRecord::kSize> before{}, after{};
-  w.settings.WriteTo(before);
+  StateOf(w).settings.WriteTo(before);
   Dialogs().AnswerPrint();
   ASSERT_TRUE(host->SendKey(VirtualKey::F5));
-  w.settings.WriteTo(after);
+  StateOf(w).settings.WriteTo(after);
   EXPECT_EQ(before, after);
-  EXPECT_EQ(w.current.record, record);
-  EXPECT_TRUE(w.files.modified);
-  EXPECT_EQ(w.points.size(), 1u);
+  EXPECT_EQ(CurrentOf(w).record, record);
+  EXPECT_TRUE(FilesOf(w).modified);
+  EXPECT_EQ(PointsOf(w).size(), 1u);
 }
 
 }  // namespace

@@ -26,11 +26,12 @@
 #include "QtTestSupport.h"
 #include "app/MeasurementApp.h"
 #include "data/JournalFile.h"
-#include "data/RunJournal.h"
+#include "files/RunJournal.h"
 #include "drivers/sim/SimulatedInstrument.h"
 #include "host/QtWindowHost.h"
 #include "resources/CommandIds.h"
 #include "support/ScratchDirectory.h"
+#include "support/StateAccess.h"
 
 namespace galvo::testing {
 namespace {
@@ -86,14 +87,14 @@ TEST(JournalChild, DISABLED_MeasureUntilKilled) {
   host.Window().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&host.Window()));
   TMainWindow& w = app.mainWindow();
-  w.current.record.timeMax.Set(run->timeMax);
-  w.current.record.period = *Real48::FromValue(run->period);
-  w.current.DeriveValues();
+  CurrentOf(w).record.timeMax.Set(run->timeMax);
+  CurrentOf(w).record.period = *Real48::FromValue(run->period);
+  CurrentOf(w).DeriveValues();
 
   std::size_t printed = 0;
   auto print = [&] {
-    for (; printed < w.points.size(); ++printed)
-      std::printf("point %zu %s %lld\n", printed, PointText(w.points[printed]).c_str(), MonotonicNanoseconds());
+    for (; printed < PointsOf(w).size(); ++printed)
+      std::printf("point %zu %s %lld\n", printed, PointText(PointsOf(w)[printed]).c_str(), MonotonicNanoseconds());
     std::fflush(stdout);
   };
   QTimer watch;
@@ -257,17 +258,17 @@ class JournalKillTest : public ::testing::Test {
     EXPECT_EQ(asked, question);
 
     TMainWindow& w = again.app->mainWindow();
-    ASSERT_EQ(w.points.size(), n);
+    ASSERT_EQ(PointsOf(w).size(), n);
     for (std::size_t i = 0; i < n; ++i) {
-      ASSERT_EQ(w.points[i].time, journal.points[i].time) << i;
-      ASSERT_EQ(w.points[i].potential, journal.points[i].potential) << i;
+      ASSERT_EQ(PointsOf(w)[i].time, journal.points[i].time) << i;
+      ASSERT_EQ(PointsOf(w)[i].potential, journal.points[i].potential) << i;
     }
-    EXPECT_EQ(w.current.record, journal.record);
-    EXPECT_TRUE(w.files.modified);
-    EXPECT_TRUE(w.files.untitled);
+    EXPECT_EQ(CurrentOf(w).record, journal.record);
+    EXPECT_TRUE(FilesOf(w).modified);
+    EXPECT_TRUE(FilesOf(w).untitled);
     EXPECT_FALSE(fs::exists(left));
     ASSERT_EQ(Journals().size(), 1u);
-    EXPECT_EQ(Journals()[0], w.journal.file()) << "the recovered points are kept by this program now";
+    EXPECT_EQ(Journals()[0], JournalOf(w).file()) << "the recovered points are kept by this program now";
     QCoreApplication::processEvents();
     const QImage shown = again.host.Canvas().grab().toImage();
     shown.save(QString::fromStdString((scratch.path() / (std::string(run) + "-recovered.png")).string()));
@@ -315,14 +316,14 @@ TEST_F(JournalKillTest, TwoProgramsKeepSeparateJournalsAndNeitherOffersTheOthers
     b.app->Start();
     EXPECT_FALSE(askedB) << "B offered A's live journal";
     TMainWindow& w = b.app->mainWindow();
-    w.current.record.timeMax.Set("0.5 s");
-    w.current.record.period = *Real48::FromValue(0.1L);
-    w.current.DeriveValues();
+    CurrentOf(w).record.timeMax.Set("0.5 s");
+    CurrentOf(w).record.period = *Real48::FromValue(0.1L);
+    CurrentOf(w).DeriveValues();
     w.OnCommand(cmd::kRun);
-    ASSERT_EQ(w.points.size(), 6u);
+    ASSERT_EQ(PointsOf(w).size(), 6u);
     ASSERT_EQ(Journals().size(), 2u) << "each program its own journal";
     EXPECT_TRUE(fs::exists(journalOfA));
-    EXPECT_EQ(DecodeJournal(test::ReadBytes(w.journal.file())).points.size(), 6u);
+    EXPECT_EQ(DecodeJournal(test::ReadBytes(JournalOf(w).file())).points.size(), 6u);
   }  // B's window goes, its journal stays: this process still runs.
 
   KillChild();

@@ -24,8 +24,8 @@ Real48 R(Extended v) { return *Real48::FromValue(v); }
 
 // 1001 points on u = 0.001 t + 0.2 over the default 0 ... 100 s.
 void LoadLine(TMainWindow& w) {
-  w.points.Clear();
-  for (int i = 0; i <= 1000; ++i) w.points.Append({R(i * 0.1L), R(0.001L * i * 0.1L + 0.2L)});
+  PointsOf(w).Clear();
+  for (int i = 0; i <= 1000; ++i) PointsOf(w).Append({R(i * 0.1L), R(0.001L * i * 0.1L + 0.2L)});
   w.RepaintNow();
 }
 
@@ -46,8 +46,8 @@ class ProgramAnalysisTest : public ::testing::Test {
   TMainWindow& program() { return app->mainWindow(); }
   QPoint At(int x, int y) const { return host.Canvas().mapTo(&host.Window(), QPoint(x, y)); }
   // The column of a time and the row of a potential on the default axes.
-  int Column(Extended t) { return program().graph.X(t); }
-  int Row(Extended u) { return program().graph.Y(u); }
+  int Column(Extended t) { return StateOf(program()).graph.X(t); }
+  int Row(Extended u) { return StateOf(program()).graph.Y(u); }
 
   ScratchCurrentDirectory directory;
   FakeInstrument instrument;
@@ -68,12 +68,12 @@ TEST_F(ProgramAnalysisTest, RightDragZoomsLikeTheHeadlessHost) {
   QTest::mouseRelease(window, Qt::RightButton, {}, to);
   QCoreApplication::processEvents();
 
-  const TMeasurementRecord& shown = program().current.record;
-  EXPECT_TRUE(program().zoom.zoomed);
-  EXPECT_NEAR(static_cast<double>(program().current.timeScale.minimum.Value()), 20.0, 0.06);
-  EXPECT_NEAR(static_cast<double>(program().current.timeScale.maximum.Value()), 60.0, 0.06);
-  EXPECT_NEAR(static_cast<double>(program().current.potentialScale.minimum.Value()), -0.5, 0.004);
-  EXPECT_NEAR(static_cast<double>(program().current.potentialScale.maximum.Value()), 0.5, 0.004);
+  const TMeasurementRecord& shown = CurrentOf(program()).record;
+  EXPECT_TRUE(StateOf(program()).zoom.zoomed);
+  EXPECT_NEAR(static_cast<double>(CurrentOf(program()).timeScale.minimum.Value()), 20.0, 0.06);
+  EXPECT_NEAR(static_cast<double>(CurrentOf(program()).timeScale.maximum.Value()), 60.0, 0.06);
+  EXPECT_NEAR(static_cast<double>(CurrentOf(program()).potentialScale.minimum.Value()), -0.5, 0.004);
+  EXPECT_NEAR(static_cast<double>(CurrentOf(program()).potentialScale.maximum.Value()), 0.5, 0.004);
 
   // The same drag on the headless host of the same client size.
   const TPoint size = host.ClientSize();
@@ -84,13 +84,13 @@ TEST_F(ProgramAnalysisTest, RightDragZoomsLikeTheHeadlessHost) {
   reference.Start();
   headless.PumpPaint();
   RightDrag(headless, a, b);
-  EXPECT_EQ(reference.mainWindow().current.record, shown);
+  EXPECT_EQ(CurrentOf(reference.mainWindow()).record, shown);
 
   // A double click in the graph goes back.
-  const TRect& graph = program().graph.GraphRect();
+  const TRect& graph = StateOf(program()).graph.GraphRect();
   QTest::mouseDClick(window, Qt::LeftButton, {}, At((graph.left + graph.right) / 2, (graph.top + graph.bottom) / 2), 500);
-  EXPECT_FALSE(program().zoom.zoomed);
-  EXPECT_EQ(program().current.record.timeMax.Get(), "100 s");
+  EXPECT_FALSE(StateOf(program()).zoom.zoomed);
+  EXPECT_EQ(CurrentOf(program()).record.timeMax.Get(), "100 s");
 }
 
 TEST_F(ProgramAnalysisTest, CtrlClickFitsTheSlopeFromTheFirstMark) {
@@ -106,7 +106,7 @@ TEST_F(ProgramAnalysisTest, CtrlClickFitsTheSlopeFromTheFirstMark) {
   EXPECT_EQ(host.ChildText(903), "30.0 s");
   EXPECT_EQ(host.ChildText(905), "300");
   EXPECT_EQ(host.ChildText(906), "1.00 mV/s   220.0 mV   20.00 s");
-  EXPECT_TRUE(program().marks.secondMarkPresent);
+  EXPECT_TRUE(StateOf(program()).marks.secondMarkPresent);
 }
 
 }  // namespace

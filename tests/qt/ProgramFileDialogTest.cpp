@@ -39,27 +39,27 @@ TEST(ProgramFileDialogs, SaveAndReopenThroughTheRealDialogs) {
   host.Window().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&host.Window()));
   TMainWindow& w = app.mainWindow();
-  for (int i = 0; i < 3; ++i) w.points.Append({*Real48::FromValue(i * 0.5L), *Real48::FromValue(-0.25L * i)});
-  w.files.modified = true;
+  for (int i = 0; i < 3; ++i) PointsOf(w).Append({*Real48::FromValue(i * 0.5L), *Real48::FromValue(-0.25L * i)});
+  FilesOf(w).modified = true;
   const auto file = directory.path() / "smoke.gvt";
 
   ChooseInFileDialog(file);
   QTest::keyClick(&host.Window(), Qt::Key_F3);
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(std::filesystem::file_size(file), 803u);
-  EXPECT_FALSE(w.files.modified);
+  EXPECT_FALSE(FilesOf(w).modified);
   EXPECT_EQ(host.Window().windowTitle(), "Galvotrace - [smoke.gvt]");
 
   w.OnCommand(101);  // New
-  ASSERT_TRUE(w.points.empty());
+  ASSERT_TRUE(PointsOf(w).empty());
 
   // The main window has the input again once the dialog is gone.
   host.Window().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&host.Window()));
   ChooseInFileDialog(file);
   QTest::keyClick(&host.Window(), Qt::Key_F2);
-  ASSERT_EQ(w.points.size(), 3u);
-  EXPECT_EQ(w.points[2].potential.Value(), *RoundToReal48(-0.5L));
+  ASSERT_EQ(PointsOf(w).size(), 3u);
+  EXPECT_EQ(PointsOf(w)[2].potential.Value(), *RoundToReal48(-0.5L));
   EXPECT_EQ(host.Window().windowTitle(), "Galvotrace - [smoke.gvt]");
 }
 

@@ -30,7 +30,7 @@ TEST(ProgramNamedFile, OpensTheFileOrTellsWhyNot) {
     TMeasurementApp app(host, instrument.Parts());
     host.Show();
     app.Start(good);
-    EXPECT_EQ(app.mainWindow().points.size(), 4u);
+    EXPECT_EQ(PointsOf(app.mainWindow()).size(), 4u);
     EXPECT_EQ(host.Window().windowTitle(), "Galvotrace - [named.gvt]");
   }
   const auto bad = directory.path() / "bad.gvt";
@@ -49,7 +49,7 @@ TEST(ProgramNamedFile, OpensTheFileOrTellsWhyNot) {
   app.Start(bad);
   EXPECT_TRUE(text.startsWith("Cannot read the data file")) << text.toStdString();
   EXPECT_TRUE(text.contains(QString::fromStdString(bad.string()))) << text.toStdString();
-  EXPECT_TRUE(app.mainWindow().points.empty());
+  EXPECT_TRUE(PointsOf(app.mainWindow()).empty());
   EXPECT_EQ(host.Window().windowTitle(), "Galvotrace");
 }
 

@@ -38,9 +38,9 @@ class ProgramRunTest : public ::testing::Test {
   }
   TMainWindow& window() { return app->mainWindow(); }
   void SetRun(const char* timeMax, long double period) {
-    window().current.record.timeMax.Set(timeMax);
-    window().current.record.period = *Real48::FromValue(period);
-    window().current.DeriveValues();
+    CurrentOf(window()).record.timeMax.Set(timeMax);
+    CurrentOf(window()).record.period = *Real48::FromValue(period);
+    CurrentOf(window()).DeriveValues();
   }
   // Runs `act` once the run is `ms` milliseconds old (timers fire while the
   // run keeps the window alive).
@@ -70,15 +70,15 @@ TEST_F(ProgramRunTest, AShortRunDrawsTheCurveAndIgnoresTypedKeys) {
   QCoreApplication::processEvents();
   helpAsked = host.Help().Browser() != nullptr && host.Help().Browser()->isVisible();
 
-  EXPECT_EQ(window().points.size(), 101u);
-  EXPECT_TRUE(window().files.modified);
+  EXPECT_EQ(PointsOf(window()).size(), 101u);
+  EXPECT_TRUE(FilesOf(window()).modified);
   EXPECT_FALSE(helpAsked) << "a key typed during the run acted";
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(instrument->AdcGetOwner(), "") << "the instrument is released";
 
   const QImage shown = host.Canvas().grab().toImage().convertToFormat(QImage::Format_RGB32);
   shown.save(QString::fromStdString((directory.path() / "run.png").string()));
-  EXPECT_GT(RedPixels(shown, window().graph.GraphRect()), 50) << "the curve is on screen";
+  EXPECT_GT(RedPixels(shown, StateOf(window()).graph.GraphRect()), 50) << "the curve is on screen";
 }
 
 // The curve grows on the screen (the window's backing store, what the
@@ -94,7 +94,7 @@ TEST_F(ProgramRunTest, TheCurveReachesTheScreenWhileTheRunLasts) {
                                            host.Canvas().height())
                               .toImage()
                               .convertToFormat(QImage::Format_RGB32);
-    redOnScreen = RedPixels(screen, window().graph.GraphRect());
+    redOnScreen = RedPixels(screen, StateOf(window()).graph.GraphRect());
   });
   QTest::keyClick(&host.Window(), Qt::Key_R);
   EXPECT_GT(redOnScreen, 20) << "the curve so far is on the screen during the run";
@@ -105,8 +105,8 @@ TEST_F(ProgramRunTest, EscStopsASlowRun) {
   During(700, [&] { QTest::keyClick(&host.Window(), Qt::Key_Escape); });
   QTest::keyClick(&host.Window(), Qt::Key_R);
   QCoreApplication::processEvents();
-  EXPECT_GT(window().points.size(), 2u);
-  EXPECT_LT(window().points.size(), 40u) << "the run went on after Esc";
+  EXPECT_GT(PointsOf(window()).size(), 2u);
+  EXPECT_LT(PointsOf(window()).size(), 40u) << "the run went on after Esc";
   EXPECT_EQ(instrument->AdcGetOwner(), "");
   EXPECT_EQ(host.ChildText(901), "");
 }

@@ -113,7 +113,7 @@ TEST_F(ProgramSetupDialogsTest, PotentialCalibrationMeasuresOpensItsHelpAndClose
   EXPECT_NE(gain, "1.000000") << "the simulator's gain error was measured";
   EXPECT_EQ(helpTitle, "Galvotrace calibration help");
   EXPECT_TRUE(helpOverDialog);
-  EXPECT_EQ(window().calibration, TCalibrationTable::Neutral()) << "Esc drops the copy";
+  EXPECT_EQ(StateOf(window()).calibration, TCalibrationTable::Neutral()) << "Esc drops the copy";
   ExpectMainWindowAnswers("potential calibration");
 }
 
@@ -190,7 +190,7 @@ TEST_F(ProgramSetupDialogsTest, CurrentCalibrationMeasuresAndOkAsksWhetherToSave
   }));
   EXPECT_EQ(resistor, "10.0 ohm");
   EXPECT_EQ(question, "Save the calibration file VORN.CAL?");
-  EXPECT_NE(window().calibration.CurrentOffset[3], Real48()) << "No still puts the entries in force";
+  EXPECT_NE(StateOf(window()).calibration.CurrentOffset[3], Real48()) << "No still puts the entries in force";
   EXPECT_FALSE(std::filesystem::exists(directory.path() / "vorn.cal"));
   ExpectMainWindowAnswers("current calibration");
 }
@@ -207,7 +207,7 @@ TEST_F(ProgramSetupDialogsTest, AdcSetupStoresTheInputChosen) {
     ControlOf<QPushButton>(d, 1)->click();
   }));
   EXPECT_EQ(inputs.size(), 4);
-  EXPECT_EQ(window().settings.adcInput, 3);
+  EXPECT_EQ(StateOf(window()).settings.adcInput, 3);
   ExpectMainWindowAnswers("ADC setup");
 }
 

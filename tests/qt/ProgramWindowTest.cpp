@@ -95,8 +95,8 @@ TEST_F(ProgramWindowTest, ScreenShowsTheGraphWhereTheHeadlessHostDrawsIt) {
   reference.Start();
   headless.PumpPaint();
 
-  const TRect graph = app->mainWindow().graph.GraphRect();
-  EXPECT_EQ(graph, reference.mainWindow().graph.GraphRect());
+  const TRect graph = StateOf(app->mainWindow()).graph.GraphRect();
+  EXPECT_EQ(graph, StateOf(reference.mainWindow()).graph.GraphRect());
   int compared = 0;
   int differing = 0;
   auto compare = [&](const TRect& r) {
@@ -139,7 +139,7 @@ TEST_F(ProgramWindowTest, TypingIntoTheFreshPeriodBoxReplacesThePeriod) {
   });
   QTest::keyClick(&host.Window(), Qt::Key_P);
   EXPECT_EQ(shown, "10");
-  EXPECT_EQ(app->mainWindow().current.record.period, *Real48::FromValue(0.1L));
+  EXPECT_EQ(CurrentOf(app->mainWindow()).record.period, *Real48::FromValue(0.1L));
 }
 
 // A right press and release left of and above the graph inverts a rectangle
@@ -148,7 +148,7 @@ TEST_F(ProgramWindowTest, TypingIntoTheFreshPeriodBoxReplacesThePeriod) {
 TEST_F(ProgramWindowTest, ARubberRectangleOutsideTheGraphLeavesNoPixels) {
   app->mainWindow().RepaintNow();
   QCoreApplication::processEvents();
-  const TRect graph = app->mainWindow().graph.GraphRect();
+  const TRect graph = StateOf(app->mainWindow()).graph.GraphRect();
   const QPoint outside(30, 55);
   ASSERT_LT(outside.x(), graph.left);
   ASSERT_LT(outside.y(), graph.top);
@@ -182,10 +182,10 @@ TEST_F(ProgramWindowTest, ARubberRectangleOutsideTheGraphLeavesNoPixels) {
 TEST_F(ProgramWindowTest, ThePressThatActivatesTheWindowKeepsItsMark) {
   TMainWindow& program = app->mainWindow();
   for (int i = 0; i <= 20; ++i)
-    program.points.Append({*Real48::FromValue(5.0L * i), *Real48::FromValue(0.0L)});
+    PointsOf(program).Append({*Real48::FromValue(5.0L * i), *Real48::FromValue(0.0L)});
   program.RepaintNow();
   QCoreApplication::processEvents();
-  const TRect graph = program.graph.GraphRect();
+  const TRect graph = StateOf(program).graph.GraphRect();
   const QPoint press((graph.left + graph.right) / 2, (graph.top + graph.bottom) / 2);
 
   struct Case {
@@ -203,7 +203,7 @@ TEST_F(ProgramWindowTest, ThePressThatActivatesTheWindowKeepsItsMark) {
     if (!c.pressFirst) QTest::mousePress(&host.Canvas(), Qt::LeftButton, {}, press);
     QTest::mouseRelease(&host.Canvas(), Qt::LeftButton, {}, press);
     QTest::qWait(300);  // past the time an activation waits for its click
-    EXPECT_TRUE(program.marks.firstMarkPresent) << c.name;
+    EXPECT_TRUE(StateOf(program).marks.firstMarkPresent) << c.name;
     EXPECT_FALSE(host.ChildText(903).empty()) << c.name;
     program.RepaintNow();
   }

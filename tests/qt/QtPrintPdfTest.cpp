@@ -165,7 +165,7 @@ TEST(QtPdfPrint, F5ThroughTheRealPrintDialog) {
   host.Show();
   app.Start();
   TMainWindow& w = app.mainWindow();
-  for (int i = 0; i <= 100; ++i) w.points.Append({*Real48::FromValue(i * 1.0L), *Real48::FromValue(i * 0.01L - 0.5L)});
+  for (int i = 0; i <= 100; ++i) PointsOf(w).Append({*Real48::FromValue(i * 1.0L), *Real48::FromValue(i * 0.01L - 0.5L)});
 
   struct Step {
     const char* file;

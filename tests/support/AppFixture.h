@@ -13,6 +13,7 @@
 #include "app/MeasurementApp.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "support/FakeInstrument.h"
+#include "support/StateAccess.h"
 
 namespace galvo::testing {
 

@@ -22,6 +22,7 @@
 #include "platform/MessageBox.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "resources/CommandIds.h"
+#include "support/StateAccess.h"
 
 namespace galvo::testing {
 
@@ -166,26 +167,26 @@ struct TResistorRun {
 inline TResistorRun RunOnResistor(TSimulatedProgram& p, const char* current, const char* axisMin,
                                   const char* axisMax, const char* seconds = "1 s") {
   TMainWindow& w = p.window();
-  w.current.record.current.Set(current);
-  w.current.record.potentialMin.Set(axisMin);
-  w.current.record.potentialMax.Set(axisMax);
-  w.current.record.timeMin.Set("0");
-  w.current.record.timeMax.Set(seconds);
-  w.current.record.period = *Real48::FromValue(0.01L);
+  CurrentOf(w).record.current.Set(current);
+  CurrentOf(w).record.potentialMin.Set(axisMin);
+  CurrentOf(w).record.potentialMax.Set(axisMax);
+  CurrentOf(w).record.timeMin.Set("0");
+  CurrentOf(w).record.timeMax.Set(seconds);
+  CurrentOf(w).record.period = *Real48::FromValue(0.01L);
   w.StoreRecordInMethod();
-  w.current.DeriveValues();
-  if (w.files.modified) p.host->AnswerNextMessageBox(mb::kIdNo);
+  CurrentOf(w).DeriveValues();
+  if (FilesOf(w).modified) p.host->AnswerNextMessageBox(mb::kIdNo);
   p.host->SendCommand(cmd::kRun);
 
   TResistorRun run;
-  run.amperes = static_cast<double>(w.current.currentValue.Value());
+  run.amperes = static_cast<double>(CurrentOf(w).currentValue.Value());
   // The point at 0 s is one conversion, the others a period's worth each;
   // the mean is taken over those.
   long double sum = 0;
-  for (std::size_t i = 1; i < w.points.size(); ++i) sum += w.points[i].potential.Value();
-  run.points = w.points.size();
+  for (std::size_t i = 1; i < PointsOf(w).size(); ++i) sum += PointsOf(w)[i].potential.Value();
+  run.points = PointsOf(w).size();
   run.mean = run.points > 1 ? static_cast<double>(sum / static_cast<long double>(run.points - 1)) : NAN;
-  run.conversions = static_cast<double>(w.current.timeScale.maximum.Value()) / p.sim->clock().conversionSeconds();
+  run.conversions = static_cast<double>(CurrentOf(w).timeScale.maximum.Value()) / p.sim->clock().conversionSeconds();
   run.adcRange = p.sim->AdcGetRange();
   run.currentRange = p.sim->VornGetRange();
   return run;

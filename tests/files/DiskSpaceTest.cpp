@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "data/DataFileScratch.h"
-#include "data/DiskSpace.h"
+#include "files/DiskSpace.h"
 
 namespace galvo {
 namespace {

@@ -1,4 +1,4 @@
-#include "data/JournalRecovery.h"
+#include "files/JournalRecovery.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,10 +10,7 @@
 
 #include "core/Cp1252.h"
 #include "core/FileIo.h"
-#include "data/ExperimentFile.h"
-#include "data/FileState.h"
-#include "data/RecordState.h"
-#include "data/RunJournal.h"
+#include "files/Experiment.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "resources/CommandIds.h"
@@ -56,22 +53,15 @@ struct TCandidate {
 };
 
 void LoadRecovered(const TRecoveryContext& c, const TLeftJournal& left) {
-  const JournalDecode& d = left.decode;
-  FillPointList(d.points, c.points);
-  c.current.record = d.record;
-  c.current.DeriveTimeScale();
-  c.current.DerivePotentialScale();
-  if (!c.current.DeriveCurrent()) c.shell.ShowUserMessage(msg::kInvalidCurrent);
-  c.shell.SetStatus(ids::kCurrentField, c.current.record.current.Get());
-  c.files.modified = true;
-  c.files.untitled = true;
-  c.files.fileTitle.clear();
+  const TRecovery recovered = c.experiment.RecoverFrom(left.decode);
+  // The old file goes only once this program's journal holds the points.
+  if (recovered.journalKept) ::unlink(left.file.c_str());
+  if (!recovered.currentRead) c.shell.ShowUserMessage(msg::kInvalidCurrent);
+  c.shell.SetStatus(ids::kCurrentField, c.experiment.current().record.current.Get());
   c.shell.SetWindowTitle();
   c.shell.StoreRecordInMethod();
-  // The old file goes only once this program's journal holds the points.
-  if (c.journal.Adopt(d.record, d.points)) ::unlink(left.file.c_str());
   c.shell.RepaintNow();
-  TellJournalProblem(c.shell, c.journal);
+  TellJournalProblem(c.shell, c.experiment);
 }
 
 }  // namespace
@@ -121,19 +111,20 @@ fs::path SetJournalAside(const fs::path& file, std::string& problem) {
 }
 
 void RecoverLeftMeasurements(const TRecoveryContext& c) {
-  if (c.journal.directory().empty()) return;
+  const fs::path& directory = c.experiment.journal().directory();
+  if (directory.empty()) return;
   // A journal in a directory others may write to may be theirs: planted, it
   // would load their record and points as this user's measurement. Nothing
   // there is offered, and no run writes there: said once, here.
-  if (std::string distrust = UntrustedDirectoryProblem(c.journal.directory()); !distrust.empty()) {
-    c.journal.Refuse(std::move(distrust));
+  if (std::string distrust = UntrustedDirectoryProblem(directory); !distrust.empty()) {
+    c.experiment.RefuseJournal(std::move(distrust));
     ShowProblem(c.shell.Host(), "Measurements left unsaved are not offered for recovery, and no run journal is kept: "
                                 "the journal's directory cannot be trusted.\n" +
-                                    c.journal.TakeProblem() +
+                                    c.experiment.TakeJournalProblem() +
                                     "\nMeasured points are only in memory until they are saved.");
     return;
   }
-  for (const TLeftJournal& left : FindLeftJournals(c.journal.directory())) {
+  for (const TLeftJournal& left : FindLeftJournals(directory)) {
     const JournalLock lock(left.file);
     if (!lock.held()) continue;
     const int answer = c.shell.Host().MessageBox(RecoveryQuestion(left.decode), kProgramName, mb::kYesNoQuestion);
@@ -152,8 +143,8 @@ void RecoverLeftMeasurements(const TRecoveryContext& c) {
   }
 }
 
-void TellJournalProblem(TShell& shell, TRunJournal& journal) {
-  const std::string problem = journal.TakeProblem();
+void TellJournalProblem(TShell& shell, TExperiment& experiment) {
+  const std::string problem = experiment.TakeJournalProblem();
   if (problem.empty()) return;
   ShowProblem(shell.Host(), "The measured points are only in memory: the journal that keeps them until they are "
                             "saved could not be written.\n" +

@@ -1,4 +1,4 @@
-#include "data/FileCommands.h"
+#include "files/FileCommands.h"
 
 #include <filesystem>
 #include <optional>
@@ -7,13 +7,14 @@
 
 #include "core/Cp1252.h"
 #include "core/FileIo.h"
-#include "data/DataPoint.h"
-#include "data/DiskSpace.h"
+#include "config/ConfigRecord.h"
+#include "config/MethodCommands.h"
 #include "data/ExperimentFile.h"
-#include "data/FileState.h"
 #include "data/RecordState.h"
-#include "data/RunJournal.h"
 #include "data/TextExport.h"
+#include "files/DiskSpace.h"
+#include "files/Experiment.h"
+#include "files/FileState.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "resources/CommandIds.h"
@@ -34,7 +35,7 @@ TFileFilter TextFilter() { return {std::string(kTextFileType), std::string(kText
 std::string DialogDirectory(const TFileCommandContext& c) {
   const std::string stored = c.dialogDirectory.Get();
   if (!stored.empty()) return Cp1252ToUtf8(stored);
-  return c.files.lastDirectory.string();
+  return c.dialogs.lastDirectory.string();
 }
 
 // The settings keep the directory as Windows-1252 text of at most 67
@@ -42,7 +43,7 @@ std::string DialogDirectory(const TFileCommandContext& c) {
 // lacks, is not stored cut or garbled (it would name another directory): the
 // field is emptied and the directory is kept in full for this session only.
 void StoreDialogDirectory(const TFileCommandContext& c, const std::filesystem::path& directory) {
-  c.files.lastDirectory = directory;
+  c.dialogs.lastDirectory = directory;
   bool lossy = false;
   const std::string text = Utf8ToCp1252(directory.string(), &lossy);
   if (lossy || !c.dialogDirectory.Set(text)) c.dialogDirectory.Set("");
@@ -53,7 +54,7 @@ void StoreDialogDirectory(const TFileCommandContext& c, const std::filesystem::p
 // desktop's dialog moves the process there; the scripted one does not, so
 // the chosen directory is asked first. None when even that is unknown.
 std::optional<std::filesystem::path> CurrentDirectory(const TFileCommandContext& c) {
-  if (!c.files.lastDirectory.empty()) return c.files.lastDirectory;
+  if (!c.dialogs.lastDirectory.empty()) return c.dialogs.lastDirectory;
   std::error_code ec;
   std::filesystem::path here = std::filesystem::current_path(ec);
   if (ec) return std::nullopt;
@@ -66,20 +67,23 @@ void StoreCurrentDirectory(const TFileCommandContext& c) {
   if (const auto directory = CurrentDirectory(c)) StoreDialogDirectory(c, *directory);
 }
 
-std::filesystem::path ChosenPath(const TFileDialogResult& chosen) {
+std::filesystem::path FullPath(const std::filesystem::path& chosen) {
   std::error_code ec;
-  std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(chosen.path), ec);
-  if (ec) path = chosen.path;
+  std::filesystem::path path = std::filesystem::absolute(chosen, ec);
+  if (ec) path = chosen;
   return path;
 }
 
-// The data file the user chose becomes the current file: its full path for
-// the file operations, its name for the title.
-void TakeChosenFile(const TFileCommandContext& c, const TFileDialogResult& chosen) {
-  const std::filesystem::path path = ChosenPath(chosen);
-  c.files.filePath = path;
-  const std::string name = chosen.title.empty() ? path.filename().string() : chosen.title;
-  c.files.fileTitle = Utf8ToCp1252(name).substr(0, kFileTitleLength);
+std::filesystem::path ChosenPath(const TFileDialogResult& chosen) {
+  return FullPath(std::filesystem::path(chosen.path));
+}
+
+// The data file the user chose becomes the experiment's file: its full path
+// for the file operations, its name for the title.
+void TakeChosenFile(const TFileCommandContext& c, const std::filesystem::path& chosen, std::string_view title) {
+  const std::filesystem::path path = FullPath(chosen);
+  const std::string name = title.empty() ? path.filename().string() : std::string(title);
+  c.experiment.NameFile(path, Utf8ToCp1252(name).substr(0, kFileTitleLength));
   StoreDialogDirectory(c, path.parent_path());
 }
 
@@ -97,7 +101,9 @@ TFileDialogRequest FileRequest(const TFileCommandContext& c, std::vector<TFileFi
 
 // While a file is read or written its name is shown, before the flags say
 // whether it holds the points.
-void ShowFileTitle(const TFileCommandContext& c) { c.shell.Host().SetTitle(WindowTitle(c.files.fileTitle)); }
+void ShowFileTitle(const TFileCommandContext& c) {
+  c.shell.Host().SetTitle(WindowTitle(c.experiment.files().fileTitle));
+}
 
 // A problem with a file, told in a box of the main window.
 void ReportFileProblem(const TFileCommandContext& c, std::string_view what, std::string_view detail) {
@@ -107,7 +113,7 @@ void ReportFileProblem(const TFileCommandContext& c, std::string_view what, std:
 
 // An unknown free space is no full disk: the write says what is wrong.
 bool EnoughFreeSpace(const TFileCommandContext& c, std::uintmax_t needed) {
-  return LeavesRoomFor(c.files.freeSpace(c.files.filePath.parent_path()), needed);
+  return LeavesRoomFor(c.dialogs.freeSpace(c.experiment.files().filePath.parent_path()), needed);
 }
 
 void ReportFullDisk(const TFileCommandContext& c) {
@@ -132,31 +138,20 @@ std::string ReplaceQuestion(const std::string& chosen) {
   return name + " is a link to " + end + ".\nDo you want to replace " + end + "?";
 }
 
-// The points on screen give way to the file's.
-void OpenChosenFile(const TFileCommandContext& c, const TFileDialogResult& chosen) {
-  TakeChosenFile(c, chosen);
-  c.shell.Host().SetCursor(Cursor::Busy);
-  c.points.Clear();
-  c.journal.Discard();
-  c.files.modified = false;
-  c.files.untitled = true;
-  LoadExperiment(c);
-  c.shell.Host().SetCursor(Cursor::Arrow);
-}
-
 }  // namespace
 
 void OpenCommand(const TFileCommandContext& c) {
   if (!c.shell.ConfirmDiscard()) return;
-  if (const auto chosen = c.shell.Host().Common().OpenFile(FileRequest(c, {DataFilter()}, 1))) OpenChosenFile(c, *chosen);
-  c.shell.SetStatus(ids::kCurrentField, c.current.record.current.Get());
+  if (const auto chosen = c.shell.Host().Common().OpenFile(FileRequest(c, {DataFilter()}, 1)))
+    OpenChosenFile(c, chosen->path, chosen->title);
+  c.shell.SetStatus(ids::kCurrentField, c.experiment.current().record.current.Get());
   StoreCurrentDirectory(c);
 }
 
 void OpenNamedFile(const TFileCommandContext& c, const std::filesystem::path& file) {
   if (!c.shell.ConfirmDiscard()) return;
-  OpenChosenFile(c, {file.string(), file.filename().string(), 1});
-  c.shell.SetStatus(ids::kCurrentField, c.current.record.current.Get());
+  OpenChosenFile(c, file, file.filename().string());
+  c.shell.SetStatus(ids::kCurrentField, c.experiment.current().record.current.Get());
 }
 
 std::optional<std::filesystem::path> ChooseDataFile(const TFileCommandContext& c) {
@@ -181,14 +176,14 @@ ExperimentLoad ReadDataFileAsOpen(TShell& shell, const std::filesystem::path& fi
 
 void SaveCommand(const TFileCommandContext& c) {
   // A file title with no chosen path behind it names no file to write.
-  if (c.files.untitled || c.files.filePath.empty())
+  if (c.experiment.files().untitled || c.experiment.files().filePath.empty())
     SaveAsCommand(c);
   else
-    SaveExperiment(c);
+    WriteDataFile(c);
 }
 
 void SaveAsCommand(const TFileCommandContext& c) {
-  TFileDialogRequest request = FileRequest(c, {DataFilter(), TextFilter()}, c.files.saveAsFilterIndex);
+  TFileDialogRequest request = FileRequest(c, {DataFilter(), TextFilter()}, c.dialogs.saveAsFilterIndex);
   request.replaceQuestion = ReplaceQuestion;
   const auto chosen = c.shell.Host().Common().SaveFile(request);
   if (!chosen) {
@@ -197,78 +192,70 @@ void SaveAsCommand(const TFileCommandContext& c) {
   }
   // The type chosen decides the format, whatever the extension typed.
   const bool text = chosen->filterIndex == 2;
-  c.files.saveAsFilterIndex = text ? 2 : 1;
+  c.dialogs.saveAsFilterIndex = text ? 2 : 1;
   c.shell.Host().SetCursor(Cursor::Busy);
   if (text) {
     // The export never becomes the file Save writes: Save after an export
     // would put the data file's bytes in place of the text.
     const std::filesystem::path exportPath = ChosenPath(*chosen);
     StoreDialogDirectory(c, exportPath.parent_path());
-    ExportText(c, exportPath);
+    WriteTextExport(c, exportPath);
   } else {
-    TakeChosenFile(c, *chosen);
-    SaveExperiment(c);
+    TakeChosenFile(c, chosen->path, chosen->title);
+    WriteDataFile(c);
   }
   c.shell.Host().SetCursor(Cursor::Arrow);
 }
 
-void LoadExperiment(const TFileCommandContext& c) {
-  c.shell.SelectMethod(c.shell.LastMethodIndex());
+void OpenChosenFile(const TFileCommandContext& c, const std::filesystem::path& file, std::string_view title) {
+  // The points on screen give way to the file's.
+  c.experiment.Clear();
+  TakeChosenFile(c, file, title);
+  c.shell.Host().SetCursor(Cursor::Busy);
+  SelectMethod(TMethodContext{c.shell, c.config, c.experiment.current()}, c.config.lastMethodIndex);
   c.shell.SetStatus(ids::kActivityField, kLoadingText);
 
-  const ExperimentLoad load = LoadExperiment(c.files.filePath, c.points);
+  const TFileReplacement read = c.experiment.ReplaceWithFile();
+  const ExperimentLoad& load = read.load;
   if (load.ok()) {
-    c.current.record = load.decode.record;
     ShowFileTitle(c);
-    c.current.DeriveTimeScale();
-    c.current.DerivePotentialScale();
-    // The record keeps the file's bytes; only the value follows its text.
-    if (!c.current.DeriveCurrent()) c.shell.ShowUserMessage(msg::kInvalidCurrent);
-    c.shell.SetStatus(ids::kCurrentField, c.current.record.current.Get());
+    if (!read.currentRead) c.shell.ShowUserMessage(msg::kInvalidCurrent);
+    c.shell.SetStatus(ids::kCurrentField, c.experiment.current().record.current.Get());
   }
   c.shell.SetStatus(ids::kActivityField, "");
   if (!load.ok()) ReportFileProblem(c, kCannotReadDataFile, load.message);
 
-  c.files.modified = false;
-  // A refused file gives the points no name: a later Save must ask for one
-  // rather than write the empty list over the file that could not be read.
-  c.files.untitled = !load.ok();
   // The title follows what is shown: a refused file leaves no data file, so
   // the name of the one shown before must not stay over the empty graph.
   if (!load.ok()) c.shell.SetWindowTitle();
   c.shell.StoreRecordInMethod();
   c.shell.RepaintNow();
+  c.shell.Host().SetCursor(Cursor::Arrow);
 }
 
-void SaveExperiment(const TFileCommandContext& c) {
+void WriteDataFile(const TFileCommandContext& c) {
   if (!EnoughFreeSpace(c, kExperimentSaveFreeSpace)) {
     ReportFullDisk(c);
     return;
   }
   c.shell.SetStatus(ids::kActivityField, kSavingText);
   ShowFileTitle(c);
-  const IoStatus status = SaveExperiment(c.files.filePath, c.points, c.current.record);
-  if (status.ok()) {
-    c.files.untitled = false;
-    c.files.modified = false;
-    c.journal.Discard();
-  } else {
-    // Nothing was replaced: the points stay unsaved and the title says which
-    // file the data belong to.
-    c.shell.SetWindowTitle();
-  }
+  const IoStatus status = c.experiment.SaveToFile();
+  // Nothing was replaced: the points stay unsaved and the title says which
+  // file the data belong to.
+  if (!status.ok()) c.shell.SetWindowTitle();
   c.shell.SetStatus(ids::kActivityField, "");
   if (!status.ok()) ReportFileProblem(c, "Cannot write the data file", status.text);
   c.shell.RepaintNow();
 }
 
-void ExportText(const TFileCommandContext& c, const std::filesystem::path& file) {
-  if (!LeavesRoomFor(c.files.freeSpace(file.parent_path()), EstimateExportSize(c.points.size()))) {
+void WriteTextExport(const TFileCommandContext& c, const std::filesystem::path& file) {
+  if (!LeavesRoomFor(c.dialogs.freeSpace(file.parent_path()), EstimateExportSize(c.experiment.points().size()))) {
     ReportFullDisk(c);
     return;
   }
   c.shell.SetStatus(ids::kActivityField, kWritingText);
-  const IoStatus status = ExportText(file, c.current.record, c.points, c.current.timeScale, c.current.potentialScale);
+  const IoStatus status = c.experiment.ExportText(file);
   c.shell.SetStatus(ids::kActivityField, "");
   if (!status.ok()) ReportFileProblem(c, "Cannot write the text file", status.text);
   c.shell.RepaintNow();

@@ -25,21 +25,19 @@
 
 namespace galvo {
 
-class TDataPointList;
+class TExperiment;
 struct ExperimentLoad;
-class TRunJournal;
 class TShell;
-struct TFileState;
-struct TRecordState;
+struct TConfigRecord;
+struct TFileDialogState;
 
 // The groups the file commands work on.
 struct TFileCommandContext {
   TShell& shell;
-  TFileState& files;
-  TRecordState& current;
-  TDataPointList& points;
+  TExperiment& experiment;
+  TFileDialogState& dialogs;
   FixedText<68>& dialogDirectory;  // of the live settings
-  TRunJournal& journal;            // goes when the points are saved or replaced
+  TConfigRecord& config;           // the last method becomes current before a file is read
 };
 
 inline constexpr std::string_view kDataFileType = "Experiment data (*.gvt)";
@@ -62,14 +60,16 @@ void OpenNamedFile(const TFileCommandContext& c, const std::filesystem::path& fi
 void SaveCommand(const TFileCommandContext& c);
 void SaveAsCommand(const TFileCommandContext& c);
 
-// Reads the data file at c.files.filePath: the last method becomes the
-// current one first, then the file's points and record replace the window's.
-void LoadExperiment(const TFileCommandContext& c);
-// Writes the points and the current record to c.files.filePath.
-void SaveExperiment(const TFileCommandContext& c);
+// The data file chosen in the Open dialog (or named on the command line)
+// replaces the experiment: the last method becomes the current one first,
+// then the file's points and record replace those on screen.
+void OpenChosenFile(const TFileCommandContext& c, const std::filesystem::path& file, std::string_view title);
+// Writes the points and the current record to the experiment's data file,
+// telling a full disk or a failed write.
+void WriteDataFile(const TFileCommandContext& c);
 // Writes the text export to file; the flags, the data file's name and the
 // window title stay as they are.
-void ExportText(const TFileCommandContext& c, const std::filesystem::path& file);
+void WriteTextExport(const TFileCommandContext& c, const std::filesystem::path& file);
 
 // The first line of the box that refuses a data file.
 inline constexpr std::string_view kCannotReadDataFile = "Cannot read the data file";

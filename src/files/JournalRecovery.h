@@ -21,18 +21,12 @@
 
 namespace galvo {
 
-class TDataPointList;
-class TRunJournal;
+class TExperiment;
 class TShell;
-struct TFileState;
-struct TRecordState;
 
 struct TRecoveryContext {
   TShell& shell;
-  TFileState& files;
-  TRecordState& current;
-  TDataPointList& points;
-  TRunJournal& journal;
+  TExperiment& experiment;
 };
 
 inline constexpr const char* kJournalExtension = ".journal";
@@ -58,6 +52,6 @@ void RecoverLeftMeasurements(const TRecoveryContext& c);
 
 // Tells the user once that the points are only in memory, when the journal
 // could not be kept.
-void TellJournalProblem(TShell& shell, TRunJournal& journal);
+void TellJournalProblem(TShell& shell, TExperiment& experiment);
 
 }  // namespace galvo

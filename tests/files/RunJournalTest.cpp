@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "data/JournalFile.h"
-#include "data/RunJournal.h"
+#include "files/RunJournal.h"
 #include "support/ScratchDirectory.h"
 
 namespace galvo {

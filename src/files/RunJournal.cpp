@@ -1,4 +1,4 @@
-#include "data/RunJournal.h"
+#include "files/RunJournal.h"
 
 #include <algorithm>
 #include <cerrno>

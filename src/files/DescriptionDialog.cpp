@@ -1,4 +1,4 @@
-#include "data/DescriptionDialog.h"
+#include "files/DescriptionDialog.h"
 
 #include <array>
 #include <string>

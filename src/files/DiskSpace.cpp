@@ -1,4 +1,4 @@
-#include "data/DiskSpace.h"
+#include "files/DiskSpace.h"
 
 #include <system_error>
 
