@@ -110,20 +110,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host.Show();
   app.Start();
   host.PumpPaint();
-  TMainWindow& w = app.mainWindow();
+  TExperiment& e = TStateAccess::Of(app.mainWindow()).experiment;
 
   if (!d.ok) {
-    Require(w.points.empty(), "an unsound journal loads nothing");
+    Require(e.points().empty(), "an unsound journal loads nothing");
     const FileRead kept = ReadFilePrefix(file, kJournalMaxFileSize + 1);
     Require(kept.status.ok() && std::equal(kept.bytes.begin(), kept.bytes.end(), left.begin(), left.end()),
             "an unsound journal is left as it was");
   } else if (d.points.empty()) {
-    Require(w.points.empty() && !fs::exists(file), "a journal without a point is removed");
+    Require(e.points().empty() && !fs::exists(file), "a journal without a point is removed");
   } else {
-    Require(SamePoints(std::span(w.points.begin(), w.points.end()), d.points), "every whole point comes back");
-    Require(w.current.record == d.record, "the record comes back");
-    Require(w.files.modified && w.files.untitled, "recovered points are unsaved and untitled");
-    const fs::path mine = w.journal.file();
+    Require(SamePoints(std::span(e.points().begin(), e.points().end()), d.points), "every whole point comes back");
+    Require(e.current().record == d.record, "the record comes back");
+    Require(e.files().modified && e.files().untitled, "recovered points are unsaved and untitled");
+    const fs::path mine = e.journal().file();
     Require(!mine.empty() && mine != file && !fs::exists(file), "this program's journal takes them over");
     const FileRead kept = ReadFilePrefix(mine, kJournalMaxFileSize + 1);
     Require(kept.status.ok(), "this program's journal is there");
@@ -131,6 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(taken.ok && taken.record == d.record && SamePoints(taken.points, d.points) && !taken.damagedTail,
             "this program's journal holds them whole");
   }
-  w.journal.Discard();
+  e.Abandon();
   return 0;
 }
