@@ -2,7 +2,8 @@
 # Installs, on a Debian 12 machine, every package the build, the tests (the
 # install test formats the manual pages, validates the desktop entry and
 # asks the desktop's type of a data file; the export test validates JSON
-# Schemas), the benchmarks and trying the program under Xvfb need, and the de_DE.UTF-8
+# Schemas), the formatter and clang-tidy of scripts/test.sh, the benchmarks
+# and trying the program under Xvfb need, and the de_DE.UTF-8
 # locale the tests of locale-independent number texts switch to. Installs
 # only what is missing, so it is cheap to run again. Works as root or
 # through sudo.
@@ -14,7 +15,7 @@ packages=(
   qt6-base-dev libgl-dev libxlsxwriter-dev zlib1g-dev
   fonts-dejavu-core locales
   xvfb xauth xdotool imagemagick poppler-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   man-db groff-base desktop-file-utils shared-mime-info libglib2.0-bin
   python3 python3-jsonschema
 )

@@ -114,6 +114,7 @@ CommandHandler FindCommand(int id) {
 
 std::vector<int> RoutedCommands() {
   std::vector<int> ids;
+  ids.reserve(kCommands.size());
   for (const auto& c : kCommands) ids.push_back(c.id);
   return ids;
 }

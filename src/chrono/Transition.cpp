@@ -62,7 +62,7 @@ struct TWaveFit {
 
 class TWaveFitter {
  public:
-  TWaveFitter(const TCurve& c, std::size_t first, std::size_t last) : y_(c.y.begin() + first, c.y.begin() + last) {
+  TWaveFitter(const TCurve& c, std::size_t first, std::size_t last) : y_(c.y.begin() + static_cast<std::ptrdiff_t>(first), c.y.begin() + static_cast<std::ptrdiff_t>(last)) {
     for (std::size_t k = first; k < last; ++k) {
       logT_.push_back(std::log(c.t[k]));
       rootT_.push_back(std::sqrt(c.t[k]));

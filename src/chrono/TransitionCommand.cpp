@@ -49,7 +49,7 @@ constexpr std::array<TCellField, 3> kCellFields{{
     {cell_constants_ids::kDiffusion, "The diffusion coefficient D must be a positive number (cm2/s)."},
 }};
 
-std::string Trimmed(std::string text) {
+std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);

@@ -8,7 +8,7 @@
 namespace galvo {
 namespace {
 
-constexpr std::size_t kLongestFile = 64 * 1024;
+constexpr std::size_t kLongestFile = std::size_t{64} * 1024;
 constexpr std::size_t kMostMessages = 10;
 
 std::string_view Trim(std::string_view s) {

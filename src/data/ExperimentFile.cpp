@@ -122,8 +122,8 @@ bool Decode(std::span<const std::uint8_t> bytes, Places places, TMeasurementReco
   // whole before the header: each is its type number and 12 bytes that are
   // the two Real48 as stored, copied without a check per field.
   const std::size_t pointCount = objects - 1;
-  constexpr std::size_t kPointSize = 2 + 2 * Real48::kSize;
-  static_assert(sizeof(TDataPoint) == 2 * Real48::kSize);
+  constexpr std::size_t kPointSize = 2 + 2 * std::size_t{Real48::kSize};
+  static_assert(sizeof(TDataPoint) == 2 * std::size_t{Real48::kSize});
   const std::uint8_t* at = bytes.data() + in.offset();
   if (!in.Skip(pointCount * kPointSize)) return refuse("the file is cut short in its data points");
   TDataPoint* const points = places(pointCount);

@@ -87,6 +87,7 @@ std::vector<TLeftJournal> FindLeftJournals(const fs::path& directory) {
   std::stable_sort(found.begin(), found.end(),
                    [](const TCandidate& a, const TCandidate& b) { return a.written > b.written; });
   std::vector<TLeftJournal> left;
+  left.reserve(found.size());
   for (TCandidate& c : found) left.push_back(std::move(c.journal));
   return left;
 }

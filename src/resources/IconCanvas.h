@@ -3,6 +3,7 @@
 // transparent until a shape covers them. Shapes are clipped to the board.
 
 #include <array>
+#include <cstddef>
 #include <cmath>
 
 namespace galvo {
@@ -10,13 +11,13 @@ namespace galvo {
 class IconCanvas {
  public:
   static constexpr int kSize = 32;
-  using Pixels = std::array<unsigned, kSize * kSize>;
+  using Pixels = std::array<unsigned, std::size_t{kSize} * kSize>;
 
   void Plot(int x, int y, unsigned argb) {
     if (x < 0 || y < 0 || x >= kSize || y >= kSize) return;
-    pixels_[static_cast<std::size_t>(y * kSize + x)] = argb;
+    pixels_[Index(x, y)] = argb;
   }
-  unsigned At(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kSize + x)]; }
+  unsigned At(int x, int y) const { return pixels_[Index(x, y)]; }
 
   // Inclusive corners.
   void FillRect(int left, int top, int right, int bottom, unsigned argb) {
@@ -48,6 +49,9 @@ class IconCanvas {
   const Pixels& pixels() const { return pixels_; }
 
  private:
+  // Widened before the multiplication, so no int product is widened after it.
+  static std::size_t Index(int x, int y) { return static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x); }
+
   Pixels pixels_{};
 };
 

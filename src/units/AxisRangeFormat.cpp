@@ -21,7 +21,7 @@ std::string Scientific(Extended x, int significantDigits) {
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific,
                                        significantDigits - 1);
   if (ec != std::errc()) return {};
-  const std::string text(buffer, end);
+  std::string text(buffer, end);
   const std::size_t e = text.find('e');
   if (e == std::string::npos) return text;  // nan, inf
   std::string mantissa = text.substr(0, e);

@@ -16,7 +16,10 @@ DiffusionLayer::DiffusionLayer(double diffusion, double shortestStep, double hor
   const double first = std::sqrt(diffusion * shortestStep);
   const double depth = 6.0 * std::sqrt(diffusion * horizon);
   double h = first;
-  for (double x = 0.0; x < depth && spacing_.size() < kMostNodes; x += h, h *= kGrowth) spacing_.push_back(h);
+  // The depth is a distance, summed in doubles on purpose; the node count
+  // bounds the loop, whatever the rounding of the sum.
+  for (double x = 0.0; x < depth && spacing_.size() < kMostNodes; x += h, h *= kGrowth)  // NOLINT(cert-flp30-c)
+    spacing_.push_back(h);
   const std::size_t n = spacing_.size();
   volume_.resize(n);
   volume_[0] = spacing_[0] / 2.0;

@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kNamesFile = "owners";
 constexpr const char* kLockFile = "owners.lock";
-constexpr std::size_t kLongestFile = 64 * 1024;
+constexpr std::size_t kLongestFile = std::size_t{64} * 1024;
 
 // What the system reports of a running process: its state and its start
 // time (clock ticks after boot), fields 3 and 22 of /proc/<pid>/stat. The
