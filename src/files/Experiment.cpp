@@ -41,7 +41,7 @@ TFileReplacement TExperiment::ReplaceWithFile() {
 }
 
 IoStatus TExperiment::SaveToFile() {
-  const IoStatus status = SaveExperiment(files_.filePath, points_, current_.record);
+  IoStatus status = SaveExperiment(files_.filePath, points_, current_.record);
   if (status.ok()) {
     files_.untitled = false;
     files_.modified = false;

@@ -32,7 +32,7 @@ std::optional<Real48> ReadLimit(const ProgramConf& conf, std::string_view key, s
 // free of the C locale; a value too small for them is written in full.
 std::string VoltsText(Real48 volts) {
   for (int decimals = 0; decimals <= 19; ++decimals) {
-    const std::string text = FormatFixed(volts.Value(), decimals);
+    std::string text = FormatFixed(volts.Value(), decimals);
     const std::optional<Extended> back = ParseDecimal(text);
     if (back && Real48::FromValue(*back) == volts) return text;
   }
