@@ -78,7 +78,7 @@ BENCHMARK(BM_ConvertToText)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Without the files: reading and decoding are in memory, formatting alone.
 void BM_FormatCsv(benchmark::State& state) {
   RunDirectory dir;
-  const ExperimentLoad load = LoadExperiment(dir.Input());
+  const TExperimentLoad load = LoadExperiment(dir.Input());
   if (!load.ok()) return state.SkipWithError("cannot read the data file");
   for (auto _ : state) benchmark::DoNotOptimize(FormatCsvExport(load.decode.record, load.decode.points));
 }

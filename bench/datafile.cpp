@@ -88,7 +88,7 @@ void BM_LoadExperiment(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    const ExperimentLoad load = LoadExperiment(dir / "run.gvt");
+    const TExperimentLoad load = LoadExperiment(dir / "run.gvt");
     if (!load.ok()) state.SkipWithError(load.message.c_str());
     benchmark::DoNotOptimize(load.decode.points.data());
   }

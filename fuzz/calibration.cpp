@@ -17,7 +17,7 @@ using galvo::fuzz::Require;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto& dir = galvo::fuzz::TheScratch().path();
   galvo::fuzz::PutFile(CalibrationFilePath(dir), std::span<const std::uint8_t>(data, size));
-  const CalibrationLoad load = LoadCalibrationTable(dir);
+  const TCalibrationLoad load = LoadCalibrationTable(dir);
   Require(load.fromFile == (size >= TCalibrationTable::kSize), "a whole table is used, a short file is not");
   Require(load.fromFile || load.table == TCalibrationTable::Neutral(), "a short file leaves the neutral values");
   if (load.fromFile) {

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto file = ConfigFilePath(dir);
   galvo::fuzz::PutFile(file, std::span<const std::uint8_t>(data, size));
 
-  const ConfigLoad load = LoadConfig(dir);
+  const TConfigLoad load = LoadConfig(dir);
   Require(load.fromFile == (size >= TConfigRecord::kSize), "a whole record is used, a short file is not");
   Require(load.image.IndexesValid(), "the indexes address the slots");
   Require(load.current == load.image.methods[load.image.currentMethodIndex], "the current record is the current method");

@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   const auto type = r.type ? r.type : convert::OutputTypeOfPath(r.operands[1]);
   if (!type || *type == convert::OutputType::kPdf) return 0;
-  const ExperimentDecode decode = DecodeExperiment(file);
+  const TExperimentDecode decode = DecodeExperiment(file);
   if (!decode.ok) {
     Require(status == convert::kExitNotConverted, "a file the decoder refuses is not converted");
     return 0;

@@ -17,7 +17,7 @@ using namespace galvo;
 using galvo::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const ExperimentDecode decode = DecodeExperiment(std::span<const std::uint8_t>(data, size));
+  const TExperimentDecode decode = DecodeExperiment(std::span<const std::uint8_t>(data, size));
   Require(decode.ok == decode.problem.empty(), "a refused file gives its reason, an accepted one none");
   if (!decode.ok) {
     Require(decode.points.empty(), "nothing of a refused file is used");

@@ -36,7 +36,7 @@ bool SamePoints(std::span<const TDataPoint> a, std::span<const TDataPoint> b) {
   });
 }
 
-std::vector<std::uint8_t> Encode(const JournalDecode& d) {
+std::vector<std::uint8_t> Encode(const TJournalDecode& d) {
   const JournalHeaderBytes h = EncodeJournalHeader(d.writer, d.record);
   std::vector<std::uint8_t> bytes(h.begin(), h.end());
   for (std::size_t i = 0; i < d.points.size(); ++i) {
@@ -47,7 +47,7 @@ std::vector<std::uint8_t> Encode(const JournalDecode& d) {
   return bytes;
 }
 
-void CheckDecode(std::span<const std::uint8_t> bytes, const JournalDecode& d) {
+void CheckDecode(std::span<const std::uint8_t> bytes, const TJournalDecode& d) {
   if (!d.ok) {
     Require(d.points.empty() && !d.problem.empty(), "a journal refused gives a reason and no points");
     return;
@@ -57,7 +57,7 @@ void CheckDecode(std::span<const std::uint8_t> bytes, const JournalDecode& d) {
           "no point is read beyond the bytes or the list");
   Require(d.damagedTail == (bytes.size() != JournalPointOffset(d.points.size())),
           "a damaged tail is whatever follows the last whole point");
-  const JournalDecode again = DecodeJournal(Encode(d));
+  const TJournalDecode again = DecodeJournal(Encode(d));
   Require(again.ok && !again.damagedTail && again.writer == d.writer && again.record == d.record &&
               SamePoints(again.points, d.points),
           "a decoded journal encodes back to itself");
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckDecode(input, DecodeJournal(input));
 
   const std::vector<std::uint8_t> left = LeftByAGoneProgram(input);
-  const JournalDecode d = DecodeJournal(left);
+  const TJournalDecode d = DecodeJournal(left);
   CheckDecode(left, d);
 
   const fs::path& dir = galvo::fuzz::TheScratch().path();
@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!mine.empty() && mine != file && !fs::exists(file), "this program's journal takes them over");
     const FileRead kept = ReadFilePrefix(mine, kJournalMaxFileSize + 1);
     Require(kept.status.ok(), "this program's journal is there");
-    const JournalDecode taken = DecodeJournal(kept.bytes);
+    const TJournalDecode taken = DecodeJournal(kept.bytes);
     Require(taken.ok && taken.record == d.record && SamePoints(taken.points, d.points) && !taken.damagedTail,
             "this program's journal holds them whole");
   }

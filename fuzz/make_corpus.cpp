@@ -127,7 +127,7 @@ void ValueTexts(const fs::path& dir) {
     Put(dir / ("typed-" + std::to_string(n++)), std::string(p[0]) + (p[1][0] ? std::string("\n") + p[1] : ""));
     for (auto parse : {ParseTimeRange, ParsePotentialRange}) {
       if (const auto s = parse(p[0], p[1])) {
-        const AxisRangeTexts t = FormatAxisRange(s->minimum.Value(), s->maximum.Value(), *s);
+        const TAxisRangeTexts t = FormatAxisRange(s->minimum.Value(), s->maximum.Value(), *s);
         Put(dir / ("written-" + std::to_string(n++)), t.minText + "\n" + t.maxText);
       }
     }

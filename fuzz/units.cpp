@@ -22,7 +22,7 @@ void CheckScale(const TAxisScale& s, std::optional<TAxisScale> (*parse)(std::str
   Require(s.decimals <= 4, "at most 4 decimals");
   Require(!s.unitName.empty() && s.unitName.size() <= 10, "a unit of at most 10 characters");
   Require(s.unitMultiplier.Value() > 0, "a unit multiplies by a positive number");
-  const AxisRangeTexts texts = FormatAxisRange(s.minimum.Value(), s.maximum.Value(), s);
+  const TAxisRangeTexts texts = FormatAxisRange(s.minimum.Value(), s.maximum.Value(), s);
   Require(texts.maxText.ends_with(" " + s.unitName), "the maximum text carries the unit");
   parse(texts.minText, texts.maxText);
 }

@@ -57,17 +57,17 @@ void HoldPlatformMessages(QtMsgType type, const QMessageLogContext& context, con
 
 std::optional<int> AnswerBeforeTheWindow(TProgramCommandLine& line) {
   switch (line.action) {
-    case TProgramAction::kHelp:
+    case ProgramAction::Help:
       std::cout << ProgramUsageText() << std::flush;
       return std::cout ? EXIT_SUCCESS : EXIT_FAILURE;
-    case TProgramAction::kVersion:
+    case ProgramAction::Version:
       std::cout << ProgramVersionText() << '\n' << std::flush;
       return std::cout ? EXIT_SUCCESS : EXIT_FAILURE;
-    case TProgramAction::kUsageError:
+    case ProgramAction::UsageError:
       Tell(line.problem);
       std::cerr << "Try '" << kProgramFileName << " --help' for more information.\n";
       return kExitUsage;
-    case TProgramAction::kRun: break;
+    case ProgramAction::Run: break;
   }
   TProgramOptions& options = line.options;
   const std::string platform = HostPlatformOption(options.hostArguments).value_or(Environment("QT_QPA_PLATFORM"));

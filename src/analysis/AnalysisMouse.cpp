@@ -11,12 +11,12 @@
 
 namespace galvo {
 
-TDoubleClickTarget DoubleClickTargetAt(const TRect& r, int x, int y) {
-  if (x < r.left && r.top <= y && y <= r.bottom) return TDoubleClickTarget::PotentialLabels;
-  if (r.left <= x && x <= r.right && y >= r.bottom) return TDoubleClickTarget::TimeLabels;
-  if (top_rows::InCurrentField(x, y)) return TDoubleClickTarget::CurrentField;
-  if (r.left <= x && x <= r.right && r.top <= y && y <= r.bottom) return TDoubleClickTarget::Graph;
-  return TDoubleClickTarget::None;
+DoubleClickTarget DoubleClickTargetAt(const TRect& r, int x, int y) {
+  if (x < r.left && r.top <= y && y <= r.bottom) return DoubleClickTarget::PotentialLabels;
+  if (r.left <= x && x <= r.right && y >= r.bottom) return DoubleClickTarget::TimeLabels;
+  if (top_rows::InCurrentField(x, y)) return DoubleClickTarget::CurrentField;
+  if (r.left <= x && x <= r.right && r.top <= y && y <= r.bottom) return DoubleClickTarget::Graph;
+  return DoubleClickTarget::None;
 }
 
 int HandleMouse(const TAnalysisContext& c, const MouseEvent& event) {
@@ -27,14 +27,14 @@ int HandleMouse(const TAnalysisContext& c, const MouseEvent& event) {
     case MouseAction::RightUp: ZoomToRectangle(c); break;
     case MouseAction::LeftDoubleClick:
       switch (DoubleClickTargetAt(c.graph.GraphRect(), event.x, event.y)) {
-        case TDoubleClickTarget::PotentialLabels: return cmd::kPotentialAxis;
-        case TDoubleClickTarget::TimeLabels: return cmd::kTimeAxis;
-        case TDoubleClickTarget::CurrentField: return cmd::kCurrent;
-        case TDoubleClickTarget::Graph:
+        case DoubleClickTarget::PotentialLabels: return cmd::kPotentialAxis;
+        case DoubleClickTarget::TimeLabels: return cmd::kTimeAxis;
+        case DoubleClickTarget::CurrentField: return cmd::kCurrent;
+        case DoubleClickTarget::Graph:
           RestoreZoom(c);
           c.shell.RepaintNow();
           break;
-        case TDoubleClickTarget::None: break;
+        case DoubleClickTarget::None: break;
       }
       break;
   }

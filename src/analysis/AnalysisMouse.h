@@ -10,13 +10,13 @@ namespace galvo {
 struct MouseEvent;
 struct TAnalysisContext;
 
-enum class TDoubleClickTarget { None, PotentialLabels, TimeLabels, CurrentField, Graph };
+enum class DoubleClickTarget { None, PotentialLabels, TimeLabels, CurrentField, Graph };
 
 // The regions in the order they are tested: the potential labels left of
 // the graph, the time labels below it, status field 902 (the current), the
 // graph itself. The bottom edge row belongs to the time labels: their
 // dialog's new range stays in force, no restore follows it.
-TDoubleClickTarget DoubleClickTargetAt(const TRect& graphRect, int x, int y);
+DoubleClickTarget DoubleClickTargetAt(const TRect& graphRect, int x, int y);
 
 // Handles one mouse message. A double click on the labels or on the current
 // field stands for a command (301, 302, 303), which is returned for the

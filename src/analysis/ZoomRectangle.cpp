@@ -37,7 +37,7 @@ void InvertRubber(Surface& surface, TZoomState& zoom) {
 using RangeParser = std::optional<TAxisScale> (*)(std::string_view, std::string_view);
 
 struct TZoomedAxis {
-  AxisRangeTexts texts;
+  TAxisRangeTexts texts;
   TAxisScale scale;
 };
 
@@ -50,7 +50,7 @@ std::optional<TZoomedAxis> ZoomedAxis(Extended minimum, Extended maximum, const 
   TAxisScale writing = scale;
   for (int decimals = scale.decimals; decimals <= kMostZoomDecimals; ++decimals) {
     writing.decimals = static_cast<std::uint8_t>(decimals);
-    AxisRangeTexts texts = FormatAxisRange(minimum, maximum, writing);
+    TAxisRangeTexts texts = FormatAxisRange(minimum, maximum, writing);
     if (auto parsed = parse(texts.minText, texts.maxText)) return TZoomedAxis{std::move(texts), *parsed};
   }
   return std::nullopt;

@@ -26,7 +26,7 @@ bool Among(const std::array<std::string_view, N>& names, std::string_view arg) {
 
 TProgramCommandLine Wrong(std::string problem) {
   TProgramCommandLine line;
-  line.action = TProgramAction::kUsageError;
+  line.action = ProgramAction::UsageError;
   line.problem = std::move(problem);
   return line;
 }
@@ -52,10 +52,10 @@ TProgramCommandLine ParseProgramCommandLine(std::span<const std::string> args) {
     if (arg == "--") {
       optionsEnded = true;
     } else if (arg == "--help" || arg == "-h") {
-      line.action = TProgramAction::kHelp;
+      line.action = ProgramAction::Help;
       return line;
     } else if (arg == "--version") {
-      line.action = TProgramAction::kVersion;
+      line.action = ProgramAction::Version;
       return line;
     } else if (arg == "--data-home") {
       o.dataHome = true;

@@ -37,12 +37,12 @@ struct TProgramOptions {
   std::vector<std::string> hostArguments;
 };
 
-enum class TProgramAction { kRun, kHelp, kVersion, kUsageError };
+enum class ProgramAction { Run, Help, Version, UsageError };
 
 struct TProgramCommandLine {
-  TProgramAction action = TProgramAction::kRun;
+  ProgramAction action = ProgramAction::Run;
   TProgramOptions options;
-  std::string problem;  // for kUsageError: what is wrong, one line
+  std::string problem;  // for UsageError: what is wrong, one line
 };
 
 // The arguments after the program's name. --help and --version win over

@@ -48,18 +48,18 @@ void TMainWindow::CreateTopRows() {
 void TMainWindow::LoadConfiguration() {
   std::error_code ec;
   const auto here = std::filesystem::current_path(ec);
-  ConfigLoad loaded = LoadConfig(here);
+  TConfigLoad loaded = LoadConfig(here);
   config = loaded.image;
   experiment.current().record = loaded.current;
   settings = loaded.live;
   startupProblems.config = loaded.problem;
 
-  CalibrationLoad cal = LoadCalibrationTable(here);
+  TCalibrationLoad cal = LoadCalibrationTable(here);
   calibration = cal.table;
   startupProblems.calibration = cal.problem;
 
   if (!programConf.empty()) {
-    const ProgramConfLoad conf = ReadProgramConf(programConf);
+    const TProgramConfLoad conf = ReadProgramConf(programConf);
     TPotentialLimitsLoad read = ReadPotentialLimits(conf.conf);
     limits = read.limits;
     read.messages.insert(read.messages.begin(), conf.messages.begin(), conf.messages.end());

@@ -54,8 +54,8 @@ std::filesystem::path CalibrationFilePath(const std::filesystem::path& directory
   return directory / kCalibrationFileName;
 }
 
-CalibrationLoad LoadCalibrationTable(const std::filesystem::path& directory) {
-  CalibrationLoad result;
+TCalibrationLoad LoadCalibrationTable(const std::filesystem::path& directory) {
+  TCalibrationLoad result;
   result.table = TCalibrationTable::Neutral();
   const std::filesystem::path file = CalibrationFilePath(directory);
   if (!RegularFileExists(file)) return result;

@@ -54,7 +54,7 @@ Real48 CurrentSetpoint(const TCalibrationTable& table, Extended x, int c);
 // after a calibration, when the user agrees.
 inline constexpr const char* kCalibrationFileName = "vorn.cal";
 
-struct CalibrationLoad {
+struct TCalibrationLoad {
   TCalibrationTable table;
   bool fromFile = false;  // false: neutral values
   IoStatus error;         // the system's failure when the file could not be read
@@ -69,7 +69,7 @@ std::filesystem::path CalibrationFilePath(const std::filesystem::path& directory
 // ignored). No such regular file: neutral values, silently. A file that
 // cannot be read or is shorter than one record: neutral values, the file left
 // as it is, and the failure in `problem`.
-CalibrationLoad LoadCalibrationTable(const std::filesystem::path& directory);
+TCalibrationLoad LoadCalibrationTable(const std::filesystem::path& directory);
 
 // Replaces "vorn.cal" in this directory with exactly the 384 bytes of the
 // table. A failure leaves the previous file as it was.

@@ -160,7 +160,7 @@ std::size_t FirstAtOrAfter(const std::vector<Extended>& times, Extended t) {
 // Where the curve rises fastest after a flatter wave, or why there is no such rise.
 struct TRise {
   std::size_t steepest = 0;
-  std::optional<TNoTransition> none;
+  std::optional<NoTransition> none;
 };
 
 // A wave cut short still climbs at its last point: the last tenth of the
@@ -197,21 +197,21 @@ TRise FindRise(const TCurve& c) {
   }
   TRise rise;
   if (!steepest) {
-    rise.none = RisesAtItsEnd(c) ? TNoTransition::StoppedBefore : TNoTransition::NoRiseAfterWave;
+    rise.none = RisesAtItsEnd(c) ? NoTransition::StoppedBefore : NoTransition::NoRiseAfterWave;
     return rise;
   }
   const std::size_t k = *steepest;
   const bool ended = std::any_of(slope.begin() + static_cast<std::ptrdiff_t>(k), slope.begin() + static_cast<std::ptrdiff_t>(last) + 1,
                                  [&](Extended s) { return s <= kRiseEnded * slope[k]; });
   if (!ended) {
-    rise.none = TNoTransition::StoppedBefore;
+    rise.none = NoTransition::StoppedBefore;
     return rise;
   }
   const auto wave = std::min_element(slope.begin() + static_cast<std::ptrdiff_t>(first), slope.begin() + static_cast<std::ptrdiff_t>(k));
   const Extended waveLevel = c.y[static_cast<std::size_t>(wave - slope.begin())];
   const Extended top = *std::max_element(c.y.begin() + static_cast<std::ptrdiff_t>(k), c.y.end());
   if (top - waveLevel < kLeastRise) {
-    rise.none = TNoTransition::NoRiseAfterWave;
+    rise.none = NoTransition::NoRiseAfterWave;
     return rise;
   }
   rise.steepest = k;
@@ -219,7 +219,7 @@ TRise FindRise(const TCurve& c) {
 }
 
 // Tau by fits of the wave over a stretch that follows the fitted tau.
-std::optional<Extended> FitTau(const TCurve& c, Extended steepestTime, TNoTransition& why) {
+std::optional<Extended> FitTau(const TCurve& c, Extended steepestTime, NoTransition& why) {
   Extended end = kFirstFitEnd * steepestTime;
   Extended start = kFitStart * end / kFitEnd;
   std::optional<Extended> tau;
@@ -227,7 +227,7 @@ std::optional<Extended> FitTau(const TCurve& c, Extended steepestTime, TNoTransi
     const std::size_t first = std::max<std::size_t>(1, FirstAtOrAfter(c.t, start));
     const std::size_t last = FirstAtOrAfter(c.t, end);
     if (last <= first || last - first < kFewestFitPoints) {
-      why = TNoTransition::TooFewPoints;
+      why = NoTransition::TooFewPoints;
       return std::nullopt;
     }
     const TWaveFitter fitter(c, first, last);
@@ -236,7 +236,7 @@ std::optional<Extended> FitTau(const TCurve& c, Extended steepestTime, TNoTransi
     tau = BestTau(fitter, lo, kLatestTau * steepestTime);
     // A rising wave climbs as ln(tau^1/2 - t^1/2) falls.
     if (!tau || !(fitter.Fit(*tau).q < 0)) {
-      why = TNoTransition::WaveDoesNotFit;
+      why = NoTransition::WaveDoesNotFit;
       return std::nullopt;
     }
     start = kFitStart * *tau;
@@ -255,14 +255,14 @@ Extended Interpolated(std::span<const TDataPoint> points, Extended t) {
 
 }  // namespace
 
-std::string_view NoTransitionText(TNoTransition reason) {
+std::string_view NoTransitionText(NoTransition reason) {
   switch (reason) {
-    case TNoTransition::TooFewPoints: return "too few points";
-    case TNoTransition::TimesNotIncreasing: return "the times of the points do not increase";
-    case TNoTransition::Flat: return "the curve is flat";
-    case TNoTransition::StoppedBefore: return "the run stopped before it";
-    case TNoTransition::NoRiseAfterWave: return "no steep rise follows a wave";
-    case TNoTransition::WaveDoesNotFit: return "the wave before the rise does not fit";
+    case NoTransition::TooFewPoints: return "too few points";
+    case NoTransition::TimesNotIncreasing: return "the times of the points do not increase";
+    case NoTransition::Flat: return "the curve is flat";
+    case NoTransition::StoppedBefore: return "the run stopped before it";
+    case NoTransition::NoRiseAfterWave: return "no steep rise follows a wave";
+    case NoTransition::WaveDoesNotFit: return "the wave before the rise does not fit";
   }
   return {};
 }
@@ -271,7 +271,7 @@ TTransitionSearch FindTransition(std::span<const TDataPoint> points, int directi
   TTransitionSearch search;
   const std::size_t n = points.size();
   if (n < kFewestPoints) {
-    search.reason = TNoTransition::TooFewPoints;
+    search.reason = NoTransition::TooFewPoints;
     return search;
   }
   const Extended origin = points.front().time.Value();
@@ -283,7 +283,7 @@ TTransitionSearch FindTransition(std::span<const TDataPoint> points, int directi
   for (const TDataPoint& p : points) {
     const Extended t = p.time.Value() - origin;
     if (!c.t.empty() && !(t > c.t.back())) {
-      search.reason = TNoTransition::TimesNotIncreasing;
+      search.reason = NoTransition::TimesNotIncreasing;
       return search;
     }
     c.t.push_back(t);
@@ -291,7 +291,7 @@ TTransitionSearch FindTransition(std::span<const TDataPoint> points, int directi
   }
   const auto [low, high] = std::minmax_element(c.y.begin(), c.y.end());
   if (*high - *low < kLeastSpan) {
-    search.reason = TNoTransition::Flat;
+    search.reason = NoTransition::Flat;
     return search;
   }
   const TRise rise = FindRise(c);

@@ -25,7 +25,7 @@ namespace galvo {
 // The name the box, the help and the converter's JSON give the method.
 inline constexpr std::string_view kTransitionMethod = "least-squares wave fit";
 
-enum class TNoTransition {
+enum class NoTransition {
   TooFewPoints,        // fewer points than a wave and its rise need
   TimesNotIncreasing,  // the times do not grow from point to point
   Flat,                // the potential hardly moves
@@ -35,7 +35,7 @@ enum class TNoTransition {
 };
 
 // The reason as the box shows it after "No transition found: ".
-std::string_view NoTransitionText(TNoTransition reason);
+std::string_view NoTransitionText(NoTransition reason);
 
 struct TTransition {
   Extended start = 0;             // s, the time of the first point: the current's step
@@ -46,7 +46,7 @@ struct TTransition {
 
 struct TTransitionSearch {
   std::optional<TTransition> found;
-  TNoTransition reason = TNoTransition::TooFewPoints;  // when nothing was found
+  NoTransition reason = NoTransition::TooFewPoints;  // when nothing was found
 };
 
 // `direction` is the sign of the current: +1 the potential rises at the

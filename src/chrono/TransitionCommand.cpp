@@ -28,7 +28,7 @@ constexpr std::string_view kTransitionCaption = "Transition time";
 
 // The conf as it is now, its problems told; the constants when all three are good.
 std::optional<TCellConstants> ReadConstants(TShell& shell, const std::filesystem::path& file, ProgramConf* conf = nullptr) {
-  ProgramConfLoad load = ReadProgramConf(file);
+  TProgramConfLoad load = ReadProgramConf(file);
   const TCellConstantsRead read = ReadCellConstants(load.conf);
   for (const std::string& m : load.messages) ShowProblem(shell.Host(), m);
   for (const std::string& m : read.messages) ShowProblem(shell.Host(), m);
@@ -135,7 +135,7 @@ void EditCellConstants(TShell& shell, const std::filesystem::path& programConf) 
   if (shell.Host().RunModal(*t, dialog) == dialog_ids::kOk && dialog.constants() != stored) {
     // The file again as it is now: another program or the user may have
     // changed its other lines since the dialog opened.
-    ProgramConfLoad load = ReadProgramConf(programConf);
+    TProgramConfLoad load = ReadProgramConf(programConf);
     if (load.messages.size() > load.conf.Messages().size()) {
       // A file that could not be read whole is not written over with a part of it.
       for (const std::string& m : load.messages) ShowProblem(shell.Host(), m);

@@ -44,7 +44,7 @@ std::string TransitionReport(const TTransition& transition, Extended amperes,
   return text;
 }
 
-std::string NoTransitionReport(TNoTransition reason) {
+std::string NoTransitionReport(NoTransition reason) {
   return "No transition found: " + std::string(NoTransitionText(reason));
 }
 

@@ -21,6 +21,6 @@ std::string TransitionReport(const TTransition& transition, Extended amperes,
                              const std::optional<TCellConstants>& cell);
 
 // "No transition found: the curve is flat"
-std::string NoTransitionReport(TNoTransition reason);
+std::string NoTransitionReport(NoTransition reason);
 
 }  // namespace galvo

@@ -117,8 +117,8 @@ std::filesystem::path DefaultProgramConfPath() {
   return {};
 }
 
-ProgramConfLoad ReadProgramConf(const std::filesystem::path& file) {
-  ProgramConfLoad load;
+TProgramConfLoad ReadProgramConf(const std::filesystem::path& file) {
+  TProgramConfLoad load;
   load.conf = ProgramConf::Parse({}, file.string());
   if (file.empty()) return load;
   FileRead read = ReadFilePrefix(file, kLongestFile + 1);

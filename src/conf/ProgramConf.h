@@ -53,7 +53,7 @@ class ProgramConf {
   std::vector<std::string> messages_;
 };
 
-struct ProgramConfLoad {
+struct TProgramConfLoad {
   ProgramConf conf;
   bool found = false;                 // the file was there and read
   std::vector<std::string> messages;  // a read failure, and the conf's own messages
@@ -65,7 +65,7 @@ std::filesystem::path DefaultProgramConfPath();
 
 // Reads the file; an absent one gives an empty conf and no message, one that
 // cannot be read (or is not a regular file) an empty conf and a message.
-ProgramConfLoad ReadProgramConf(const std::filesystem::path& file);
+TProgramConfLoad ReadProgramConf(const std::filesystem::path& file);
 
 // Writes the conf safely (never a half-written file in place of a good one),
 // making the galvotrace directory when it is missing.

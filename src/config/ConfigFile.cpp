@@ -28,10 +28,10 @@ std::filesystem::path ConfigFilePath(const std::filesystem::path& directory) {
   return directory / kConfigFileName;
 }
 
-ConfigLoad LoadConfig(const std::filesystem::path& directory) { return LoadConfigFile(ConfigFilePath(directory)); }
+TConfigLoad LoadConfig(const std::filesystem::path& directory) { return LoadConfigFile(ConfigFilePath(directory)); }
 
-ConfigLoad LoadConfigFile(const std::filesystem::path& file) {
-  ConfigLoad result;
+TConfigLoad LoadConfigFile(const std::filesystem::path& file) {
+  TConfigLoad result;
   result.image = TConfigRecord::Default();
   result.current = TMeasurementRecord::Default();
   result.live = TSettingsRecord::Default();

@@ -15,7 +15,7 @@ namespace galvo {
 inline constexpr const char* kConfigFileName = "galvtrac.ini";
 
 // What start-up takes over from the configuration.
-struct ConfigLoad {
+struct TConfigLoad {
   TConfigRecord image;         // methods, names, indexes, stored settings
   TMeasurementRecord current;  // a copy of the current method
   TSettingsRecord live;        // a copy of the stored settings
@@ -38,9 +38,9 @@ std::filesystem::path ConfigFilePath(const std::filesystem::path& directory);
 // failure in `problem`. Method indexes out of range are clamped (last to 9,
 // current to last) and reported; methods, names and settings are taken as
 // stored.
-ConfigLoad LoadConfig(const std::filesystem::path& directory);
+TConfigLoad LoadConfig(const std::filesystem::path& directory);
 // The same for a configuration file named in full.
-ConfigLoad LoadConfigFile(const std::filesystem::path& file);
+TConfigLoad LoadConfigFile(const std::filesystem::path& file);
 
 // "&Config write": stores the current record in the current method's slot,
 // the live settings into the stored ones, then replaces the file in the start

@@ -39,7 +39,7 @@ void AppendComment(std::string& out, std::string_view name, const std::string& v
 
 std::string FormatCsvExport(const TMeasurementRecord& record, std::span<const TDataPoint> points) {
   std::string out;
-  for (const RecordText& t : NamedRecordTexts(record)) AppendComment(out, t.name, t.value);
+  for (const TRecordText& t : NamedRecordTexts(record)) AppendComment(out, t.name, t.value);
   AppendComment(out, "period_s", FormatRoundTrip(static_cast<double>(record.period.Value())));
   AppendComment(out, "points", std::to_string(points.size()));
   out.append("time_s,potential_V\n");

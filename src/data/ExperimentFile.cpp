@@ -16,15 +16,15 @@ std::string TypeText(std::uint16_t type) { return "type number " + std::to_strin
 std::string Bytes(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 std::string Objects(std::size_t n) { return std::to_string(n) + (n == 1 ? " object" : " objects"); }
 
-ExperimentDecode Refuse(std::string problem) {
-  ExperimentDecode result;
+TExperimentDecode Refuse(std::string problem) {
+  TExperimentDecode result;
   result.problem = std::move(problem);
   return result;
 }
 
 // The list head: checks everything that can be known before the objects.
 // Returns the number of objects in the list, or 0 with the problem set.
-std::size_t ReadListHead(ObjectStreamReader& in, std::size_t fileSize, std::string& problem) {
+std::size_t ReadListHead(TObjectStreamReader& in, std::size_t fileSize, std::string& problem) {
   std::uint16_t type = 0;
   if (fileSize == 0) {
     problem = "the file is empty";
@@ -84,7 +84,7 @@ std::string ObjectText(std::size_t index, std::size_t objects, std::size_t offse
 std::vector<std::uint8_t> EncodeExperiment(const TDataPointList& points, const TMeasurementRecord& record) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(ExperimentFileSize(points.size()));
-  ObjectStreamWriter out(bytes);
+  TObjectStreamWriter out(bytes);
   out.PutType(StreamType::kList);
   // The list's capacity keeps the count within 16 bits.
   out.PutInt16(static_cast<std::int16_t>(points.size() + 1));
@@ -110,7 +110,7 @@ namespace {
 // no data.
 template <class Places>
 bool Decode(std::span<const std::uint8_t> bytes, Places places, TMeasurementRecord& record, std::string& problem) {
-  ObjectStreamReader in(bytes);
+  TObjectStreamReader in(bytes);
   const std::size_t objects = ReadListHead(in, bytes.size(), problem);
   if (objects == 0) return false;
   const auto refuse = [&problem](std::string text) {
@@ -161,7 +161,7 @@ bool Decode(std::span<const std::uint8_t> bytes, Places places, TMeasurementReco
 
 // The largest list the program keeps fits this prefix; whatever follows it
 // is not read. A failure is told in the result.
-FileBytes Read(const std::filesystem::path& file, ExperimentLoad& result) {
+FileBytes Read(const std::filesystem::path& file, TExperimentLoad& result) {
   FileRead read = ReadFilePrefix(file, kExperimentMaxFileSize);
   result.status = std::move(read.status);
   if (!result.status.ok()) result.message = result.status.text;
@@ -170,8 +170,8 @@ FileBytes Read(const std::filesystem::path& file, ExperimentLoad& result) {
 
 }  // namespace
 
-ExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes) {
-  ExperimentDecode result;
+TExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes) {
+  TExperimentDecode result;
   const auto places = [&result](std::size_t count) {
     result.points.resize(count);
     return result.points.data();
@@ -186,8 +186,8 @@ IoStatus SaveExperiment(const std::filesystem::path& file, const TDataPointList&
   return WriteFileSafely(file, EncodeExperiment(points, record), WriteTargets::kRegularFiles);
 }
 
-ExperimentLoad LoadExperiment(const std::filesystem::path& file) {
-  ExperimentLoad result;
+TExperimentLoad LoadExperiment(const std::filesystem::path& file) {
+  TExperimentLoad result;
   const FileBytes bytes = Read(file, result);
   if (!result.status.ok()) return result;
   result.decode = DecodeExperiment(bytes);
@@ -195,8 +195,8 @@ ExperimentLoad LoadExperiment(const std::filesystem::path& file) {
   return result;
 }
 
-ExperimentLoad LoadExperiment(const std::filesystem::path& file, TDataPointList& list) {
-  ExperimentLoad result;
+TExperimentLoad LoadExperiment(const std::filesystem::path& file, TDataPointList& list) {
+  TExperimentLoad result;
   const FileBytes bytes = Read(file, result);
   list.Clear();
   if (!result.status.ok()) return result;

@@ -41,14 +41,14 @@ inline constexpr std::uintmax_t kExperimentSaveFreeSpace = 755;
 
 std::vector<std::uint8_t> EncodeExperiment(const TDataPointList& points, const TMeasurementRecord& record);
 
-struct ExperimentDecode {
+struct TExperimentDecode {
   bool ok = false;
   std::string problem;  // what is wrong with the bytes; empty when ok
   TMeasurementRecord record;        // the header, all 751 bytes as stored; all zero when refused
   std::vector<TDataPoint> points;   // in file order; empty when refused
 };
 
-ExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes);
+TExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes);
 
 // Writes the file through WriteFileSafely: a failure is returned and never
 // leaves a half-written file in place of the previous one. The target must
@@ -57,19 +57,19 @@ ExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes);
 IoStatus SaveExperiment(const std::filesystem::path& file, const TDataPointList& points,
                         const TMeasurementRecord& record);
 
-struct ExperimentLoad {
+struct TExperimentLoad {
   IoStatus status;          // reading the file (opened for reading only)
-  ExperimentDecode decode;  // what its bytes hold
+  TExperimentDecode decode;  // what its bytes hold
   std::string message;      // empty when ok; otherwise the file named and what is wrong
 
   bool ok() const { return status.ok() && decode.ok; }
 };
 
-ExperimentLoad LoadExperiment(const std::filesystem::path& file);
+TExperimentLoad LoadExperiment(const std::filesystem::path& file);
 // Reads the file's points straight into the window's list, in one read of
 // the file and one copy of each point; decode.points stays empty. A refused
 // file leaves the list empty: nothing of it is used.
-ExperimentLoad LoadExperiment(const std::filesystem::path& file, TDataPointList& list);
+TExperimentLoad LoadExperiment(const std::filesystem::path& file, TDataPointList& list);
 
 // Puts decoded points into the main window's list, replacing what it held.
 // The decoder never accepts more than the list holds.

@@ -94,8 +94,8 @@ void EncodeJournalPoint(std::size_t index, const TDataPoint& point, std::uint8_t
   out[15] = static_cast<std::uint8_t>(crc >> 8);
 }
 
-JournalDecode DecodeJournal(std::span<const std::uint8_t> bytes) {
-  JournalDecode d;
+TJournalDecode DecodeJournal(std::span<const std::uint8_t> bytes) {
+  TJournalDecode d;
   if (bytes.size() < kJournalHeaderSize) {
     d.problem = "the journal ends inside its header";
     return d;

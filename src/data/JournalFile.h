@@ -49,7 +49,7 @@ JournalHeaderBytes EncodeJournalHeader(const TProcessIdentity& writer, const TMe
 // Writes point `index` into 16 bytes; no allocation (the run calls this per point).
 void EncodeJournalPoint(std::size_t index, const TDataPoint& point, std::uint8_t* out);
 
-struct JournalDecode {
+struct TJournalDecode {
   bool ok = false;       // the header is whole and sound
   std::string problem;   // why not, in words
   TProcessIdentity writer;
@@ -58,7 +58,7 @@ struct JournalDecode {
   bool damagedTail = false;        // bytes after the last whole point that are no whole point
 };
 
-JournalDecode DecodeJournal(std::span<const std::uint8_t> bytes);
+TJournalDecode DecodeJournal(std::span<const std::uint8_t> bytes);
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes);
 std::uint16_t Crc16Ccitt(std::span<const std::uint8_t> bytes);

@@ -82,7 +82,7 @@ std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const T
                              const std::optional<TJsonTransition>& transition) {
   std::string out;
   out.append("{\n");
-  for (const RecordText& t : NamedRecordTexts(record)) {
+  for (const TRecordText& t : NamedRecordTexts(record)) {
     AppendKey(out, t.name);
     AppendJsonString(out, t.value);
     out.append(",\n");

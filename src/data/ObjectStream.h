@@ -21,9 +21,9 @@ enum class StreamType : std::uint16_t {
   kMeasurementHeader = 631,
 };
 
-class ObjectStreamWriter {
+class TObjectStreamWriter {
  public:
-  explicit ObjectStreamWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+  explicit TObjectStreamWriter(std::vector<std::uint8_t>& out) : out_(out) {}
 
   void PutType(StreamType type) { PutWord(static_cast<std::uint16_t>(type)); }
   void PutWord(std::uint16_t value);
@@ -35,9 +35,9 @@ class ObjectStreamWriter {
   std::vector<std::uint8_t>& out_;
 };
 
-class ObjectStreamReader {
+class TObjectStreamReader {
  public:
-  explicit ObjectStreamReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  explicit TObjectStreamReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
   // Each read either takes its whole field and returns true, or takes
   // nothing and returns false when fewer bytes are left.

@@ -4,7 +4,7 @@
 
 namespace galvo {
 
-std::array<RecordText, kRecordTextCount> NamedRecordTexts(const TMeasurementRecord& r) {
+std::array<TRecordText, kRecordTextCount> NamedRecordTexts(const TMeasurementRecord& r) {
   auto line = [&](std::size_t k) { return Cp1252ToUtf8(r.description[k].Get()); };
   return {{
       {"date", line(0)},

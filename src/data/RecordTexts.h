@@ -20,13 +20,13 @@
 
 namespace galvo {
 
-struct RecordText {
+struct TRecordText {
   std::string_view name;
   std::string value;  // UTF-8
 };
 
 inline constexpr std::size_t kRecordTextCount = 15;
 
-std::array<RecordText, kRecordTextCount> NamedRecordTexts(const TMeasurementRecord& record);
+std::array<TRecordText, kRecordTextCount> NamedRecordTexts(const TMeasurementRecord& record);
 
 }  // namespace galvo

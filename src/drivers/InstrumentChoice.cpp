@@ -20,7 +20,7 @@ constexpr std::string_view kSimulatorUsed = " The simulated instrument is used i
 OpenedInstrument OpenInstrument(const DriverRegistry& drivers, const std::optional<std::string>& commandLineName,
                                 const std::filesystem::path& confFile) {
   OpenedInstrument opened;
-  const ProgramConfLoad load = ReadProgramConf(confFile);
+  const TProgramConfLoad load = ReadProgramConf(confFile);
   const DriverEntry* entry = nullptr;
   if (commandLineName) {
     entry = drivers.Find(*commandLineName);

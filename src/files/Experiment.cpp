@@ -74,7 +74,7 @@ void TExperiment::CorrectPoint(std::size_t index, Real48 potential) {
   journal_.KeepCorrection(current_.record, pointSpan(), index);
 }
 
-TRecovery TExperiment::RecoverFrom(const JournalDecode& journal) {
+TRecovery TExperiment::RecoverFrom(const TJournalDecode& journal) {
   TRecovery result;
   FillPointList(journal.points, points_);
   ++pointsRevision_;

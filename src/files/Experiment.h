@@ -32,7 +32,7 @@ struct TExperimentAccess;
 
 // What replacing the experiment with a file's contents came to.
 struct TFileReplacement {
-  ExperimentLoad load;
+  TExperimentLoad load;
   bool currentRead = true;  // the record's current text gave its value
 };
 
@@ -92,7 +92,7 @@ class TExperiment {
   // The points and record a former program's journal kept become this
   // experiment's, unsaved and untitled, and this program's journal holds
   // them from now on.
-  TRecovery RecoverFrom(const JournalDecode& journal);
+  TRecovery RecoverFrom(const TJournalDecode& journal);
 
   // The points are knowingly left unsaved (the program ends): the journal,
   // which would offer them again at the next start, goes.

@@ -166,9 +166,9 @@ std::optional<std::filesystem::path> ChooseDataFile(const TFileCommandContext& c
   return path;
 }
 
-ExperimentLoad ReadDataFileAsOpen(TShell& shell, const std::filesystem::path& file) {
+TExperimentLoad ReadDataFileAsOpen(TShell& shell, const std::filesystem::path& file) {
   shell.Host().SetCursor(Cursor::Busy);
-  ExperimentLoad load = LoadExperiment(file);
+  TExperimentLoad load = LoadExperiment(file);
   shell.Host().SetCursor(Cursor::Arrow);
   if (!load.ok()) ShowProblem(shell.Host(), std::string(kCannotReadDataFile) + "\n" + load.message);
   return load;
@@ -216,7 +216,7 @@ void OpenChosenFile(const TFileCommandContext& c, const std::filesystem::path& f
   c.shell.SetStatus(ids::kActivityField, kLoadingText);
 
   const TFileReplacement read = c.experiment.ReplaceWithFile();
-  const ExperimentLoad& load = read.load;
+  const TExperimentLoad& load = read.load;
   if (load.ok()) {
     ShowFileTitle(c);
     if (!read.currentRead) c.shell.ShowUserMessage(msg::kInvalidCurrent);

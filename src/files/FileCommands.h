@@ -26,7 +26,7 @@
 namespace galvo {
 
 class TExperiment;
-struct ExperimentLoad;
+struct TExperimentLoad;
 class TShell;
 struct TConfigRecord;
 struct TFileDialogState;
@@ -80,6 +80,6 @@ inline constexpr std::string_view kCannotReadDataFile = "Cannot read the data fi
 // points and flags stay as they are.
 std::optional<std::filesystem::path> ChooseDataFile(const TFileCommandContext& c);
 // Reads the file with Open's reader; a refused one is told in Open's words.
-ExperimentLoad ReadDataFileAsOpen(TShell& shell, const std::filesystem::path& file);
+TExperimentLoad ReadDataFileAsOpen(TShell& shell, const std::filesystem::path& file);
 
 }  // namespace galvo

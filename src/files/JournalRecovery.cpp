@@ -24,9 +24,9 @@ namespace fs = std::filesystem;
 
 // While one program asks about a journal, another starting at the same
 // moment passes it by: the asking program holds the file's lock.
-class JournalLock {
+class TJournalLock {
  public:
-  explicit JournalLock(const fs::path& file)
+  explicit TJournalLock(const fs::path& file)
       : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)) {
     if (fd_ < 0) return;
     struct stat st {};
@@ -36,9 +36,9 @@ class JournalLock {
       fd_ = -1;
     }
   }
-  JournalLock(const JournalLock&) = delete;
-  JournalLock& operator=(const JournalLock&) = delete;
-  ~JournalLock() {
+  TJournalLock(const TJournalLock&) = delete;
+  TJournalLock& operator=(const TJournalLock&) = delete;
+  ~TJournalLock() {
     if (fd_ >= 0) ::close(fd_);
   }
   bool held() const { return fd_ >= 0; }
@@ -74,7 +74,7 @@ std::vector<TLeftJournal> FindLeftJournals(const fs::path& directory) {
     if (file.extension() != kJournalExtension || !it->is_regular_file(ec) || it->is_symlink(ec)) continue;
     const FileRead read = ReadFilePrefix(file, kJournalMaxFileSize);
     if (!read.status.ok()) continue;
-    JournalDecode decode = DecodeJournal(read.bytes);
+    TJournalDecode decode = DecodeJournal(read.bytes);
     if (!decode.ok || LivenessOf(decode.writer) != Liveness::Gone) continue;
     if (decode.points.empty()) {
       ::unlink(file.c_str());  // nothing was measured
@@ -92,7 +92,7 @@ std::vector<TLeftJournal> FindLeftJournals(const fs::path& directory) {
   return left;
 }
 
-std::string RecoveryQuestion(const JournalDecode& journal) {
+std::string RecoveryQuestion(const TJournalDecode& journal) {
   return "A measurement of " + journal.record.description[0].Get() + " " + journal.record.description[1].Get() +
          " with " + std::to_string(journal.points.size()) + " points was not saved. Recover it?";
 }
@@ -126,7 +126,7 @@ void RecoverLeftMeasurements(const TRecoveryContext& c) {
     return;
   }
   for (const TLeftJournal& left : FindLeftJournals(directory)) {
-    const JournalLock lock(left.file);
+    const TJournalLock lock(left.file);
     if (!lock.held()) continue;
     const int answer = c.shell.Host().MessageBox(RecoveryQuestion(left.decode), kProgramName, mb::kYesNoQuestion);
     if (answer == mb::kIdYes) {

@@ -34,14 +34,14 @@ inline constexpr const char* kKeptAsideExtension = ".kept";
 
 struct TLeftJournal {
   std::filesystem::path file;
-  JournalDecode decode;
+  TJournalDecode decode;
 };
 
 // The sound journals in `directory` whose writers no longer run, newest
 // (last written) first. Those without points are removed on the way.
 std::vector<TLeftJournal> FindLeftJournals(const std::filesystem::path& directory);
 
-std::string RecoveryQuestion(const JournalDecode& journal);
+std::string RecoveryQuestion(const TJournalDecode& journal);
 
 // Renames a journal to the same name with kKeptAsideExtension (a number
 // added when that name is taken); the new name, or empty when it failed.

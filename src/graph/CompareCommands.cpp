@@ -23,7 +23,7 @@ void CompareWith(const TFileCommandContext& files, TReferenceCurves& references,
   }
   const auto path = ChooseDataFile(files);
   if (!path) return;
-  ExperimentLoad load = ReadDataFileAsOpen(files.shell, *path);
+  TExperimentLoad load = ReadDataFileAsOpen(files.shell, *path);
   if (!load.ok()) return;
   references.Add(path->filename().string(), std::move(load.decode.points), style);
   files.shell.RepaintNow();

@@ -73,7 +73,7 @@ void StorePotentialLimits(ProgramConf& conf, const TPotentialLimits& limits) {
 std::optional<std::optional<Real48>> ParseLimitText(std::string_view text) {
   const std::string prepared = PrepareValueText(text);
   if (prepared.empty()) return std::optional<Real48>{};
-  if (const std::optional<ValueWithUnit> v = ReadValueWithUnit(prepared, PotentialUnits())) {
+  if (const std::optional<TValueWithUnit> v = ReadValueWithUnit(prepared, PotentialUnits())) {
     // The typed number scaled in extended precision and rounded once, so
     // "200 mV" is the limit 0.2 V would be (the multiplier 0.001 is no
     // exact binary number; dividing by 1000 is one rounding).
@@ -82,7 +82,7 @@ std::optional<std::optional<Real48>> ParseLimitText(std::string_view text) {
     if (const std::optional<Real48> limit = Real48::FromValue(volts)) return std::optional<Real48>{*limit};
     return std::nullopt;
   }
-  if (const std::optional<UnitNumber> n = ReadUnitNumber(prepared)) return std::optional<Real48>{n->value};
+  if (const std::optional<TUnitNumber> n = ReadUnitNumber(prepared)) return std::optional<Real48>{n->value};
   return std::nullopt;
 }
 

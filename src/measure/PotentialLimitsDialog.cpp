@@ -64,7 +64,7 @@ void EditPotentialLimits(TShell& shell, TPotentialLimits& limits, const std::fil
   // Read afresh: the file may hold what other features or the user wrote
   // since start-up. One that is there but cannot be read is not written
   // over with these two keys alone.
-  ProgramConfLoad load = ReadProgramConf(confFile);
+  TProgramConfLoad load = ReadProgramConf(confFile);
   if (!load.found && !load.messages.empty()) {
     ShowProblem(shell.Host(), "Cannot keep the potential limits\n" + load.messages.front());
     return;

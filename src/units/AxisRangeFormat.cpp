@@ -50,11 +50,11 @@ std::string FitNumber(Extended x, int decimals, std::size_t width) {
 
 }  // namespace
 
-AxisRangeTexts FormatAxisRange(Extended minimum, Extended maximum, const TAxisScale& scale) {
+TAxisRangeTexts FormatAxisRange(Extended minimum, Extended maximum, const TAxisScale& scale) {
   const Extended multiplier = scale.unitMultiplier.Value();
   const std::size_t maxWidth =
       kAxisTextLength - std::min(kAxisTextLength - 1, scale.unitName.size() + 1);  // number, space, unit
-  AxisRangeTexts texts;
+  TAxisRangeTexts texts;
   texts.minText = FitNumber(minimum / multiplier, scale.decimals, kAxisTextLength);
   texts.maxText = FitNumber(maximum / multiplier, scale.decimals, maxWidth) + " " + scale.unitName;
   return texts;

@@ -28,21 +28,21 @@ std::string RemoveFirst(std::string_view text, std::string_view suffix) {
   return out;
 }
 
-std::optional<UnitNumber> ReadUnitNumber(std::string_view text) {
+std::optional<TUnitNumber> ReadUnitNumber(std::string_view text) {
   constexpr DecimalSyntax kSyntax{.leadingSpaces = false, .lonePoint = true, .exponentBound = 4999};
   const std::optional<Extended> typed = ParseDecimal(text, kSyntax);
   if (!typed) return std::nullopt;
   const std::optional<Real48> value = Real48::FromValue(*typed);
   if (!value) return std::nullopt;
-  return UnitNumber{*typed, *value};
+  return TUnitNumber{*typed, *value};
 }
 
-std::optional<ValueWithUnit> ReadValueWithUnit(std::string_view prepared, const TUnitTable& table) {
+std::optional<TValueWithUnit> ReadValueWithUnit(std::string_view prepared, const TUnitTable& table) {
   const std::optional<std::size_t> unit = FindUnit(table, prepared);
   if (!unit) return std::nullopt;
-  const std::optional<UnitNumber> number = ReadUnitNumber(RemoveFirst(prepared, table.entries[*unit].suffix));
+  const std::optional<TUnitNumber> number = ReadUnitNumber(RemoveFirst(prepared, table.entries[*unit].suffix));
   if (!number) return std::nullopt;
-  return ValueWithUnit{*number, *unit};
+  return TValueWithUnit{*number, *unit};
 }
 
 std::optional<Real48> ToBaseUnits(const Real48& number, const Real48& multiplier) {

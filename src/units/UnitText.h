@@ -26,7 +26,7 @@ std::optional<std::size_t> FindUnit(const TUnitTable& table, std::string_view te
 // The text with the first occurrence of suffix taken out.
 std::string RemoveFirst(std::string_view text, std::string_view suffix);
 
-struct UnitNumber {
+struct TUnitNumber {
   Extended typed = 0;  // the number as written, before rounding
   Real48 value;        // rounded to Real48 at once
 };
@@ -34,15 +34,15 @@ struct UnitNumber {
 // An optional sign, digits with an optional point (a point alone is 0), an
 // optional exponent above -4999 and below 4999, nothing else. A number a
 // Real48 cannot hold (magnitude 2^127 or more after rounding) is refused.
-std::optional<UnitNumber> ReadUnitNumber(std::string_view text);
+std::optional<TUnitNumber> ReadUnitNumber(std::string_view text);
 
-struct ValueWithUnit {
-  UnitNumber number;
+struct TValueWithUnit {
+  TUnitNumber number;
   std::size_t unit = 0;  // the table entry found
 };
 
 // A prepared text that must carry a unit: suffix found, taken out, the rest a number.
-std::optional<ValueWithUnit> ReadValueWithUnit(std::string_view prepared, const TUnitTable& table);
+std::optional<TValueWithUnit> ReadValueWithUnit(std::string_view prepared, const TUnitTable& table);
 
 // number x multiplier, rounded to Real48; none when the product is too large.
 std::optional<Real48> ToBaseUnits(const Real48& number, const Real48& multiplier);

@@ -23,15 +23,15 @@ std::optional<TAxisScale> ParseAxisRange(std::string_view minText, std::string_v
   const std::string maxPrepared = PrepareValueText(maxText);
 
   // A minimum without a unit takes the unit of the maximum.
-  std::optional<UnitNumber> a = ReadUnitNumber(minPrepared);
+  std::optional<TUnitNumber> a = ReadUnitNumber(minPrepared);
   std::optional<std::size_t> minUnit;
   if (!a) {
-    const std::optional<ValueWithUnit> withUnit = ReadValueWithUnit(minPrepared, table);
+    const std::optional<TValueWithUnit> withUnit = ReadValueWithUnit(minPrepared, table);
     if (!withUnit) return std::nullopt;
     a = withUnit->number;
     minUnit = withUnit->unit;
   }
-  const std::optional<ValueWithUnit> b = ReadValueWithUnit(maxPrepared, table);
+  const std::optional<TValueWithUnit> b = ReadValueWithUnit(maxPrepared, table);
   if (!b) return std::nullopt;
   const TUnitEntry& u = table.entries[b->unit];
 
@@ -54,7 +54,7 @@ std::optional<TAxisScale> ParseAxisRange(std::string_view minText, std::string_v
 
 // A value that must carry a unit, in base units.
 std::optional<Real48> ParseValueWithUnit(std::string_view text, const TUnitTable& table, bool allowNegative) {
-  const std::optional<ValueWithUnit> v = ReadValueWithUnit(PrepareValueText(text), table);
+  const std::optional<TValueWithUnit> v = ReadValueWithUnit(PrepareValueText(text), table);
   if (!v) return std::nullopt;
   if (!allowNegative && v->number.typed < 0) return std::nullopt;
   return ToBaseUnits(v->number.value, table.entries[v->unit].multiplier);

@@ -18,11 +18,11 @@ std::optional<Real48> ParseCurrent(std::string_view text);
 // Ohms; the typed number must not be negative.
 std::optional<Real48> ParseResistance(std::string_view text);
 
-struct AxisRangeTexts {
+struct TAxisRangeTexts {
   std::string minText;  // the number alone
   std::string maxText;  // the number, one space, the unit name
 };
 // Writes minimum and maximum (base units) in the unit and decimals of the scale.
-AxisRangeTexts FormatAxisRange(Extended minimum, Extended maximum, const TAxisScale& scale);
+TAxisRangeTexts FormatAxisRange(Extended minimum, Extended maximum, const TAxisScale& scale);
 
 }  // namespace galvo

@@ -210,19 +210,19 @@ TEST_F(ZoomTest, AnAxisThatCannotBeWrittenKeepsItsRange) {
 
 struct TargetCase {
   TPoint at;
-  TDoubleClickTarget target;
+  DoubleClickTarget target;
 };
 
 // The graph is (70, 70) to (970, 675).
 const TargetCase kTargets[] = {
-    {{69, 70}, TDoubleClickTarget::PotentialLabels},  {{0, 675}, TDoubleClickTarget::PotentialLabels},
-    {{69, 69}, TDoubleClickTarget::None},             {{69, 676}, TDoubleClickTarget::None},
-    {{70, 675}, TDoubleClickTarget::TimeLabels},      {{970, 699}, TDoubleClickTarget::TimeLabels},
-    {{971, 690}, TDoubleClickTarget::None},           {{90, 0}, TDoubleClickTarget::CurrentField},
-    {{170, 24}, TDoubleClickTarget::CurrentField},    {{89, 10}, TDoubleClickTarget::None},
-    {{171, 10}, TDoubleClickTarget::None},            {{120, 25}, TDoubleClickTarget::None},
-    {{70, 70}, TDoubleClickTarget::Graph},            {{970, 674}, TDoubleClickTarget::Graph},
-    {{971, 300}, TDoubleClickTarget::None},           {{500, 69}, TDoubleClickTarget::None},
+    {{69, 70}, DoubleClickTarget::PotentialLabels},  {{0, 675}, DoubleClickTarget::PotentialLabels},
+    {{69, 69}, DoubleClickTarget::None},             {{69, 676}, DoubleClickTarget::None},
+    {{70, 675}, DoubleClickTarget::TimeLabels},      {{970, 699}, DoubleClickTarget::TimeLabels},
+    {{971, 690}, DoubleClickTarget::None},           {{90, 0}, DoubleClickTarget::CurrentField},
+    {{170, 24}, DoubleClickTarget::CurrentField},    {{89, 10}, DoubleClickTarget::None},
+    {{171, 10}, DoubleClickTarget::None},            {{120, 25}, DoubleClickTarget::None},
+    {{70, 70}, DoubleClickTarget::Graph},            {{970, 674}, DoubleClickTarget::Graph},
+    {{971, 300}, DoubleClickTarget::None},           {{500, 69}, DoubleClickTarget::None},
 };
 
 TEST(DoubleClickTargets, RegionsInTheirOrder) {

@@ -37,7 +37,7 @@ TEST(ProgramCommandLine, ReadsFileInstrumentAndToolkitOptions) {
   for (const Case& c : cases) {
     const std::string label = ::testing::PrintToString(c.args);
     const TProgramCommandLine line = Parse(c.args);
-    ASSERT_EQ(line.action, TProgramAction::kRun) << label << ": " << line.problem;
+    ASSERT_EQ(line.action, ProgramAction::Run) << label << ": " << line.problem;
     EXPECT_EQ(line.options.dataFile.value_or("").string(), c.file) << label;
     EXPECT_EQ(line.options.dataFile.has_value(), !c.file.empty()) << label;
     EXPECT_EQ(line.options.instrument, c.instrument) << label;
@@ -49,20 +49,20 @@ TEST(ProgramCommandLine, ReadsFileInstrumentAndToolkitOptions) {
 TEST(ProgramCommandLine, HelpVersionAndWrongLines) {
   struct Case {
     std::vector<std::string> args;
-    TProgramAction action;
+    ProgramAction action;
     std::string problem;
   };
   const Case cases[] = {
-      {{"--help"}, TProgramAction::kHelp, ""},
-      {{"-h"}, TProgramAction::kHelp, ""},
-      {{"run.gvt", "--version"}, TProgramAction::kVersion, ""},
-      {{"--frobnicate"}, TProgramAction::kUsageError, "unknown option '--frobnicate'"},
-      {{"-x", "--help"}, TProgramAction::kUsageError, "unknown option '-x'"},
-      {{"--instrument"}, TProgramAction::kUsageError, "option '--instrument' needs the name of an instrument"},
-      {{"--instrument="}, TProgramAction::kUsageError, "option '--instrument' needs the name of an instrument"},
-      {{"-platform"}, TProgramAction::kUsageError, "option '-platform' needs a value"},
-      {{"a.gvt", "b.gvt"}, TProgramAction::kUsageError, "only one data file can be opened, not also 'b.gvt'"},
-      {{""}, TProgramAction::kUsageError, "an empty file name names no data file"},
+      {{"--help"}, ProgramAction::Help, ""},
+      {{"-h"}, ProgramAction::Help, ""},
+      {{"run.gvt", "--version"}, ProgramAction::Version, ""},
+      {{"--frobnicate"}, ProgramAction::UsageError, "unknown option '--frobnicate'"},
+      {{"-x", "--help"}, ProgramAction::UsageError, "unknown option '-x'"},
+      {{"--instrument"}, ProgramAction::UsageError, "option '--instrument' needs the name of an instrument"},
+      {{"--instrument="}, ProgramAction::UsageError, "option '--instrument' needs the name of an instrument"},
+      {{"-platform"}, ProgramAction::UsageError, "option '-platform' needs a value"},
+      {{"a.gvt", "b.gvt"}, ProgramAction::UsageError, "only one data file can be opened, not also 'b.gvt'"},
+      {{""}, ProgramAction::UsageError, "an empty file name names no data file"},
   };
   for (const Case& c : cases) {
     const TProgramCommandLine line = Parse(c.args);

@@ -97,7 +97,7 @@ TEST(CalibrationFile, AbsentFileGivesNeutralValuesSilently) {
   ScratchDirectory dir;
   fs::create_directory(dir / "elsewhere");
   WriteBytes(dir / "elsewhere" / "vorn.cal", PatternBytes(kSize, 2));  // only the given directory counts
-  const CalibrationLoad load = LoadCalibrationTable(dir.path());
+  const TCalibrationLoad load = LoadCalibrationTable(dir.path());
   EXPECT_FALSE(load.fromFile);
   EXPECT_EQ(load.table, TCalibrationTable::Neutral());
   EXPECT_EQ(load.problem, "");
@@ -116,7 +116,7 @@ TEST(CalibrationFile, LoadThenSaveGivesTheSameBytes) {
     file.resize(kSize + extra, 0x81);
     WriteBytes(dir / "vorn.cal", file);
 
-    const CalibrationLoad load = LoadCalibrationTable(dir.path());
+    const TCalibrationLoad load = LoadCalibrationTable(dir.path());
     ASSERT_TRUE(load.fromFile);
     EXPECT_EQ(load.problem, "");
     EXPECT_EQ(TableBytes(load.table), stored);
@@ -154,7 +154,7 @@ TEST(CalibrationFile, UnusableFileGivesNeutralValuesAndIsReported) {
     const bool regular = fs::is_regular_file(fs::symlink_status(file));
     const auto before = regular ? ReadBytes(file) : std::vector<std::uint8_t>{};
 
-    const CalibrationLoad load = LoadCalibrationTable(dir.path());
+    const TCalibrationLoad load = LoadCalibrationTable(dir.path());
     EXPECT_FALSE(load.fromFile);
     EXPECT_EQ(load.table, TCalibrationTable::Neutral());
     EXPECT_EQ(load.error.code, c.errorCode);

@@ -38,9 +38,9 @@ TEST(TransitionReport, TimesKeepFourSignificantDigits) {
 }
 
 TEST(TransitionReport, NoTransitionNamesTheReason) {
-  EXPECT_EQ(NoTransitionReport(TNoTransition::Flat), "No transition found: the curve is flat");
-  EXPECT_EQ(NoTransitionReport(TNoTransition::StoppedBefore), "No transition found: the run stopped before it");
-  EXPECT_EQ(NoTransitionReport(TNoTransition::TooFewPoints), "No transition found: too few points");
+  EXPECT_EQ(NoTransitionReport(NoTransition::Flat), "No transition found: the curve is flat");
+  EXPECT_EQ(NoTransitionReport(NoTransition::StoppedBefore), "No transition found: the run stopped before it");
+  EXPECT_EQ(NoTransitionReport(NoTransition::TooFewPoints), "No transition found: too few points");
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(FindTransition, TimesFromTheFirstPointAndInIncreasingOrder) {
   std::swap(points[5000], points[5001]);
   const TTransitionSearch swapped = FindTransition(points, 1);
   EXPECT_FALSE(swapped.found);
-  EXPECT_EQ(swapped.reason, TNoTransition::TimesNotIncreasing);
+  EXPECT_EQ(swapped.reason, NoTransition::TimesNotIncreasing);
 }
 
 }  // namespace

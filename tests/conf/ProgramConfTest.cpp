@@ -81,7 +81,7 @@ TEST_F(ProgramConfFile, WritesIntoANewDirectoryAndReadsBack) {
   ProgramConf conf;
   conf.Set("cell_area", "0.0707");
   ASSERT_TRUE(WriteProgramConf(file, conf).ok());
-  const ProgramConfLoad load = ReadProgramConf(file);
+  const TProgramConfLoad load = ReadProgramConf(file);
   EXPECT_TRUE(load.found);
   EXPECT_EQ(load.conf.Find("cell_area")->value, "0.0707");
   EXPECT_EQ(load.conf.Source(), file.string());
@@ -90,7 +90,7 @@ TEST_F(ProgramConfFile, WritesIntoANewDirectoryAndReadsBack) {
 TEST_F(ProgramConfFile, ADirectoryOrAHugeFileIsToldNotRead) {
   const fs::path asDir = dir_ / "dir.conf";
   fs::create_directories(asDir);
-  const ProgramConfLoad dir = ReadProgramConf(asDir);
+  const TProgramConfLoad dir = ReadProgramConf(asDir);
   EXPECT_FALSE(dir.found);
   ASSERT_EQ(dir.messages.size(), 1u);
   EXPECT_NE(dir.messages[0].find("dir.conf"), std::string::npos);
@@ -100,7 +100,7 @@ TEST_F(ProgramConfFile, ADirectoryOrAHugeFileIsToldNotRead) {
     std::ofstream out(big, std::ios::binary);
     out << "first = 1\n" << std::string(70 * 1024, 'x') << "\nlast = 2\n";
   }
-  const ProgramConfLoad load = ReadProgramConf(big);
+  const TProgramConfLoad load = ReadProgramConf(big);
   EXPECT_TRUE(load.found);
   EXPECT_EQ(load.conf.Find("first")->value, "1");
   EXPECT_FALSE(load.conf.Find("last"));

@@ -36,7 +36,7 @@ std::vector<std::uint8_t> StoredImage(std::uint8_t last, std::uint8_t current, u
   return b;
 }
 
-void ExpectDefaults(const ConfigLoad& load) {
+void ExpectDefaults(const TConfigLoad& load) {
   EXPECT_FALSE(load.fromFile);
   EXPECT_EQ(load.image, TConfigRecord::Default());
   EXPECT_EQ(load.current, TMeasurementRecord::Default());
@@ -45,7 +45,7 @@ void ExpectDefaults(const ConfigLoad& load) {
 
 TEST(ConfigFile, DefaultStartCreatesNothingAndFirstWriteGivesTheDefaultImage) {
   ScratchDirectory dir;
-  ConfigLoad load = LoadConfig(dir.path());
+  TConfigLoad load = LoadConfig(dir.path());
   ExpectDefaults(load);
   EXPECT_TRUE(load.error.ok());
   EXPECT_EQ(load.problem, "");
@@ -67,7 +67,7 @@ TEST(ConfigFile, LoadThenWriteGivesTheSameBytes) {
     file.resize(kSize + extra, 0xEE);
     WriteBytes(dir / "galvtrac.ini", file);
 
-    ConfigLoad load = LoadConfig(dir.path());
+    TConfigLoad load = LoadConfig(dir.path());
     ASSERT_TRUE(load.fromFile);
     EXPECT_EQ(load.problem, "");
     EXPECT_EQ(ImageBytes(load.image), stored);
@@ -88,7 +88,7 @@ TEST(ConfigFile, WriteStoresTheCurrentRecordAndLiveSettingsForTheNextStart) {
                c.methodNames[1].Set("Fast");
                return c;
              }()));
-  ConfigLoad load = LoadConfig(dir.path());
+  TConfigLoad load = LoadConfig(dir.path());
   ASSERT_TRUE(load.fromFile);
   load.current.timeMax.Set("20 s");
   load.live.lineColour = TColour::Rgb(0, 0, 255);
@@ -98,7 +98,7 @@ TEST(ConfigFile, WriteStoresTheCurrentRecordAndLiveSettingsForTheNextStart) {
   EXPECT_EQ(load.image.methods[1], load.current);
   EXPECT_EQ(load.image.settings, load.live);
 
-  const ConfigLoad next = LoadConfig(dir.path());
+  const TConfigLoad next = LoadConfig(dir.path());
   EXPECT_EQ(next.current.timeMax.Get(), "20 s");
   EXPECT_EQ(next.image.methods[0], TMeasurementRecord::Default());
   EXPECT_EQ(next.live.lineColour, TColour::Rgb(0, 0, 255));
@@ -111,7 +111,7 @@ TEST(ConfigFile, ReadOnlyFileLoads) {
   const auto stored = StoredImage(0, 0);
   WriteBytes(dir / "galvtrac.ini", stored);
   fs::permissions(dir / "galvtrac.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  const ConfigLoad load = LoadConfig(dir.path());
+  const TConfigLoad load = LoadConfig(dir.path());
   EXPECT_TRUE(load.fromFile);
   EXPECT_EQ(ImageBytes(load.image), stored);
 }
@@ -141,7 +141,7 @@ TEST(ConfigFile, UnusableFileGivesDefaultsAndIsLeftAlone) {
     const bool regular = fs::is_regular_file(fs::symlink_status(file));
     const auto before = regular ? ReadBytes(file) : std::vector<std::uint8_t>{};
 
-    const ConfigLoad load = LoadConfig(dir.path());
+    const TConfigLoad load = LoadConfig(dir.path());
     ExpectDefaults(load);
     EXPECT_EQ(load.error.code, c.errorCode);
     if (*c.problem == '\0') {
@@ -170,7 +170,7 @@ TEST(ConfigFile, MethodIndexesOutOfRangeAreClamped) {
     const auto stored = StoredImage(c.last, c.current, c.last);
     WriteBytes(dir / "galvtrac.ini", stored);
 
-    const ConfigLoad load = LoadConfig(dir.path());
+    const TConfigLoad load = LoadConfig(dir.path());
     ASSERT_TRUE(load.fromFile);
     EXPECT_EQ(load.image.lastMethodIndex, c.wantLast);
     EXPECT_EQ(load.image.currentMethodIndex, c.wantCurrent);
@@ -254,7 +254,7 @@ TEST(ConfigFile, FailedWriteKeepsThePreviousFile) {
   ScratchDirectory dir;
   const auto stored = StoredImage(3, 1);
   WriteBytes(dir / "galvtrac.ini", stored);
-  ConfigLoad load = LoadConfig(dir.path());
+  TConfigLoad load = LoadConfig(dir.path());
   load.current.timeMin.Set("10 s");
 
   IoStatus status;

@@ -127,7 +127,7 @@ TEST(ExperimentFile, SaveThenLoadRestoresEveryPointAndRecordByte) {
   ASSERT_TRUE(SaveExperiment(file, list, record).ok());
   EXPECT_EQ(std::filesystem::file_size(file), ExperimentFileSize(TDataPointList::kCapacity));
 
-  const ExperimentLoad load = LoadExperiment(file);
+  const TExperimentLoad load = LoadExperiment(file);
   ASSERT_TRUE(load.ok()) << load.message;
   EXPECT_TRUE(load.message.empty());
   EXPECT_EQ(BytesOf(load.decode.record), BytesOf(record));
@@ -150,7 +150,7 @@ TEST(ExperimentFile, OtherLimitAndDeltaAreRead) {
     Bytes b = ThreePointFile();
     SetWord(b, 4, limit);
     SetWord(b, 6, delta);
-    const ExperimentDecode d = DecodeExperiment(b);
+    const TExperimentDecode d = DecodeExperiment(b);
     EXPECT_TRUE(d.ok) << limit << "/" << delta << ": " << d.problem;
     EXPECT_EQ(d.points.size(), 3u);
   }
@@ -198,7 +198,7 @@ TEST(ExperimentFile, DamagedFilesAreRefusedWithTheirReason) {
   for (const DamagedFile& c : kDamagedFiles) {
     Bytes b = ThreePointFile();
     c.damage(b);
-    const ExperimentDecode d = DecodeExperiment(b);
+    const TExperimentDecode d = DecodeExperiment(b);
     EXPECT_FALSE(d.ok) << c.name;
     EXPECT_NE(d.problem.find(c.problem), std::string::npos) << c.name << ": " << d.problem;
     EXPECT_TRUE(d.points.empty()) << c.name;
@@ -222,12 +222,12 @@ TEST(ExperimentFile, BytesAfterTheListAreIgnored) {
       {"a second list", ThreePointFile()},
       {"noise", noise},
   };
-  const ExperimentDecode alone = DecodeExperiment(ThreePointFile());
+  const TExperimentDecode alone = DecodeExperiment(ThreePointFile());
   ASSERT_TRUE(alone.ok);
   for (const Case& c : cases) {
     Bytes b = ThreePointFile();
     b.insert(b.end(), c.after.begin(), c.after.end());
-    const ExperimentDecode d = DecodeExperiment(b);
+    const TExperimentDecode d = DecodeExperiment(b);
     ASSERT_TRUE(d.ok) << c.name << ": " << d.problem;
     EXPECT_EQ(BytesOf(d.record), BytesOf(alone.record)) << c.name;
     ASSERT_EQ(d.points.size(), 3u) << c.name;
@@ -240,7 +240,7 @@ TEST(ExperimentFile, BytesAfterTheListAreIgnored) {
 
 // What a decode accepts begins with exactly a file the encoder writes (up to
 // the limit and delta words, which are ignored).
-void ExpectAcceptedIsCanonical(const Bytes& b, const ExperimentDecode& d) {
+void ExpectAcceptedIsCanonical(const Bytes& b, const TExperimentDecode& d) {
   const std::size_t size = ExperimentFileSize(d.points.size());
   ASSERT_GE(b.size(), size);
   TDataPointList list;
@@ -253,7 +253,7 @@ void ExpectAcceptedIsCanonical(const Bytes& b, const ExperimentDecode& d) {
 TEST(ExperimentFile, TruncatedAndFlippedFilesNeverGiveWrongData) {
   const Bytes good = ThreePointFile();
   for (std::size_t n = 0; n < good.size(); ++n) {
-    const ExperimentDecode d = DecodeExperiment(std::span(good.data(), n));
+    const TExperimentDecode d = DecodeExperiment(std::span(good.data(), n));
     ASSERT_FALSE(d.ok) << "cut to " << n;
     ASSERT_FALSE(d.problem.empty()) << n;
   }
@@ -269,7 +269,7 @@ TEST(ExperimentFile, TruncatedAndFlippedFilesNeverGiveWrongData) {
       b[at] ^= static_cast<std::uint8_t>(1u << (random() % 8));
     }
     if (random() % 8 == 0) b.resize(random() % (b.size() + 30), 0x77);
-    const ExperimentDecode d = DecodeExperiment(b);
+    const TExperimentDecode d = DecodeExperiment(b);
     if (d.ok) {
       ++accepted;
       ExpectAcceptedIsCanonical(b, d);
@@ -291,7 +291,7 @@ TEST(ExperimentFile, TruncatedAndFlippedFilesNeverGiveWrongData) {
     SetWord(b, 2, static_cast<std::uint16_t>(points + 1));
     for (std::size_t i = 0; i <= points; ++i)
       if (random() % 4 != 0) SetWord(b, 8 + 14 * i, i == points ? 631 : 630);
-    const ExperimentDecode d = DecodeExperiment(b);
+    const TExperimentDecode d = DecodeExperiment(b);
     if (d.ok) ExpectAcceptedIsCanonical(b, d);
     else ASSERT_FALSE(d.problem.empty());
   }
@@ -301,7 +301,7 @@ TEST(ExperimentFile, LoadNamesTheFileAndWhatIsWrong) {
   DataScratch dir;
   {
     const auto missing = dir / "missing.gvt";
-    const ExperimentLoad load = LoadExperiment(missing);
+    const TExperimentLoad load = LoadExperiment(missing);
     EXPECT_FALSE(load.ok());
     EXPECT_EQ(load.status.code, ENOENT);
     EXPECT_NE(load.message.find(missing.string()), std::string::npos) << load.message;
@@ -311,7 +311,7 @@ TEST(ExperimentFile, LoadNamesTheFileAndWhatIsWrong) {
     Bytes b = ThreePointFile();
     b.pop_back();
     WriteBytes(damaged, b);
-    const ExperimentLoad load = LoadExperiment(damaged);
+    const TExperimentLoad load = LoadExperiment(damaged);
     EXPECT_TRUE(load.status.ok());
     EXPECT_FALSE(load.ok());
     EXPECT_EQ(load.message, damaged.string() + ": the file is cut short: 802 bytes where a list of 4 objects takes 803");
@@ -322,7 +322,7 @@ TEST(ExperimentFile, LoadNamesTheFileAndWhatIsWrong) {
     Bytes b = ThreePointFile();
     b.resize(kExperimentMaxFileSize + 100, 0);
     WriteBytes(padded, b);
-    const ExperimentLoad load = LoadExperiment(padded);
+    const TExperimentLoad load = LoadExperiment(padded);
     EXPECT_TRUE(load.ok()) << load.message;
     EXPECT_EQ(load.decode.points.size(), 3u);
 
@@ -330,12 +330,12 @@ TEST(ExperimentFile, LoadNamesTheFileAndWhatIsWrong) {
     Bytes zeros(kExperimentMaxFileSize + 100, 0);
     SetWord(zeros, 0, 50);
     WriteBytes(huge, zeros);
-    const ExperimentLoad refused = LoadExperiment(huge);
+    const TExperimentLoad refused = LoadExperiment(huge);
     EXPECT_FALSE(refused.ok());
     EXPECT_NE(refused.message.find("the list is empty (count 0)"), std::string::npos) << refused.message;
   }
   {
-    const ExperimentLoad load = LoadExperiment(dir / ".");
+    const TExperimentLoad load = LoadExperiment(dir / ".");
     EXPECT_FALSE(load.ok());
     EXPECT_NE(load.status.code, 0) << "a directory is no file";
   }
@@ -344,7 +344,7 @@ TEST(ExperimentFile, LoadNamesTheFileAndWhatIsWrong) {
     const auto readOnly = dir / "read-only.gvt";
     WriteBytes(readOnly, ThreePointFile());
     std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
-    const ExperimentLoad load = LoadExperiment(readOnly);
+    const TExperimentLoad load = LoadExperiment(readOnly);
     EXPECT_TRUE(load.ok()) << load.message;
     EXPECT_EQ(load.decode.points.size(), 3u);
   }
@@ -373,10 +373,10 @@ TEST(ExperimentFile, LoadingIntoTheListGivesWhatTheDecoderGives) {
 
   for (const char* name : {"full.gvt", "padded.gvt", "cut.gvt", "header-first.gvt", "wrong-type.gvt", "empty.gvt",
                            "missing.gvt"}) {
-    const ExperimentLoad decoded = LoadExperiment(dir / name);
+    const TExperimentLoad decoded = LoadExperiment(dir / name);
     TDataPointList list;
     FillWithPatterns(list, 5);  // what the window held before
-    const ExperimentLoad load = LoadExperiment(dir / name, list);
+    const TExperimentLoad load = LoadExperiment(dir / name, list);
     EXPECT_EQ(load.ok(), decoded.ok()) << name;
     EXPECT_EQ(load.message, decoded.message) << name;
     EXPECT_EQ(load.status.code, decoded.status.code) << name;

@@ -74,7 +74,7 @@ TEST(JournalFile, APointIsItsIndexItsRealsAndTheirCheckSum) {
 }
 
 TEST(JournalFile, ASoundJournalReadsBackWhole) {
-  const JournalDecode d = DecodeJournal(Journal(5));
+  const TJournalDecode d = DecodeJournal(Journal(5));
   ASSERT_TRUE(d.ok) << d.problem;
   EXPECT_EQ(d.writer, Writer());
   EXPECT_EQ(d.record, PatternRecord());
@@ -90,7 +90,7 @@ TEST(JournalFile, ACutAtEveryByteOfTheLastPointKeepsAllEarlierPoints) {
   const std::size_t n = 7;
   const std::vector<std::uint8_t> whole = Journal(n);
   for (std::size_t cut = JournalPointOffset(n - 1); cut <= whole.size(); ++cut) {
-    const JournalDecode d = DecodeJournal(std::span<const std::uint8_t>(whole.data(), cut));
+    const TJournalDecode d = DecodeJournal(std::span<const std::uint8_t>(whole.data(), cut));
     ASSERT_TRUE(d.ok) << cut;
     const std::size_t expected = cut == whole.size() ? n : n - 1;
     ASSERT_EQ(d.points.size(), expected) << cut;
@@ -120,7 +120,7 @@ TEST(JournalFile, ReadingStopsAtTheFirstPointThatIsNotWhole) {
   for (const Case& c : cases) {
     std::vector<std::uint8_t> bytes = Journal(6);
     c.damage(bytes);
-    const JournalDecode d = DecodeJournal(bytes);
+    const TJournalDecode d = DecodeJournal(bytes);
     ASSERT_TRUE(d.ok) << c.what;
     EXPECT_EQ(d.points.size(), c.firstBad) << c.what;
     EXPECT_TRUE(d.damagedTail) << c.what;
@@ -142,7 +142,7 @@ TEST(JournalFile, AHeaderThatCannotBeTrustedIsRefused) {
   for (const Case& c : cases) {
     std::vector<std::uint8_t> bytes = Journal(2);
     c.damage(bytes);
-    const JournalDecode d = DecodeJournal(bytes);
+    const TJournalDecode d = DecodeJournal(bytes);
     EXPECT_FALSE(d.ok) << c.what;
     EXPECT_FALSE(d.problem.empty()) << c.what;
     EXPECT_TRUE(d.points.empty()) << c.what;
@@ -154,7 +154,7 @@ TEST(JournalFile, NoMorePointsAreReadThanARunTakes) {
   JournalPointBytes extra;
   EncodeJournalPoint(kJournalMaxPoints, Point(0), extra.data());
   bytes.insert(bytes.end(), extra.begin(), extra.end());
-  const JournalDecode d = DecodeJournal(bytes);
+  const TJournalDecode d = DecodeJournal(bytes);
   EXPECT_EQ(d.points.size(), kJournalMaxPoints);
   EXPECT_TRUE(d.damagedTail);
 }

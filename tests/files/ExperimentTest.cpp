@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         TStepCase{"Abandon", [](ExperimentTest&, TExperiment& e) { e.Abandon(); }, 3, true, true, false, false},
         TStepCase{"Recover",
                   [](ExperimentTest&, TExperiment& e) {
-                    JournalDecode left;
+                    TJournalDecode left;
                     left.ok = true;
                     left.record = Stamped("1999.12.31");
                     left.points = Points(4, 0.1L);
@@ -161,7 +161,7 @@ TEST_F(ExperimentTest, SaveWritesThePointsAndRecordAndAfterwardsACorrectionIsJou
   EXPECT_FALSE(experiment.files().untitled) << "the points still belong to run.gvt";
   ASSERT_TRUE(experiment.journal().keeping());
   // Synced at once: a crash right after the correction keeps it.
-  const JournalDecode kept = DecodeJournal(test::ReadBytes(experiment.journal().file()));
+  const TJournalDecode kept = DecodeJournal(test::ReadBytes(experiment.journal().file()));
   ASSERT_TRUE(kept.ok) << kept.problem;
   ASSERT_EQ(kept.points.size(), 3u);
   EXPECT_EQ(kept.points[1].potential, corrected);

@@ -133,7 +133,7 @@ TEST_F(JournalRecoveryTest, YesBringsBackEveryWholePointAsUnsavedUntitledData) {
   EXPECT_FALSE(fs::exists(left));
   const fs::path mine = JournalOf(window()).file();
   ASSERT_FALSE(mine.empty());
-  const JournalDecode d = DecodeJournal(test::ReadBytes(mine));
+  const TJournalDecode d = DecodeJournal(test::ReadBytes(mine));
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(d.writer, ThisProcess());
   EXPECT_EQ(d.points.size(), 49u);

@@ -33,9 +33,9 @@ TDataPoint Point(std::size_t i) {
   return {*Real48::FromValue(static_cast<Extended>(i) * 0.01L), *Real48::FromValue(0.25L - 0.001L * static_cast<Extended>(i))};
 }
 
-JournalDecode ReadJournal(const fs::path& file) { return DecodeJournal(test::ReadBytes(file)); }
+TJournalDecode ReadJournal(const fs::path& file) { return DecodeJournal(test::ReadBytes(file)); }
 
-void ExpectPoints(const JournalDecode& d, std::size_t n) {
+void ExpectPoints(const TJournalDecode& d, std::size_t n) {
   ASSERT_TRUE(d.ok) << d.problem;
   ASSERT_EQ(d.points.size(), n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -65,7 +65,7 @@ TEST_F(RunJournalTest, ARunGetsAFileOfItsOwnInAPrivateDirectory) {
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-  const JournalDecode d = ReadJournal(file);
+  const TJournalDecode d = ReadJournal(file);
   ASSERT_TRUE(d.ok) << d.problem;
   EXPECT_EQ(d.record, StampedRecord());
   EXPECT_EQ(d.writer, ThisProcess());
@@ -101,7 +101,7 @@ TEST_F(RunJournalTest, ACorrectedPointIsRewrittenInPlace) {
       ASSERT_EQ(after[b], before[b]) << b;
     }
   }
-  const JournalDecode d = DecodeJournal(after);
+  const TJournalDecode d = DecodeJournal(after);
   ASSERT_EQ(d.points.size(), 10u);
   EXPECT_EQ(d.points[4].potential, corrected.potential);
   EXPECT_EQ(d.points[4].time, Point(4).time);
@@ -115,7 +115,7 @@ TEST_F(RunJournalTest, ACorrectionOfPointsNoJournalHoldsBeginsOneWithThemAll) {
   journal.KeepCorrection(StampedRecord(), points, 3);  // saved points: no journal yet
   const fs::path file = journal.file();
   ASSERT_FALSE(file.empty());
-  JournalDecode d = ReadJournal(file);
+  TJournalDecode d = ReadJournal(file);
   ASSERT_EQ(d.points.size(), 12u);
   EXPECT_EQ(d.points[3].potential, points[3].potential);
   EXPECT_EQ(d.record, StampedRecord());
@@ -251,7 +251,7 @@ TEST_F(RunJournalTest, AFullDiskMidRunIsToldOnceAndKeepsWhatWasWritten) {
   EXPECT_FALSE(journal.keeping());
   EXPECT_NE(journal.TakeProblem(), "");
   EXPECT_EQ(journal.TakeProblem(), "");
-  const JournalDecode d = ReadJournal(journal.file());
+  const TJournalDecode d = ReadJournal(journal.file());
   ASSERT_TRUE(d.ok);
   EXPECT_GE(d.points.size(), 10u) << "what was written before stays";
   journal.Discard();

@@ -70,7 +70,7 @@ TEST_F(JournalRunTest, EveryRegimeLeavesTheRunsRecordAndPointsInTheJournal) {
 
     ASSERT_EQ(Journals().size(), 1u) << "one journal per program";
     JournalOf(window()).Sync();
-    const JournalDecode d = DecodeJournal(test::ReadBytes(Journals()[0]));
+    const TJournalDecode d = DecodeJournal(test::ReadBytes(Journals()[0]));
     ASSERT_TRUE(d.ok) << d.problem;
     EXPECT_EQ(d.writer, ThisProcess());
     EXPECT_EQ(d.record, CurrentOf(window()).record) << "the record as stamped at the start";

@@ -215,7 +215,7 @@ class JournalKillTest : public ::testing::Test {
     // The journal as the kill left it: the child's, with whole points only.
     ASSERT_EQ(Journals().size(), 1u);
     const fs::path left = Journals()[0];
-    const JournalDecode journal = DecodeJournal(test::ReadBytes(left));
+    const TJournalDecode journal = DecodeJournal(test::ReadBytes(left));
     ASSERT_TRUE(journal.ok) << journal.problem;
     EXPECT_EQ(journal.writer.pid, childPid);
     EXPECT_FALSE(journal.damagedTail);

@@ -30,7 +30,7 @@ TEST(FormatAxisRange, WritesInTheUnitAndDecimalsOfTheScale) {
                                                 ? ParsePotentialRange(c.minText, c.maxText)
                                                 : ParseTimeRange(c.minText, c.maxText);
     ASSERT_TRUE(scale);
-    const AxisRangeTexts texts = FormatAxisRange(c.minimum, c.maximum, *scale);
+    const TAxisRangeTexts texts = FormatAxisRange(c.minimum, c.maximum, *scale);
     EXPECT_EQ(texts.minText, c.expectedMin);
     EXPECT_EQ(texts.maxText, c.expectedMax);
   }
@@ -39,7 +39,7 @@ TEST(FormatAxisRange, WritesInTheUnitAndDecimalsOfTheScale) {
 TEST(FormatAxisRange, ReadsBackAsTheSameRange) {
   const std::optional<TAxisScale> scale = ParseTimeRange("0", "500 ms");
   ASSERT_TRUE(scale);
-  const AxisRangeTexts texts = FormatAxisRange(0.1234L, 0.25L, *scale);
+  const TAxisRangeTexts texts = FormatAxisRange(0.1234L, 0.25L, *scale);
   const std::optional<TAxisScale> back = ParseTimeRange(texts.minText, texts.maxText);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->unitName, "ms");
@@ -72,7 +72,7 @@ TEST(FormatAxisRange, ShortensOverlongTextsToTwentyCharacters) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<double>(c.maximum));
-    const AxisRangeTexts texts = FormatAxisRange(c.minimum, c.maximum, c.scale);
+    const TAxisRangeTexts texts = FormatAxisRange(c.minimum, c.maximum, c.scale);
     EXPECT_LE(texts.minText.size(), 20u) << texts.minText;
     EXPECT_LE(texts.maxText.size(), 20u) << texts.maxText;
     if (c.expectedMin) {

@@ -81,7 +81,7 @@ bool WriteDataPackage(const Job& job, const DataPackageFiles& files, std::ostrea
 
 // Reads, converts and writes one file; false (and told) when it is not converted.
 bool ConvertOne(const Job& job, std::ostream& out, std::ostream& err) {
-  const ExperimentLoad load = LoadExperiment(job.input);
+  const TExperimentLoad load = LoadExperiment(job.input);
   if (!load.ok()) {
     Tell(err, load.message);
     return false;
@@ -162,7 +162,7 @@ std::optional<TPrintLayout> PageSetup(const ConvertRequest& r, std::ostream& err
       Tell(err, r.config->string() + ": nothing converted: " + problem);
       return std::nullopt;
     }
-    const ConfigLoad loaded = LoadConfigFile(*r.config);
+    const TConfigLoad loaded = LoadConfigFile(*r.config);
     if (!loaded.fromFile) {
       Tell(err, r.config->string() + ": nothing converted: " + loaded.problem);
       return std::nullopt;
@@ -170,7 +170,7 @@ std::optional<TPrintLayout> PageSetup(const ConvertRequest& r, std::ostream& err
     return loaded.live.printLayout;
   }
   std::error_code ec;
-  const ConfigLoad loaded = LoadConfig(std::filesystem::current_path(ec));
+  const TConfigLoad loaded = LoadConfig(std::filesystem::current_path(ec));
   if (!loaded.fromFile && !loaded.problem.empty()) Tell(err, "warning: " + loaded.problem);
   return loaded.live.printLayout;
 }

@@ -73,7 +73,7 @@ DataPackageFiles FormatDataPackage(const TMeasurementRecord& record, std::span<c
   d.append("}\n  ],\n");
   Key(d, 2, "record");
   d.append("{\n");
-  for (const RecordText& t : NamedRecordTexts(record)) Text(d, 4, t.name, t.value);
+  for (const TRecordText& t : NamedRecordTexts(record)) Text(d, 4, t.name, t.value);
   Key(d, 4, "period_s");
   d.append(FormatRoundTrip(static_cast<double>(record.period.Value())));
   d.append(",\n");

@@ -92,7 +92,7 @@ lxw_error WriteSheets(lxw_workbook* book, const TMeasurementRecord& record, std:
   row = 0;
   worksheet_set_column(texts, 0, 0, 16, nullptr);
   worksheet_set_column(texts, 1, 1, 40, nullptr);
-  for (const RecordText& t : NamedRecordTexts(record)) {
+  for (const TRecordText& t : NamedRecordTexts(record)) {
     if (!e) e = worksheet_write_string(texts, row, 0, std::string(t.name).c_str(), nullptr);
     if (!e) e = worksheet_write_string(texts, row, 1, t.value.c_str(), nullptr);
     ++row;
