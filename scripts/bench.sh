@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks that judge the goals, in the real window
 # under an X server, and prints their goals and figures as one Markdown
-# table (the README's): each row the figure a goal judges, its least /
+# table (docs/benchmarks.md's): each row the figure a goal judges, its least /
 # median / greatest over the rounds, and "met" or "short". The whole output
 # of every benchmark is kept in the log directory.
 #
