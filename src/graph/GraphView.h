@@ -82,6 +82,8 @@ class TGraphView {
 
   int X(Extended t) const { return mapping_.X(t); }
   int Y(Extended u) const { return mapping_.Y(u); }
+  int X(const Real48& t) const { return mapping_.X(t); }
+  int Y(const Real48& u) const { return mapping_.Y(u); }
   Extended T(int x) const { return mapping_.T(x); }
   Extended U(int y) const { return mapping_.U(y); }
   Real48 XScale() const { return mapping_.XScale(); }
