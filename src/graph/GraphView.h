@@ -58,6 +58,9 @@ class TGraphView {
   // fixes the scale factors for the given axes first. Leaves the surface
   // unclipped.
   void DrawGraphFrame(Surface& surface, const TGraphInputs& inputs);
+  // What the frame paints over whole whatever was there: the graph
+  // rectangle, outlined and filled with the background.
+  TRect OpaqueArea() const { return rect_; }
   // The window's paint: pen up, the frame, then the whole curve with the
   // curve pen, clipped to the graph rectangle. `underCurve`, when given,
   // draws on the frame before the curve (marks the curve must stay above).
