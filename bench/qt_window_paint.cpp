@@ -279,7 +279,7 @@ void BM_WindowRedrawAgainstPolylineAlone(benchmark::State& state) {
                         ", against a QPainter polyline alone to the screen (ratio of totals; rounds' ratios)",
                     bench::Bound::AtMost, 1.1, f.ratio, f.rounds);
 }
-BENCHMARK(BM_WindowRedrawAgainstPolylineAlone)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WindowRedrawAgainstPolylineAlone)->Iterations(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The part of a redraw that is the window's and not the program's drawing:
 // an exposure against the same polyline. A redraw cannot cost less than it.
@@ -300,7 +300,7 @@ void BM_WindowExposureAgainstPolylineAlone(benchmark::State& state) {
                       "polyline alone: the least a redraw costs",
                       text);
 }
-BENCHMARK(BM_WindowExposureAgainstPolylineAlone)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WindowExposureAgainstPolylineAlone)->Iterations(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // QPainter drawing the same polyline into an image of the client area's
 // size (nothing shown): with the window's exposure after it, the least work
@@ -360,7 +360,7 @@ void BM_WindowRedrawAgainstBufferedPolyline(benchmark::State& state) {
                       "least a window with a buffer of its own does",
                       text);
 }
-BENCHMARK(BM_WindowRedrawAgainstBufferedPolyline)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WindowRedrawAgainstBufferedPolyline)->Iterations(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_WindowRedrawAgainstQPainter(benchmark::State& state) {
   ProgramWindow& program = TheWindow();
