@@ -107,7 +107,8 @@ void BM_FrameOnly(benchmark::State& state) {
 
 // The parts of the curve on their own: the mapping of every point to its
 // pixel, and the program's rasteriser drawing the polyline of those pixels
-// (the same polyline the bare QPainter case draws).
+// (the same polyline the bare QPainter case draws). The mapping is the
+// paint's own: stored points through double arithmetic.
 void BM_MapPointsOnly(benchmark::State& state) {
   Scene& scene = TheScene();
   TGraphView view;
@@ -121,8 +122,8 @@ void BM_MapPointsOnly(benchmark::State& state) {
   for (auto _ : state) {
     int sum = 0;
     for (const auto& p : scene.points) {
-      sum += view.X(p.time.Value());
-      sum += view.Y(p.potential.Value());
+      sum += view.X(p.time);
+      sum += view.Y(p.potential);
     }
     benchmark::DoNotOptimize(sum);
   }

@@ -12,7 +12,9 @@
 //   - QPainter drawing the polyline alone straight onto a widget of the same
 //     size, flushed to the screen the same way (the goal: at most 1.1 x),
 //     and the window's exposure (its buffer shown again, no drawing) against
-//     the same polyline: what of a redraw is the window's own.
+//     the same polyline: what of a redraw is the window's own;
+//   - that polyline drawn into an image and then the window's exposure: the
+//     least a window that keeps its picture in a buffer can do.
 //
 // Each pair is timed in turns in one run; the ratio is the figure. Runs
 // under whatever Qt platform is set (offscreen by default; an X server with
@@ -278,7 +280,7 @@ void BM_WindowRedrawAgainstPolylineAlone(benchmark::State& state) {
                         ", against a QPainter polyline alone to the screen (ratio of totals; rounds' ratios)",
                     bench::Bound::AtMost, 1.1, f.ratio, f.rounds);
 }
-BENCHMARK(BM_WindowRedrawAgainstPolylineAlone)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WindowRedrawAgainstPolylineAlone)->Iterations(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The part of a redraw that is the window's and not the program's drawing:
 // an exposure against the same polyline. A redraw cannot cost less than it.
@@ -299,7 +301,67 @@ void BM_WindowExposureAgainstPolylineAlone(benchmark::State& state) {
                       "polyline alone: the least a redraw costs",
                       text);
 }
-BENCHMARK(BM_WindowExposureAgainstPolylineAlone)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WindowExposureAgainstPolylineAlone)->Iterations(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// QPainter drawing the same polyline into an image of the client area's
+// size (nothing shown): with the window's exposure after it, the least work
+// of any window that keeps its picture in a buffer of its own, as this one
+// must (a run draws into it point by point, the tests read it).
+class PolylineImage {
+ public:
+  explicit PolylineImage(ProgramWindow& program)
+      : image_(program.canvas().size(), QImage::Format_RGB32), graph_(program.window().graph.GraphRect()) {
+    image_.fill(Qt::white);
+    const TMainWindow& w = program.window();
+    for (const TDataPoint& p : w.points) points_.push_back({static_cast<double>(p.time.Value()), static_cast<double>(p.potential.Value())});
+    tMin_ = static_cast<double>(w.current.timeScale.minimum.Value());
+    tMax_ = static_cast<double>(w.current.timeScale.maximum.Value());
+    uMin_ = static_cast<double>(w.current.potentialScale.minimum.Value());
+    uMax_ = static_cast<double>(w.current.potentialScale.maximum.Value());
+  }
+  void Draw() {
+    polygon_.clear();
+    polygon_.reserve(static_cast<qsizetype>(points_.size()));
+    const double sx = graph_.Width() / (tMax_ - tMin_), sy = graph_.Height() / (uMax_ - uMin_);
+    for (const auto& [t, u] : points_)
+      polygon_ << QPoint(graph_.left + static_cast<int>(std::lround((t - tMin_) * sx)),
+                         graph_.bottom - static_cast<int>(std::lround((u - uMin_) * sy)));
+    QPainter p(&image_);
+    p.setClipRect(graph_.left, graph_.top, graph_.Width(), graph_.Height());
+    p.setPen(QPen(Qt::black, 1));
+    p.drawPolyline(polygon_);
+  }
+
+ private:
+  QImage image_;
+  TRect graph_;
+  std::vector<std::pair<double, double>> points_;
+  QPolygon polygon_;
+  double tMin_ = 0, tMax_ = 1, uMin_ = 0, uMax_ = 1;
+};
+
+// The redraw against that least work: the polyline into an image, then the
+// window's exposure. What is left over is the program's own drawing beyond
+// the curve (the window colour, frame, grid and labels) and its exact
+// mapping of every point.
+void BM_WindowRedrawAgainstBufferedPolyline(benchmark::State& state) {
+  ProgramWindow& program = TheWindow();
+  PolylineImage polyline(program);
+  ProgramWindow::Settle();
+  const bench::PairFigures f = bench::TimeAgainst(
+      state, [&] { program.Redraw(); },
+      [&] {
+        polyline.Draw();
+        program.Expose();
+      });
+  char text[96];
+  std::snprintf(text, sizeof text, "%.3f (%.3f / %.3f / %.3f)", f.ratio, f.rounds.min, f.rounds.median, f.rounds.max);
+  bench::ReportFigure("bench_qt_window_paint",
+                      "full redraw against a QPainter polyline into an image followed by the window's exposure: the "
+                      "least a window with a buffer of its own does",
+                      text);
+}
+BENCHMARK(BM_WindowRedrawAgainstBufferedPolyline)->Iterations(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_WindowRedrawAgainstQPainter(benchmark::State& state) {
   ProgramWindow& program = TheWindow();

@@ -283,10 +283,11 @@ void QtWindowHost::CanvasAboutToPaint() {
   if (!paintPending_ || !events_) return;
   paintPending_ = false;
   // A paint request starts from the window colour, as the class background
-  // erases it; RepaintNow paints over what is there.
+  // erases it, but for the area the paint covers whole anyway; RepaintNow
+  // paints over what is there.
   PixelBuffer& buffer = canvas_->Buffer();
+  FillOutside(buffer, events_->OpaqueArea(), DesktopColours().window.Argb());
   BufferSurface surface(buffer, *text_, nullptr);
-  surface.FillRect({0, 0, buffer.width(), buffer.height()}, DesktopColours().window);  // at block-copy speed
   events_->OnPaint(surface);
 }
 

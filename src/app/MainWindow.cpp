@@ -109,6 +109,9 @@ void TMainWindow::OnPaint(Surface& surface) {
   ForgetPicture();
 }
 
+// The frame fills the graph rectangle and outlines it, unclipped.
+TRect TMainWindow::OpaqueArea() const { return graph.OpaqueArea(); }
+
 void TMainWindow::OnSize(int width, int height) { graph.Resize(width, height); }
 
 void TMainWindow::OnActivate(int code) {

@@ -92,6 +92,7 @@ class TMainWindow final : public WindowEvents, public TShell, private TWindowSta
   // WindowEvents
   void OnCommand(int id) override;
   void OnPaint(Surface& surface) override;
+  TRect OpaqueArea() const override;
   void OnSize(int width, int height) override;
   void OnActivate(int code) override;
   void OnMouse(const MouseEvent& event) override;

@@ -77,20 +77,6 @@ Real48 Real48::FromBytes(const std::uint8_t* bytes) {
 // Called for every point of every redraw, so the six bytes are put together
 // as two little-endian words (which compilers read with two loads, whatever
 // the host's own byte order is) and rearranged without a loop.
-Extended Real48::Value() const {
-  const std::uint32_t low = std::uint32_t{bytes_[0]} | (std::uint32_t{bytes_[1]} << 8) |
-                            (std::uint32_t{bytes_[2]} << 16) | (std::uint32_t{bytes_[3]} << 24);
-  const auto high = static_cast<std::uint16_t>(bytes_[4] | (bytes_[5] << 8));
-  const std::uint64_t raw = low | (std::uint64_t{high} << 32);
-  const std::uint64_t biasedExponent = raw & 0xFF;
-  if (biasedExponent == 0) return 0.0L;
-  const std::uint64_t fraction = (raw >> 8) & ((std::uint64_t{1} << 39) - 1);
-  const std::uint64_t sign = (raw >> 47) & 1;
-  const std::uint64_t exponent = biasedExponent - kReal48Bias + 1023;
-  const std::uint64_t bits = (sign << 63) | (exponent << 52) | (fraction << kDroppedBits);
-  return static_cast<Extended>(std::bit_cast<double>(bits));
-}
-
 void Real48::WriteTo(std::uint8_t* out) const { std::memcpy(out, bytes_.data(), kSize); }
 
 std::optional<Extended> RoundToReal48(Extended x) {

@@ -12,6 +12,7 @@
 // Real48, ties away from zero.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -37,7 +38,22 @@ class Real48 {
   static Real48 FromBytes(std::span<const std::uint8_t, kSize> bytes);
   static Real48 FromBytes(const std::uint8_t* bytes);
 
-  Extended Value() const;
+  Extended Value() const { return static_cast<Extended>(DoubleValue()); }
+  // The same value as a double, which holds every Real48 exactly: decoded
+  // inline, for the loops that go over every point of a run.
+  double DoubleValue() const {
+    const std::uint64_t raw = std::uint64_t{bytes_[0]} | (std::uint64_t{bytes_[1]} << 8) |
+                              (std::uint64_t{bytes_[2]} << 16) | (std::uint64_t{bytes_[3]} << 24) |
+                              (std::uint64_t{bytes_[4]} << 32) | (std::uint64_t{bytes_[5]} << 40);
+    const std::uint64_t biasedExponent = raw & 0xFF;
+    if (biasedExponent == 0) return 0.0;
+    // Bias 129 against the double's 1023; the 39-bit fraction on top of the
+    // double's 52 bits; the sign from the top bit of byte 5.
+    const std::uint64_t fraction = (raw >> 8) & ((std::uint64_t{1} << 39) - 1);
+    const std::uint64_t sign = (raw >> 47) & 1;
+    const std::uint64_t exponent = biasedExponent - 129 + 1023;
+    return std::bit_cast<double>((sign << 63) | (exponent << 52) | (fraction << (52 - 39)));
+  }
   const Bytes& bytes() const { return bytes_; }
   void WriteTo(std::uint8_t* out) const;
 

@@ -6,6 +6,7 @@
 // the picture on screen shows.
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -52,6 +53,36 @@ inline int PixelAt(int origin, Extended offset) {
   return std::clamp(origin + step, -kPixelLimit, kPixelLimit);
 }
 
+// PixelAt for an offset computed in double from doubles that a stored
+// point and the frame give exactly (Real48 values and factors), when that
+// provably rounds as the extended computation does; `exact` gives the
+// extended result near a half-pixel, where the two could part.
+//
+// Both the double and the extended offset come from one subtraction and one
+// product of Real48 values, each correctly rounded, with no overflow or
+// underflow (Real48 magnitudes lie within 2^-128..2^127, a double's within
+// 2^-1022..2^1024). So each lies within 2^-52 |exact offset| of the exact
+// offset (two roundings of at most 2^-53 relative), and they differ by less
+// than 2^-51 |offset|. The rounding can only part where a half-integer lies
+// that close; 2^-50 leaves a margin for the test's own rounding.
+template <typename Exact>
+inline int PixelFromDouble(int origin, double offset, Exact exact) {
+  // Where double arithmetic is carried out in a wider format the analysis
+  // below does not hold: the extended path then maps every point.
+  if constexpr (FLT_EVAL_METHOD != 0) return exact();
+  constexpr double kReachValue = kReach;
+  constexpr double kShift = 0x1.8p52;  // x + kShift rounds x to an integer, halves to even, for |x| < 2^51
+  if (std::fabs(offset) > kReachValue) {
+    // Beyond the reach both limit (the extended offset is at least
+    // kReach (1 - 2^-51), which still rounds to kReach).
+    return std::clamp(origin + (offset > 0 ? kReach : -kReach), -kPixelLimit, kPixelLimit);
+  }
+  const double nearest = (offset + kShift) - kShift;
+  const double toHalf = 0.5 - std::fabs(offset - nearest);
+  if (toHalf <= std::fabs(offset) * 0x1p-50) return exact();
+  return std::clamp(origin + static_cast<int>(nearest), -kPixelLimit, kPixelLimit);
+}
+
 }  // namespace mapping_detail
 
 class TGraphMapping {
@@ -76,6 +107,18 @@ class TGraphMapping {
   int X(Extended t) const { return mapping_detail::PixelAt(xOrigin_, (t - timeMinValue_) * xScaleValue_); }
   // bottom - R(p) equals bottom + R(-p): rounding halves to even is symmetric.
   int Y(Extended u) const { return mapping_detail::PixelAt(yOrigin_, -((u - potentialMinValue_) * yScaleValue_)); }
+  // X and Y of a stored point: exactly X(t.Value()) and Y(u.Value()), in
+  // double arithmetic but within a hair (2^-50 of the offset) of a half-pixel.
+  int X(const Real48& t) const {
+    const double time = t.DoubleValue();
+    return mapping_detail::PixelFromDouble(xOrigin_, (time - timeMinValue_) * xScaleValue_,
+                                           [&] { return X(static_cast<Extended>(time)); });
+  }
+  int Y(const Real48& u) const {
+    const double potential = u.DoubleValue();
+    return mapping_detail::PixelFromDouble(yOrigin_, -((potential - potentialMinValue_) * yScaleValue_),
+                                           [&] { return Y(static_cast<Extended>(potential)); });
+  }
   // T(x) = time min + (x - left) / (right - left) * (time max - time min), and
   // likewise U(y) from the bottom edge upward.
   Extended T(int x) const;

@@ -168,8 +168,8 @@ void TGraphView::RedrawRegion(Surface& surface, const TGraphInputs& inputs, cons
   surface.SelectPen(curvePen);
   bool first = true;
   for (const TDataPoint& p : points) {
-    const int x = X(p.time.Value());
-    const int y = Y(p.potential.Value());
+    const int x = X(p.time);
+    const int y = Y(p.potential);
     if (first) {
       surface.MoveTo(x, y);
       first = false;
@@ -217,7 +217,15 @@ void TGraphView::PaintGraph(Surface& surface, const TGraphInputs& inputs, const 
   DrawGraphFrame(surface, inputs);
   if (underCurve) underCurve(surface);
   TCurveDrawing curve(surface, rect_, curvePen);
-  for (const TDataPoint& p : points) PlotPoint(p.time.Value(), p.potential.Value(), surface);
+  for (const TDataPoint& p : points) {
+    const int x = X(p.time), y = Y(p.potential);
+    if (penUp_) {
+      surface.MoveTo(x, y);
+      penUp_ = false;
+    } else {
+      surface.LineTo(x, y);
+    }
+  }
 }
 
 void TGraphView::DrawReferences(Surface& surface, std::span<const TReferenceCurve> references) const {
@@ -225,8 +233,8 @@ void TGraphView::DrawReferences(Surface& surface, std::span<const TReferenceCurv
     surface.SelectPen(TPen{PenStyle::Solid, 1, curve.colour});
     bool first = true;
     for (const TDataPoint& p : curve.points) {
-      const int x = X(p.time.Value());
-      const int y = Y(p.potential.Value());
+      const int x = X(p.time);
+      const int y = Y(p.potential);
       if (first) {
         surface.MoveTo(x, y);
         first = false;

@@ -57,6 +57,9 @@ class TGraphView {
   // fixes the scale factors for the given axes first. Leaves the surface
   // unclipped.
   void DrawGraphFrame(Surface& surface, const TGraphInputs& inputs);
+  // What the frame paints over whole whatever was there: the graph
+  // rectangle, outlined and filled with the background.
+  TRect OpaqueArea() const { return rect_; }
   // The window's paint: pen up, the frame, then the whole curve with the
   // curve pen, clipped to the graph rectangle. `underCurve`, when given,
   // draws on the frame before the curve (marks the curve must stay above).
@@ -81,6 +84,8 @@ class TGraphView {
 
   int X(Extended t) const { return mapping_.X(t); }
   int Y(Extended u) const { return mapping_.Y(u); }
+  int X(const Real48& t) const { return mapping_.X(t); }
+  int Y(const Real48& u) const { return mapping_.Y(u); }
   Extended T(int x) const { return mapping_.T(x); }
   Extended U(int y) const { return mapping_.U(y); }
   Real48 XScale() const { return mapping_.XScale(); }

@@ -21,4 +21,20 @@ void PixelBuffer::Resize(int width, int height, std::uint32_t fill) {
   height_ = height;
 }
 
+void FillOutside(PixelBuffer& buffer, const TRect& keep, std::uint32_t argb) {
+  const int width = buffer.width(), height = buffer.height();
+  const int left = std::clamp(keep.left, 0, width), right = std::clamp(keep.right, left, width);
+  const int top = std::clamp(keep.top, 0, height), bottom = std::clamp(keep.bottom, top, height);
+  const bool kept = left < right && top < bottom;
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* row = buffer.row(y);
+    if (!kept || y < top || y >= bottom) {
+      std::fill(row, row + width, argb);
+    } else {
+      std::fill(row, row + left, argb);
+      std::fill(row + right, row + width, argb);
+    }
+  }
+}
+
 }  // namespace galvo

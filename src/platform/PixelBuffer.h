@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Geometry.h"
+
 namespace galvo {
 
 class PixelBuffer {
@@ -30,5 +32,10 @@ class PixelBuffer {
   int height_ = 0;
   std::vector<std::uint32_t> pixels_;
 };
+
+// Every pixel outside `keep` (right and bottom edges excluded; any part of
+// it may lie off the buffer) set to `argb`: the erase around an area the
+// next paint covers anyway.
+void FillOutside(PixelBuffer& buffer, const TRect& keep, std::uint32_t argb);
 
 }  // namespace galvo

@@ -50,6 +50,10 @@ class WindowEvents {
   virtual void OnCommand(int id) = 0;
   // Paint the whole client area on this surface.
   virtual void OnPaint(Surface& surface) = 0;
+  // The part of the client area OnPaint paints over whole, whatever was
+  // there: a paint request's erase to the window colour may leave it out.
+  // Empty (the default): OnPaint may leave any pixel as it found it.
+  virtual TRect OpaqueArea() const { return {}; }
   virtual void OnSize(int width, int height) = 0;
   virtual void OnActivate(int code) = 0;
   virtual void OnMouse(const MouseEvent& event) = 0;

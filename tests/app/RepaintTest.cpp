@@ -39,5 +39,35 @@ TEST_F(AppTest, ToolBarStripHasTheHostsButtonFace) {
   EXPECT_EQ(host->Pixels().at(480, 30), colours::kBlack.Argb());
 }
 
+// A paint request erases to the window colour only around the graph
+// rectangle, which the frame paints over whole: whatever the buffer held
+// there before (here a colour no picture has), the picture is exactly the
+// one painted on a buffer erased all over, from the smallest window, whose
+// graph reaches beyond the client area, up.
+TEST_F(AppTest, APaintRequestLeavesNothingOfWhatTheBufferHeld) {
+  const TColour poison = TColour::Rgb(1, 2, 3);
+  for (const auto& [width, height] : {std::pair{1000, 700}, {1400, 900}, {200, 120}, {90, 60}}) {
+    StartApp(width, height);
+    for (int i = 0; i < 50; ++i)
+      window().points.Append({*Real48::FromValue(i * 2.0L), *Real48::FromValue((i % 7) * 0.3L - 1.0L)});
+    const TRect all{0, 0, width, height};
+    host->ClientSurface()->FillRect(all, poison);
+    host->Invalidate();
+    ASSERT_TRUE(host->PumpPaint());
+    const PixelBuffer requested = host->Pixels();
+
+    host->ClientSurface()->FillRect(all, colours::kWindow);
+    window().RepaintNow();
+    int differing = 0, poisoned = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        differing += requested.at(x, y) != host->Pixels().at(x, y);
+        poisoned += requested.at(x, y) == poison.Argb();
+      }
+    EXPECT_EQ(differing, 0) << width << " x " << height;
+    EXPECT_EQ(poisoned, 0) << width << " x " << height;
+  }
+}
+
 }  // namespace
 }  // namespace galvo::testing

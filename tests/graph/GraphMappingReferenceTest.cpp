@@ -118,11 +118,51 @@ TEST(GraphMappingReference, RandomAxesAndValuesMatchTheRule) {
       ASSERT_EQ(m.X(t), ReferencePixel(rect.left, (t - t0) * xs)) << "frame " << frame << " t " << static_cast<double>(t);
       ASSERT_EQ(m.Y(u), ReferencePixel(rect.bottom, -((u - u0) * ys)))
           << "frame " << frame << " u " << static_cast<double>(u);
+      // A stored point maps through double arithmetic to the same pixels.
+      ASSERT_EQ(m.X(*Real48::FromValue(t)), m.X(t)) << "frame " << frame << " t " << static_cast<double>(t);
+      ASSERT_EQ(m.Y(*Real48::FromValue(u)), m.Y(u)) << "frame " << frame << " u " << static_cast<double>(u);
     }
     const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
     EXPECT_EQ(m.X(nan), kPixelLimit);
     EXPECT_EQ(m.Y(nan), kPixelLimit);
   }
+}
+
+// Stored points whose offset lies a hair from a half-pixel: the axis minimum
+// -2^-p (1 - 2^-39) and the value +-(k + 1/2) - 2^-p leave the exact offset
+// 2^-(p+39) beyond the half, which the extended subtraction keeps and a
+// double subtraction loses for large enough k, landing on the half and
+// rounding to the even neighbour. The mapping of a stored point must give
+// the extended result there too.
+TEST(GraphMappingReference, StoredPointsNearAHalfPixelMapAsInExtendedPrecision) {
+  int doubleAloneParts = 0, cases = 0;
+  for (const int p : {5, 7, 9, 12}) {
+    const Extended nudge = std::ldexp(1.0L, -p);
+    const Real48 minimum = *Real48::FromValue(-nudge * (1 - std::ldexp(1.0L, -39)));
+    for (const int width : {1000, 4096}) {
+      TAxisScale axis;
+      axis.minimum = minimum;
+      axis.maximum = *Real48::FromValue(width + minimum.Value());
+      const TGraphMapping m(TRect{0, 0, width, width}, axis, axis);
+      ASSERT_EQ(m.XScale().Value(), 1.0L) << p << " " << width;
+      ASSERT_EQ(m.YScale().Value(), 1.0L) << p << " " << width;
+      for (const std::int64_t k : {2, 3, 8, 9, 1000, 1001, 1024, 1025, 8191, 8192, 20001, 20002, 32766, 32767}) {
+        for (const int sign : {1, -1}) {
+          const Real48 value = *Real48::FromValue(sign * (static_cast<Extended>(k) + 0.5L) - nudge);
+          const Extended offset = (value.Value() - minimum.Value()) * m.XScale().Value();
+          const double doubleOffset = (value.DoubleValue() - minimum.DoubleValue()) * 1.0;
+          ++cases;
+          if (std::nearbyint(doubleOffset) != std::rint(offset)) ++doubleAloneParts;
+          ASSERT_EQ(m.X(value), ReferencePixel(0, offset)) << p << " " << sign * k;
+          ASSERT_EQ(m.Y(value), ReferencePixel(width, -offset)) << p << " " << sign * k;
+          ASSERT_EQ(m.X(value), m.X(value.Value()));
+          ASSERT_EQ(m.Y(value), m.Y(value.Value()));
+        }
+      }
+    }
+  }
+  // The table does reach offsets where rounding the double alone is wrong.
+  EXPECT_GT(doubleAloneParts, cases / 8);
 }
 
 }  // namespace

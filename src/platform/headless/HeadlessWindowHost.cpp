@@ -74,8 +74,7 @@ bool HeadlessWindowHost::PumpPaint() {
   if (!paintPending_) return false;
   paintPending_ = false;
   if (!events_ || destroyed_) return false;
-  std::fill(pixels_.data(), pixels_.data() + static_cast<std::size_t>(pixels_.width()) * static_cast<std::size_t>(pixels_.height()),
-            desktopColours_.window.Argb());
+  FillOutside(pixels_, events_->OpaqueArea(), desktopColours_.window.Argb());
   RasterSurface surface(pixels_, text_);
   ++paintCount_;
   events_->OnPaint(surface);
