@@ -310,14 +310,14 @@ BENCHMARK(BM_WindowExposureAgainstPolylineAlone)->Iterations(1000)->Unit(benchma
 class PolylineImage {
  public:
   explicit PolylineImage(ProgramWindow& program)
-      : image_(program.canvas().size(), QImage::Format_RGB32), graph_(program.window().graph.GraphRect()) {
+      : image_(program.canvas().size(), QImage::Format_RGB32), graph_(testing::StateOf(program.window()).graph.GraphRect()) {
     image_.fill(Qt::white);
     const TMainWindow& w = program.window();
-    for (const TDataPoint& p : w.points) points_.push_back({static_cast<double>(p.time.Value()), static_cast<double>(p.potential.Value())});
-    tMin_ = static_cast<double>(w.current.timeScale.minimum.Value());
-    tMax_ = static_cast<double>(w.current.timeScale.maximum.Value());
-    uMin_ = static_cast<double>(w.current.potentialScale.minimum.Value());
-    uMax_ = static_cast<double>(w.current.potentialScale.maximum.Value());
+    for (const TDataPoint& p : testing::PointsOf(w)) points_.push_back({static_cast<double>(p.time.Value()), static_cast<double>(p.potential.Value())});
+    tMin_ = static_cast<double>(testing::CurrentOf(w).timeScale.minimum.Value());
+    tMax_ = static_cast<double>(testing::CurrentOf(w).timeScale.maximum.Value());
+    uMin_ = static_cast<double>(testing::CurrentOf(w).potentialScale.minimum.Value());
+    uMax_ = static_cast<double>(testing::CurrentOf(w).potentialScale.maximum.Value());
   }
   void Draw() {
     polygon_.clear();

@@ -49,7 +49,7 @@ TEST_F(AppTest, APaintRequestLeavesNothingOfWhatTheBufferHeld) {
   for (const auto& [width, height] : {std::pair{1000, 700}, {1400, 900}, {200, 120}, {90, 60}}) {
     StartApp(width, height);
     for (int i = 0; i < 50; ++i)
-      window().points.Append({*Real48::FromValue(i * 2.0L), *Real48::FromValue((i % 7) * 0.3L - 1.0L)});
+      PointsOf(window()).Append({*Real48::FromValue(i * 2.0L), *Real48::FromValue((i % 7) * 0.3L - 1.0L)});
     const TRect all{0, 0, width, height};
     host->ClientSurface()->FillRect(all, poison);
     host->Invalidate();
