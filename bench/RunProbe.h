@@ -145,7 +145,9 @@ class TimedWindowHost final : public WindowHost {
   void SetMenu(const TMenuTemplate& menu) override { host_.SetMenu(menu); }
   void CheckMenuItem(int id, bool checked) override { host_.CheckMenuItem(id, checked); }
   void EnableMenuItem(int id, bool enabled) override { host_.EnableMenuItem(id, enabled); }
-  void InsertMenuItem(int beforeId, int id, std::string_view text) override { host_.InsertMenuItem(beforeId, id, text); }
+  void InsertMenuItem(int beforeId, int id, std::string_view text) override {
+    host_.InsertMenuItem(beforeId, id, text);
+  }
   void SetMenuItemText(int id, std::string_view text) override { host_.SetMenuItemText(id, text); }
   void DeleteMenuItem(int id) override { host_.DeleteMenuItem(id); }
   void SetAccelerators(const TAcceleratorTable& table) override { host_.SetAccelerators(table); }
@@ -164,7 +166,9 @@ class TimedWindowHost final : public WindowHost {
   int MessageBox(std::string_view text, std::string_view caption, int style) override {
     return host_.MessageBox(text, caption, style);
   }
-  int RunModal(const TDialogTemplate& dialog, DialogHandler& handler) override { return host_.RunModal(dialog, handler); }
+  int RunModal(const TDialogTemplate& dialog, DialogHandler& handler) override {
+    return host_.RunModal(dialog, handler);
+  }
   CommonDialogs& Common() override { return host_.Common(); }
   void ShowHelp(std::string_view helpFile) override { host_.ShowHelp(helpFile); }
   void Destroy() override { host_.Destroy(); }

@@ -10,13 +10,13 @@
 #include <fstream>
 #include <string>
 
+#include "BareLoop.h"
 #include "calib/CalibrationTable.h"
 #include "data/DataPoint.h"
 #include "drivers/sim/SimulatedInstrument.h"
 #include "measure/Acquisition.h"
 #include "measure/RunValues.h"
 #include "platform/headless/HeadlessWindowHost.h"
-#include "BareLoop.h"
 
 namespace galvo {
 namespace {
@@ -127,8 +127,8 @@ void BM_FastRegimeWithLimits(benchmark::State& state) {
       const int limited = (turn == 0) == limitedFirst ? 1 : 0;
       points.Clear();
       const TLimitBounds bounds = limited ? TLimitBounds{0.9, -0.9} : TLimitBounds{};
-      const TAcquisition a{sim,    sim, 1,      timeMax, period, calibration,
-                           points, run, window, TPointKeeper::None(), bounds};
+      const TAcquisition a{sim,   sim, 1, timeMax, period, calibration, points, run, window, TPointKeeper::None(),
+                           bounds};
       const TAcquisitionResult result = AcquireFast(a);
       if (result.limit != LimitPassed::None) state.SkipWithError("a limit was passed");
       const double elapsed = static_cast<double>(run.lastElapsedTime->Value());

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "analysis/AnalysisContext.h"
-#include "chrono/TransitionMark.h"
 #include "analysis/MarkState.h"
 #include "analysis/SlopeFit.h"
 #include "analysis/ZoomRectangle.h"
 #include "analysis/ZoomState.h"
+#include "chrono/TransitionMark.h"
 #include "config/SettingsRecord.h"
 #include "data/DataPoint.h"
 #include "data/RecordState.h"
@@ -60,7 +60,7 @@ struct DragScene {
   TTransitionMark transition;
   TReferenceCurves references;
   TAnalysisContext context{shell, experiment, experiment.current(), experiment.points(), graph, curvePen, settings,
-                           marks, zoom, transition, references};
+                           marks, zoom,       transition,           references};
   DragScene() { graph.Resize(kClientWidth, kClientHeight); }
 };
 

@@ -71,7 +71,10 @@ void Residual(benchmark::State& state) {
   state.counters["after/averaging"] = std::sqrt(sums.afterPerAveraging / n);
   state.counters["after/limit"] = std::sqrt(sums.afterPerLimit / n);
 }
-BENCHMARK(Residual)->DenseRange(0, static_cast<int>(kRuns.size()) - 1)->Iterations(kSeeds)->Unit(benchmark::kMillisecond);
+BENCHMARK(Residual)
+    ->DenseRange(0, static_cast<int>(kRuns.size()) - 1)
+    ->Iterations(kSeeds)
+    ->Unit(benchmark::kMillisecond);
 
 // One Execute press in an open dialog, on the real clock.
 void Execute(benchmark::State& state, const char* dialog, int command, int series, double settlingMs,
@@ -101,11 +104,10 @@ void PotentialExecute(benchmark::State& state) {
           [](HeadlessDialog& d) { d.Press(102); });
 }
 void CurrentFullExecute(benchmark::State& state) {
-  Execute(state, "CALIBR_CURRENT", cmd::kCurrentCalibration, 2, kCurrentSettlingMs,
-          [](HeadlessDialog& d) {
-            d.Select(104, 3);
-            d.Press(102);
-          });
+  Execute(state, "CALIBR_CURRENT", cmd::kCurrentCalibration, 2, kCurrentSettlingMs, [](HeadlessDialog& d) {
+    d.Select(104, 3);
+    d.Press(102);
+  });
 }
 BENCHMARK(PotentialExecute)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(CurrentFullExecute)->Iterations(5)->Unit(benchmark::kMillisecond);

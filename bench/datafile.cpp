@@ -150,13 +150,11 @@ void BM_OpenAgainstPlainRead(benchmark::State& state) {
   TDataPointList list;
   bool ok = true;
   const bench::PairFigures f = bench::TimeAgainst(
-      state,
-      [&] {
-        ok = LoadExperiment(file, list).ok() && ok;
-      },
+      state, [&] { ok = LoadExperiment(file, list).ok() && ok; },
       [&] { ok = PlainRead(file) == ExperimentFileSize(kRunPoints) && ok; });
   if (!ok || list.size() != kRunPoints) return state.SkipWithError("the file did not load");
-  bench::ReportGoal("bench_datafile", "Open of 16001 points against a plain read of the file (ratio of totals; rounds' ratios)",
+  bench::ReportGoal("bench_datafile",
+                    "Open of 16001 points against a plain read of the file (ratio of totals; rounds' ratios)",
                     bench::Bound::AtMost, 2, f.ratio, f.rounds, "%.2f");
 }
 BENCHMARK(BM_OpenAgainstPlainRead)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -176,7 +174,9 @@ void BM_SaveAgainstRawWrite(benchmark::State& state) {
   if (!ok) return state.SkipWithError("a write failed");
   char text[96];
   std::snprintf(text, sizeof text, "%.2f (%.2f / %.2f / %.2f)", f.ratio, f.rounds.min, f.rounds.median, f.rounds.max);
-  bench::ReportFigure("bench_datafile", "Save of 16001 points against a raw safe write of its bytes (ratio of totals; rounds' ratios)", text);
+  bench::ReportFigure("bench_datafile",
+                      "Save of 16001 points against a raw safe write of its bytes (ratio of totals; rounds' ratios)",
+                      text);
 }
 BENCHMARK(BM_SaveAgainstRawWrite)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -194,9 +194,10 @@ void BM_ExportAgainstRawWrite(benchmark::State& state) {
       state, [&] { ok = ExportText(file, record, list, seconds, volts).ok() && ok; },
       [&] { ok = RawSafeWrite(copy, text.data(), text.size()) && ok; });
   if (!ok) return state.SkipWithError("a write failed");
-  bench::ReportGoal("bench_datafile",
-                    "text export of 16001 points against a raw safe write of its bytes (ratio of totals; rounds' ratios)",
-                    bench::Bound::AtMost, 2, f.ratio, f.rounds, "%.2f");
+  bench::ReportGoal(
+      "bench_datafile",
+      "text export of 16001 points against a raw safe write of its bytes (ratio of totals; rounds' ratios)",
+      bench::Bound::AtMost, 2, f.ratio, f.rounds, "%.2f");
 }
 BENCHMARK(BM_ExportAgainstRawWrite)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 

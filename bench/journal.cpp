@@ -25,19 +25,19 @@
 #include <fstream>
 #include <string>
 
+#include "BareLoop.h"
 #include "app/MeasurementApp.h"
 #include "calib/CalibrationTable.h"
 #include "core/FileIo.h"
 #include "data/DataPoint.h"
 #include "data/JournalFile.h"
+#include "drivers/sim/SimulatedInstrument.h"
 #include "files/JournalRecovery.h"
 #include "files/RunJournal.h"
-#include "drivers/sim/SimulatedInstrument.h"
 #include "measure/Acquisition.h"
 #include "measure/RunValues.h"
 #include "platform/MessageBox.h"
 #include "platform/headless/HeadlessWindowHost.h"
-#include "BareLoop.h"
 #include "support/StateAccess.h"
 
 namespace galvo {
@@ -142,8 +142,11 @@ void BM_RunJournalOnAgainstOff(benchmark::State& state) {
       LatenessWindow window(*sim);
       points.Clear();
       if (withJournal) journal.Begin(TMeasurementRecord::Default());
-      const TAcquisition a{*sim, *sim, 1, timeMax, period, calibration, points, run, window,
-                           withJournal ? static_cast<TPointKeeper&>(keeper) : TPointKeeper::None()};
+      const TAcquisition a{*sim,   *sim,
+                           1,      timeMax,
+                           period, calibration,
+                           points, run,
+                           window, withJournal ? static_cast<TPointKeeper&>(keeper) : TPointKeeper::None()};
       const TAcquisitionResult result = Acquire(regime, a);
       const double elapsed = static_cast<double>(run.lastElapsedTime->Value());
       if (withJournal) {
@@ -159,7 +162,8 @@ void BM_RunJournalOnAgainstOff(benchmark::State& state) {
       const double bare = static_cast<double>(bench::BareConversions(*sim, elapsed));
       side.bare += bare;
       efficiency[withJournal] = static_cast<double>(result.conversions) / bare;
-      lateness[withJournal] = window.plotted > 0 ? window.lateness / window.plotted : 0;  // the fast regime plots nothing
+      lateness[withJournal] =
+          window.plotted > 0 ? window.lateness / window.plotted : 0;  // the fast regime plots nothing
     }
     pairEfficiency.push_back(efficiency[1] / efficiency[0]);
     pairLateness.push_back((lateness[1] - lateness[0]) * 1e6);
@@ -224,9 +228,8 @@ void BM_FastRunHandsOver16001Points(benchmark::State& state) {
   journal.Discard();
   // The hand-over and the write, per point: an upper bound of what a run's
   // per-point work pays for the journal (the write is the helper thread's).
-  state.counters["ns_per_point"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * kRunPoints),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_point"] = benchmark::Counter(static_cast<double>(state.iterations() * kRunPoints),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FastRunHandsOver16001Points)->Unit(benchmark::kMicrosecond);
 

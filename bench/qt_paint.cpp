@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "QtBenchMain.h"
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
 #include "graph/GraphView.h"
@@ -23,7 +24,6 @@
 #include "platform/PixelBuffer.h"
 #include "platform/RasterSurface.h"
 #include "units/ValueParsing.h"
-#include "QtBenchMain.h"
 
 namespace galvo {
 namespace {
@@ -57,7 +57,8 @@ void BM_PaintGraphOnWindowSurface(benchmark::State& state) {
   QtTextRenderer text(WindowFont());
   TGraphView view;
   view.Resize(kWidth, kHeight);
-  const TGraphInputs inputs{scene.time, scene.potential, scene.record, TGraphStyle{PenStyle::Dot, 10, colours::kRed, colours::kGrey, colours::kWhite}};
+  const TGraphInputs inputs{scene.time, scene.potential, scene.record,
+                            TGraphStyle{PenStyle::Dot, 10, colours::kRed, colours::kGrey, colours::kWhite}};
   const TPen pen{PenStyle::Solid, 1, colours::kRed};
   for (auto _ : state) {
     RasterSurface surface(buffer, text);
@@ -97,7 +98,8 @@ void BM_FrameOnly(benchmark::State& state) {
   QtTextRenderer text(WindowFont());
   TGraphView view;
   view.Resize(kWidth, kHeight);
-  const TGraphInputs inputs{scene.time, scene.potential, scene.record, TGraphStyle{PenStyle::Dot, 10, colours::kRed, colours::kGrey, colours::kWhite}};
+  const TGraphInputs inputs{scene.time, scene.potential, scene.record,
+                            TGraphStyle{PenStyle::Dot, 10, colours::kRed, colours::kGrey, colours::kWhite}};
   for (auto _ : state) {
     RasterSurface surface(buffer, text);
     view.DrawGraphFrame(surface, inputs);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "QtBenchMain.h"
 #include "config/SettingsRecord.h"
 #include "core/Rounding.h"
 #include "data/DataPoint.h"
@@ -25,7 +26,6 @@
 #include "host/QtPrintJob.h"
 #include "print/PrintedPage.h"
 #include "units/ValueParsing.h"
-#include "QtBenchMain.h"
 
 namespace galvo {
 namespace {
@@ -47,7 +47,9 @@ struct Scene {
     }
   }
   TPageContent Content() const { return {record, time, potential, points, true, {}}; }
-  std::filesystem::path File(const char* name) const { return folder.filePath(QString::fromLatin1(name)).toStdString(); }
+  std::filesystem::path File(const char* name) const {
+    return folder.filePath(QString::fromLatin1(name)).toStdString();
+  }
 };
 
 Scene& TheScene() {

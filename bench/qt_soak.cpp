@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,7 +26,6 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "app/MeasurementApp.h"
@@ -79,7 +79,8 @@ void AnswerFileDialog(const fs::path& file) {
     if (!dialog || !dialog->isVisible() || ++*shown < 150) return;
     timer->stop();
     timer->deleteLater();
-    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(QString::fromStdString(file.string()));
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->setText(QString::fromStdString(file.string()));
     static_cast<QDialog*>(dialog)->accept();
   });
   timer->start();

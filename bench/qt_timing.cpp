@@ -43,13 +43,13 @@
 #include <vector>
 
 #include "Goals.h"
+#include "QtBenchMain.h"
 #include "RunProbe.h"
 #include "app/MeasurementApp.h"
 #include "drivers/sim/SimulatedInstrument.h"
 #include "graph/GraphStyle.h"
 #include "host/QtWindowHost.h"
 #include "resources/CommandIds.h"
-#include "QtBenchMain.h"
 #include "support/StateAccess.h"
 
 namespace galvo {
@@ -127,10 +127,10 @@ const char* LoadName(Load load) {
 
 // One run of the program, as measured.
 struct RunFigures {
-  double efficiency = 0;   // conversions per second against the bare loop's in its pair
-  double windowPct = 0;    // the run's time spent in the window's turns, % of the run
+  double efficiency = 0;  // conversions per second against the bare loop's in its pair
+  double windowPct = 0;   // the run's time spent in the window's turns, % of the run
   double lateMedianUs = 0, lateP99Pct = 0, lateMaxPct = 0, lateMaxUs = 0;
-  double worstPoint = 0;   // the index of the latest point
+  double worstPoint = 0;  // the index of the latest point
   double rssBeforeMb = 0, rssAfterMb = 0, lockedKb = 0, lockedAfterKb = 0;
 };
 
@@ -191,7 +191,9 @@ class ProgramUnderTest {
     f.lateMedianUs = Percentile(lateness, 0.5);
     f.lateP99Pct = Percentile(lateness, 0.99) / periodUs * 100;
     f.lateMaxPct = f.lateMaxUs / periodUs * 100;
-    const double elapsed = testing::StateOf(w).run.lastElapsedTime ? static_cast<double>(testing::StateOf(w).run.lastElapsedTime->Value()) : 0.0;
+    const double elapsed = testing::StateOf(w).run.lastElapsedTime
+                               ? static_cast<double>(testing::StateOf(w).run.lastElapsedTime->Value())
+                               : 0.0;
     f.windowPct = elapsed > 0 ? std::chrono::duration<double>(host_.turnTime).count() / elapsed * 100 : 0;
     conversionsPerSecond = elapsed > 0 ? static_cast<double>(probe_.conversions()) / elapsed : 0;
     return f;
@@ -256,8 +258,9 @@ void Report(benchmark::State& state, const std::vector<RunFigures>& rounds) {
   put("late_max_pct", Over(rounds, &RunFigures::lateMaxPct));
   state.counters["late_median_us"] = Over(rounds, &RunFigures::lateMedianUs).median;
   state.counters["late_max_us"] = Over(rounds, &RunFigures::lateMaxUs).max;
-  const auto worst = std::max_element(rounds.begin(), rounds.end(),
-                                      [](const RunFigures& a, const RunFigures& b) { return a.lateMaxUs < b.lateMaxUs; });
+  const auto worst = std::max_element(rounds.begin(), rounds.end(), [](const RunFigures& a, const RunFigures& b) {
+    return a.lateMaxUs < b.lateMaxUs;
+  });
   if (worst != rounds.end()) state.counters["worst_point"] = worst->worstPoint;
   state.counters["rss_before_mb"] = Over(rounds, &RunFigures::rssBeforeMb).max;
   state.counters["rss_after_mb"] = Over(rounds, &RunFigures::rssAfterMb).max;
@@ -267,7 +270,8 @@ void Report(benchmark::State& state, const std::vector<RunFigures>& rounds) {
 
 void RunInTheWindow(benchmark::State& state, const char* regime, const char* timeMax, long double period) {
   const auto load = static_cast<Load>(state.range(0));
-  const auto scratch = std::filesystem::temp_directory_path() / ("galvo-timing-" + std::to_string(std::random_device{}()));
+  const auto scratch =
+      std::filesystem::temp_directory_path() / ("galvo-timing-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(scratch);
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(scratch);
@@ -277,7 +281,8 @@ void RunInTheWindow(benchmark::State& state, const char* regime, const char* tim
     for (auto _ : state) rounds = Pairs(program, load);
     Report(state, rounds);
 
-    const std::string what = std::string(regime) + ", " + LoadName(load) + ", " + std::to_string(rounds.size()) + " pairs: ";
+    const std::string what =
+        std::string(regime) + ", " + LoadName(load) + ", " + std::to_string(rounds.size()) + " pairs: ";
     const bench::Spread efficiency = Over(rounds, &RunFigures::efficiency);
     const bench::Spread window = Over(rounds, &RunFigures::windowPct);
     const bench::Spread lateMax = Over(rounds, &RunFigures::lateMaxPct);
@@ -292,8 +297,8 @@ void RunInTheWindow(benchmark::State& state, const char* regime, const char* tim
     };
     const bool noLoad = load == kNoLoad;
     if (noLoad && fast) {
-      bench::ReportGoal(name, what + "maximum lateness, % of the period (median of the runs' maxima)", bench::Bound::Below,
-                        25, lateMax.median, lateMax, "%.2f");
+      bench::ReportGoal(name, what + "maximum lateness, % of the period (median of the runs' maxima)",
+                        bench::Bound::Below, 25, lateMax.median, lateMax, "%.2f");
       bench::ReportGoal(name, what + "99th percentile of lateness, % of the period (median)", bench::Bound::Below, 2,
                         lateP99.median, lateP99, "%.2f");
       bench::ReportGoal(name, what + "conversions against the bare loop (median)", bench::Bound::AtLeast, 0.995,
@@ -312,10 +317,12 @@ void RunInTheWindow(benchmark::State& state, const char* regime, const char* tim
     }
     if (!noLoad || fast) figure("the window's share of the run, %", window, "%.2f");
     if (noLoad) {
-      const bench::Spread before = Over(rounds, &RunFigures::rssBeforeMb), after = Over(rounds, &RunFigures::rssAfterMb);
+      const bench::Spread before = Over(rounds, &RunFigures::rssBeforeMb),
+                          after = Over(rounds, &RunFigures::rssAfterMb);
       char text[200];
-      std::snprintf(text, sizeof text, "%.2f -> %.2f MB (first run %.2f -> %.2f); %.0f kB locked during a run, %.0f kB after",
-                    before.min, after.max, rounds.front().rssBeforeMb, rounds.front().rssAfterMb,
+      std::snprintf(text, sizeof text,
+                    "%.2f -> %.2f MB (first run %.2f -> %.2f); %.0f kB locked during a run, %.0f kB after", before.min,
+                    after.max, rounds.front().rssBeforeMb, rounds.front().rssAfterMb,
                     Over(rounds, &RunFigures::lockedKb).max, Over(rounds, &RunFigures::lockedAfterKb).max);
       bench::ReportFigure(name, what + "resident size before the first run -> after the last", text);
     }
@@ -336,7 +343,8 @@ void AddFourReferenceCurves(TMainWindow& w) {
       const Extended u = 0.8L * std::sin(static_cast<double>(i) / 700 + k) * (1 - 0.2L * k);
       run.push_back({Real48::FromValueSaturating(t), Real48::FromValueSaturating(u)});
     }
-    testing::StateOf(w).references.Add("run" + std::to_string(k) + ".gvt", std::move(run), GraphStyleOf(testing::StateOf(w).settings));
+    testing::StateOf(w).references.Add("run" + std::to_string(k) + ".gvt", std::move(run),
+                                       GraphStyleOf(testing::StateOf(w).settings));
   }
 }
 
@@ -390,7 +398,9 @@ void BM_LiveCurveOverReferenceCurves(benchmark::State& state) {
           lateness[with].push_back((starts[i] - due) * 1e6);
         }
         turnSeconds[with] += std::chrono::duration<double>(host.turnTime).count();
-        runSeconds[with] += testing::StateOf(w).run.lastElapsedTime ? static_cast<double>(testing::StateOf(w).run.lastElapsedTime->Value()) : 0.0;
+        runSeconds[with] += testing::StateOf(w).run.lastElapsedTime
+                                ? static_cast<double>(testing::StateOf(w).run.lastElapsedTime->Value())
+                                : 0.0;
       }
       withFirst = !withFirst;
     }

@@ -39,14 +39,14 @@
 #include <vector>
 
 #include "PairTiming.h"
+#include "QtBenchMain.h"
 #include "app/MeasurementApp.h"
 #include "drivers/sim/SimulatedInstrument.h"
 #include "host/QtCanvas.h"
 #include "host/QtFonts.h"
-#include "host/QtWindowHost.h"
 #include "host/QtTextRenderer.h"
+#include "host/QtWindowHost.h"
 #include "platform/RasterSurface.h"
-#include "QtBenchMain.h"
 #include "support/StateAccess.h"
 
 namespace galvo {
@@ -127,11 +127,13 @@ ProgramWindow& TheWindow() {
 class PainterWidget final : public QWidget {
  public:
   explicit PainterWidget(ProgramWindow& program)
-      : image_(program.canvas().size(), QImage::Format_RGB32), graph_(testing::StateOf(program.window()).graph.GraphRect()) {
+      : image_(program.canvas().size(), QImage::Format_RGB32),
+        graph_(testing::StateOf(program.window()).graph.GraphRect()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(program.canvas().size());
     const TMainWindow& w = program.window();
-    for (const TDataPoint& p : testing::PointsOf(w)) points_.push_back({static_cast<double>(p.time.Value()), static_cast<double>(p.potential.Value())});
+    for (const TDataPoint& p : testing::PointsOf(w))
+      points_.push_back({static_cast<double>(p.time.Value()), static_cast<double>(p.potential.Value())});
     tMin_ = static_cast<double>(testing::CurrentOf(w).timeScale.minimum.Value());
     tMax_ = static_cast<double>(testing::CurrentOf(w).timeScale.maximum.Value());
     uMin_ = static_cast<double>(testing::CurrentOf(w).potentialScale.minimum.Value());
@@ -165,8 +167,10 @@ class PainterWidget final : public QWidget {
       // The four labels, opaque boxes.
       p.setFont(font());
       p.setPen(Qt::black);
-      const QRect boxes[] = {{g.left(), g.bottom() + 1, 60, 20}, {g.right() - 59, g.bottom() + 1, 60, 20},
-                             {0, g.bottom() - 9, 68, 20}, {0, g.top() - 10, 68, 20}};
+      const QRect boxes[] = {{g.left(), g.bottom() + 1, 60, 20},
+                             {g.right() - 59, g.bottom() + 1, 60, 20},
+                             {0, g.bottom() - 9, 68, 20},
+                             {0, g.top() - 10, 68, 20}};
       const char* texts[] = {"0", "160 s", "-1", "1 V"};
       for (int i = 0; i < 4; ++i) {
         p.fillRect(boxes[i], Qt::white);
@@ -214,7 +218,9 @@ class PainterWidget final : public QWidget {
     }
   }
 
-  int X(double t) const { return graph_.left + static_cast<int>(std::lround((t - tMin_) * graph_.Width() / (tMax_ - tMin_))); }
+  int X(double t) const {
+    return graph_.left + static_cast<int>(std::lround((t - tMin_) * graph_.Width() / (tMax_ - tMin_)));
+  }
   int Y(double u) const {
     return graph_.bottom - static_cast<int>(std::lround((u - uMin_) * graph_.Height() / (uMax_ - uMin_)));
   }
@@ -236,7 +242,8 @@ class PolylineWidget final : public QWidget {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(program.canvas().size());
     const TMainWindow& w = program.window();
-    for (const TDataPoint& p : testing::PointsOf(w)) points_.push_back({static_cast<double>(p.time.Value()), static_cast<double>(p.potential.Value())});
+    for (const TDataPoint& p : testing::PointsOf(w))
+      points_.push_back({static_cast<double>(p.time.Value()), static_cast<double>(p.potential.Value())});
     tMin_ = static_cast<double>(testing::CurrentOf(w).timeScale.minimum.Value());
     tMax_ = static_cast<double>(testing::CurrentOf(w).timeScale.maximum.Value());
     uMin_ = static_cast<double>(testing::CurrentOf(w).potentialScale.minimum.Value());
@@ -296,10 +303,11 @@ void BM_WindowExposureAgainstPolylineAlone(benchmark::State& state) {
       });
   char text[96];
   std::snprintf(text, sizeof text, "%.3f (%.3f / %.3f / %.3f)", f.ratio, f.rounds.min, f.rounds.median, f.rounds.max);
-  bench::ReportFigure("bench_qt_window_paint",
-                      "the window's exposure alone (its buffer and controls shown again, nothing drawn) against the same "
-                      "polyline alone: the least a redraw costs",
-                      text);
+  bench::ReportFigure(
+      "bench_qt_window_paint",
+      "the window's exposure alone (its buffer and controls shown again, nothing drawn) against the same "
+      "polyline alone: the least a redraw costs",
+      text);
 }
 BENCHMARK(BM_WindowExposureAgainstPolylineAlone)->Iterations(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -310,10 +318,12 @@ BENCHMARK(BM_WindowExposureAgainstPolylineAlone)->Iterations(1000)->Unit(benchma
 class PolylineImage {
  public:
   explicit PolylineImage(ProgramWindow& program)
-      : image_(program.canvas().size(), QImage::Format_RGB32), graph_(testing::StateOf(program.window()).graph.GraphRect()) {
+      : image_(program.canvas().size(), QImage::Format_RGB32),
+        graph_(testing::StateOf(program.window()).graph.GraphRect()) {
     image_.fill(Qt::white);
     const TMainWindow& w = program.window();
-    for (const TDataPoint& p : testing::PointsOf(w)) points_.push_back({static_cast<double>(p.time.Value()), static_cast<double>(p.potential.Value())});
+    for (const TDataPoint& p : testing::PointsOf(w))
+      points_.push_back({static_cast<double>(p.time.Value()), static_cast<double>(p.potential.Value())});
     tMin_ = static_cast<double>(testing::CurrentOf(w).timeScale.minimum.Value());
     tMax_ = static_cast<double>(testing::CurrentOf(w).timeScale.maximum.Value());
     uMin_ = static_cast<double>(testing::CurrentOf(w).potentialScale.minimum.Value());
@@ -375,10 +385,11 @@ void BM_WindowRedrawAgainstQPainter(benchmark::State& state) {
       });
   char text[96];
   std::snprintf(text, sizeof text, "%.3f (%.3f / %.3f / %.3f)", f.ratio, f.rounds.min, f.rounds.median, f.rounds.max);
-  bench::ReportFigure("bench_qt_window_paint",
-                      "full redraw against QPainter doing all of the window's work (fill, frame, grid, labels, curve) on "
-                      "an image under the same controls",
-                      text);
+  bench::ReportFigure(
+      "bench_qt_window_paint",
+      "full redraw against QPainter doing all of the window's work (fill, frame, grid, labels, curve) on "
+      "an image under the same controls",
+      text);
   state.counters["width"] = program.canvas().width();
   state.counters["height"] = program.canvas().height();
 }

@@ -13,6 +13,7 @@
 // With the default conversion of 1 ms a point takes ten conversions; 1e-5
 // gives the real converter's 1000 per point.
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,6 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "app/MeasurementApp.h"
@@ -68,8 +68,8 @@ long ResidentKiB() {
 int OpenDescriptors() {
   int n = 0;
   std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec))
+  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
     ++n;
   return n - 1;  // the directory's own descriptor while it is listed
 }

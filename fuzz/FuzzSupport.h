@@ -4,6 +4,7 @@
 // directory for the readers that take a file, and splitting an input into
 // texts.
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 namespace galvo::fuzz {
 
@@ -29,10 +29,9 @@ class Scratch {
  public:
   Scratch() {
     std::error_code ec;
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
-            ? std::filesystem::path("/dev/shm")
-            : std::filesystem::temp_directory_path();
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
     std::string pattern = (base / "galvo-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) Require(false, "a scratch directory can be made");
     path_ = pattern;

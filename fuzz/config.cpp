@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TConfigLoad load = LoadConfig(dir);
   Require(load.fromFile == (size >= TConfigRecord::kSize), "a whole record is used, a short file is not");
   Require(load.image.IndexesValid(), "the indexes address the slots");
-  Require(load.current == load.image.methods[load.image.currentMethodIndex], "the current record is the current method");
+  Require(load.current == load.image.methods[load.image.currentMethodIndex],
+          "the current record is the current method");
 
   SimulatedInstrumentOptions options;
   options.clock = ClockKind::Virtual;

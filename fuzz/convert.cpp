@@ -6,6 +6,7 @@
 // or a type it lacks, leaves no temporary file, converts only what the
 // decoder accepts, and writes exactly the conversion.
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -14,7 +15,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "CommandLine.h"
@@ -80,8 +80,7 @@ void CheckMessages(const std::string& err) {
   Require(err.empty() || err.back() == '\n', "every message ends its line");
   std::istringstream in(err);
   for (std::string line; std::getline(in, line);) {
-    Require(line.starts_with("galvotrace-convert: ") ||
-                line == "Try 'galvotrace-convert --help' for more information.",
+    Require(line.starts_with("galvotrace-convert: ") || line == "Try 'galvotrace-convert --help' for more information.",
             "every message is the converter's, in one line");
     for (const char c : line) Require(static_cast<unsigned char>(c) >= 0x20, "no control character in a message");
   }
@@ -115,8 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(out.str().empty(), "a refused command line prints nothing");
   }
   for (const std::string& name : after)
-    Require(!IsTemporary(name) || std::find(args.begin(), args.end(), name) != args.end(),
-            "no temporary file is left");
+    Require(!IsTemporary(name) || std::find(args.begin(), args.end(), name) != args.end(), "no temporary file is left");
 
   // One input, this one, to one named file of a type without pages: its
   // fate follows the decoder, and what is written is the conversion.

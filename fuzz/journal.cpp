@@ -6,12 +6,12 @@
 // own journal; one without a point is removed, one that is not sound is
 // left alone.
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <sys/stat.h>
 #include <vector>
 
 #include "FuzzSupport.h"

@@ -6,13 +6,13 @@
 //
 //   fuzz_make_corpus SEEDS WORK
 
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <span>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "calib/CalibrationTable.h"
@@ -120,8 +120,8 @@ void OwnerFiles(const fs::path& dir) {
 }
 
 void ValueTexts(const fs::path& dir) {
-  const char* const pairs[][2] = {{"0", "100 s"}, {"-1", "1 V"},  {"0", "2 min"}, {"-500", "500 mV"},
-                                  {"10 ms", "3 h"}, {"-2 V", "+250 mV"}, {"1 uA", ""}, {"10 kohm", ""}};
+  const char* const pairs[][2] = {{"0", "100 s"},   {"-1", "1 V"},       {"0", "2 min"}, {"-500", "500 mV"},
+                                  {"10 ms", "3 h"}, {"-2 V", "+250 mV"}, {"1 uA", ""},   {"10 kohm", ""}};
   int n = 0;
   for (const auto& p : pairs) {
     Put(dir / ("typed-" + std::to_string(n++)), std::string(p[0]) + (p[1][0] ? std::string("\n") + p[1] : ""));
@@ -170,7 +170,8 @@ void JournalFiles(const fs::path& dir) {
     std::vector<std::uint8_t> bytes(h.begin(), h.end());
     for (std::size_t i = 0; i < n; ++i) {
       JournalPointBytes p;
-      EncodeJournalPoint(i, {R(0.25L * static_cast<Extended>(i)), R(0.001L * static_cast<Extended>(i) - 0.3L)}, p.data());
+      EncodeJournalPoint(i, {R(0.25L * static_cast<Extended>(i)), R(0.001L * static_cast<Extended>(i) - 0.3L)},
+                         p.data());
       bytes.insert(bytes.end(), p.begin(), p.end());
     }
     return bytes;
@@ -194,9 +195,9 @@ int main(int argc, char** argv) {
   const struct {
     const char* target;
     void (*write)(const fs::path&);
-  } targets[] = {{"datafile", DataFiles},          {"config", ConfigFiles},  {"calibration", CalibrationFiles},
-                 {"simsettings", SettingsTexts},   {"owners", OwnerFiles},  {"units", ValueTexts},
-                 {"convert", ConverterRuns},       {"journal", JournalFiles}};
+  } targets[] = {{"datafile", DataFiles},        {"config", ConfigFiles},  {"calibration", CalibrationFiles},
+                 {"simsettings", SettingsTexts}, {"owners", OwnerFiles},   {"units", ValueTexts},
+                 {"convert", ConverterRuns},     {"journal", JournalFiles}};
   for (const auto& t : targets) {
     for (const fs::path& root : {fs::path(argv[1]), fs::path(argv[2])}) {
       fs::remove_all(root / t.target);

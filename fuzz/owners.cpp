@@ -1,12 +1,12 @@
 // The owner-name file: what its reader accepts writes back as itself, every
 // name stays on one line, and the registry claims and frees on any file.
 
+#include <sys/stat.h>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <vector>
 
 #include "FuzzSupport.h"

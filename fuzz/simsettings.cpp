@@ -16,7 +16,8 @@ using galvo::fuzz::Require;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const SimSettingsLoad parsed = ParseSimSettings(galvo::fuzz::Text(data, size), "simulator.conf");
   for (const std::string& m : parsed.messages) Require(m.starts_with("simulator.conf:"), "a message names the file");
-  Require(parsed.settings.cell.alpha > 0 && parsed.settings.cell.alpha < 1, "the transfer coefficient is within 0 and 1");
+  Require(parsed.settings.cell.alpha > 0 && parsed.settings.cell.alpha < 1,
+          "the transfer coefficient is within 0 and 1");
 
   const auto& dir = galvo::fuzz::TheScratch().path();
   galvo::fuzz::PutFile(dir / "simulator.conf", std::span<const std::uint8_t>(data, size));

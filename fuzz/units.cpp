@@ -31,7 +31,8 @@ void CheckScale(const TAxisScale& s, std::optional<TAxisScale> (*parse)(std::str
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto [first, second] = galvo::fuzz::SplitAt(galvo::fuzz::Text(data, size), '\n');
-  if (const auto a = ParseCurrent(first)) Require(std::isfinite(static_cast<double>(a->Value())), "a current is a number");
+  if (const auto a = ParseCurrent(first))
+    Require(std::isfinite(static_cast<double>(a->Value())), "a current is a number");
   if (const auto r = ParseResistance(first)) Require(r->Value() >= 0, "a resistance is not negative");
   if (const auto s = ParseTimeRange(first, second)) CheckScale(*s, ParseTimeRange);
   if (const auto s = ParsePotentialRange(first, second)) CheckScale(*s, ParsePotentialRange);

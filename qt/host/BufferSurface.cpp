@@ -9,9 +9,7 @@ BufferSurface::BufferSurface(PixelBuffer& buffer, TextRenderer& text, std::funct
 
 BufferSurface::BufferSurface(PixelBuffer& buffer, TextRenderer& text, std::shared_ptr<TDamage> damage,
                              std::function<void()> released)
-    : raster_(buffer, text),
-      damage_(std::move(damage)),
-      released_(std::move(released)) {
+    : raster_(buffer, text), damage_(std::move(damage)), released_(std::move(released)) {
   if (damage_) to_ = &tracked_.emplace(raster_, *damage_);
 }
 

@@ -31,10 +31,8 @@ bool IsUserInput(QEvent::Type type) {
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
     case QEvent::Gesture:
-    case QEvent::NativeGesture:
-      return true;
-    default:
-      return false;
+    case QEvent::NativeGesture: return true;
+    default: return false;
   }
 }
 
@@ -92,8 +90,7 @@ bool InputWatch::eventFilter(QObject* watched, QEvent* event) {
     if (IsUserInput(type)) return true;
     // Closing the window in the middle of a run would end the program under
     // the run's feet: the request is refused, as any other input is.
-    if (type == QEvent::Close && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->isWindow()) {
+    if (type == QEvent::Close && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
       event->ignore();
       return true;
     }

@@ -41,7 +41,8 @@ std::vector<std::string>* heldPlatformMessages = nullptr;
 void HoldPlatformMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtFatalMsg) {
     const std::string display = Environment("DISPLAY");
-    Tell("cannot open the window: the display " + (display.empty() ? std::string("of the platform") : "'" + display + "'") +
+    Tell("cannot open the window: the display " +
+         (display.empty() ? std::string("of the platform") : "'" + display + "'") +
          " does not answer; start it in a desktop session, under xvfb-run, or with QT_QPA_PLATFORM=offscreen");
     std::_Exit(kExitNoDisplay);
   }

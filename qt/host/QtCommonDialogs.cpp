@@ -74,8 +74,7 @@ TFontChoice ChoiceFromFont(const QFont& font, TColour colour) {
 // No goes back to the dialog, as with the dialog's own question.
 class AskingSaveDialog : public QFileDialog {
  public:
-  AskingSaveDialog(QWidget* owner, const QString& title,
-                   std::function<std::string(const std::string&)> question)
+  AskingSaveDialog(QWidget* owner, const QString& title, std::function<std::string(const std::string&)> question)
       : QFileDialog(owner, title), question_(std::move(question)) {
     setOption(QFileDialog::DontConfirmOverwrite);
   }
@@ -127,10 +126,10 @@ std::optional<TFileDialogResult> QtCommonDialogs::RunFileDialog(const TFileDialo
 }
 
 std::optional<TFileDialogResult> QtCommonDialogs::AskFileName(const TFileDialogRequest& request, bool save) {
-  std::unique_ptr<QFileDialog> owned = save && request.replaceQuestion
-                                          ? std::make_unique<AskingSaveDialog>(owner_, ToQt(request.title),
-                                                                               request.replaceQuestion)
-                                          : std::make_unique<QFileDialog>(owner_, ToQt(request.title));
+  std::unique_ptr<QFileDialog> owned =
+      save && request.replaceQuestion
+          ? std::make_unique<AskingSaveDialog>(owner_, ToQt(request.title), request.replaceQuestion)
+          : std::make_unique<QFileDialog>(owner_, ToQt(request.title));
   QFileDialog& dialog = *owned;
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

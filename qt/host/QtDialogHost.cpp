@@ -56,8 +56,7 @@ class PlainRadioButton final : public QRadioButton {
 };
 
 QRect PixelRect(const TControlTemplate& c) {
-  return {DialogUnitsToPixelsX(c.x), DialogUnitsToPixelsY(c.y), DialogUnitsToPixelsX(c.cx),
-          DialogUnitsToPixelsY(c.cy)};
+  return {DialogUnitsToPixelsX(c.x), DialogUnitsToPixelsY(c.y), DialogUnitsToPixelsX(c.cx), DialogUnitsToPixelsY(c.cy)};
 }
 
 QLabel* MakeStatic(QWidget& parent, const TControlTemplate& c, Qt::Alignment horizontal) {
@@ -71,8 +70,7 @@ QLabel* MakeStatic(QWidget& parent, const TControlTemplate& c, Qt::Alignment hor
 
 }  // namespace
 
-QtDialogHost::QtDialogHost(const TDialogTemplate& dialog, DialogHandler& handler, QWidget* owner,
-                           QtHelpViewer* help)
+QtDialogHost::QtDialogHost(const TDialogTemplate& dialog, DialogHandler& handler, QWidget* owner, QtHelpViewer* help)
     : handler_(handler),
       window_(std::make_unique<DialogWindow>(owner, [this] { Command(dialog_ids::kCancel); })),
       text_(std::make_unique<QtTextRenderer>(WindowFont())),

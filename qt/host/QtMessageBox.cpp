@@ -55,8 +55,7 @@ int RunMessageBox(QWidget* owner, std::string_view text, std::string_view captio
   std::vector<std::pair<QAbstractButton*, int>> codes;
   for (const TButton& b : buttons) codes.emplace_back(box.addButton(b.qt), b.code);
   const std::size_t defaultIndex = static_cast<std::size_t>((style >> 8) & 0xF);
-  box.setDefaultButton(
-      static_cast<QPushButton*>(codes[defaultIndex < codes.size() ? defaultIndex : 0].first));
+  box.setDefaultButton(static_cast<QPushButton*>(codes[defaultIndex < codes.size() ? defaultIndex : 0].first));
   for (const auto& [button, code] : codes)
     if (code == CodeWithoutButton(buttons)) box.setEscapeButton(button);
   box.exec();

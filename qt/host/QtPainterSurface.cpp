@@ -102,12 +102,13 @@ void QtPainterSurface::Stroke(TPoint from, TPoint to, std::int64_t& phase) {
   }
   const TPattern pattern = PatternOf(pen_.style);
   const std::int64_t start = phase;
-  const TLineSteps steps = WalkLine(from, to, clip, 0, 0, [&](std::int64_t px, std::int64_t py, std::int64_t step, bool xMajor) {
-    if (pattern.period == 1) return Plot(px, py, xMajor, 0, 0, pen_.colour);
-    if ((start + step) % pattern.period < pattern.on) return Plot(px, py, xMajor, 0, 0, pen_.colour);
-    if (opaque_) return Plot(px, py, xMajor, 0, 0, background_);
-    CloseRun();
-  });
+  const TLineSteps steps =
+      WalkLine(from, to, clip, 0, 0, [&](std::int64_t px, std::int64_t py, std::int64_t step, bool xMajor) {
+        if (pattern.period == 1) return Plot(px, py, xMajor, 0, 0, pen_.colour);
+        if ((start + step) % pattern.period < pattern.on) return Plot(px, py, xMajor, 0, 0, pen_.colour);
+        if (opaque_) return Plot(px, py, xMajor, 0, 0, background_);
+        CloseRun();
+      });
   phase = (start + steps.count) % pattern.period;
 }
 

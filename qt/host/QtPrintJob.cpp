@@ -39,8 +39,8 @@ namespace {
 
 PdfDelivery WriteTo(const std::filesystem::path& path) {
   return [path](const QByteArray& bytes) -> std::string {
-    const IoStatus status = WriteFileSafely(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+    const IoStatus status = WriteFileSafely(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                                            static_cast<std::size_t>(bytes.size())));
     if (status.ok()) return {};
     return Utf8ToCp1252("The file could not be written (I/O error " + std::to_string(status.code) + ").\n" +
                         status.text);
@@ -94,7 +94,8 @@ bool QtPrintJob::StartDoc(const std::string& documentName) {
     if (!pdfBytes_.isOpen() && !pdfBytes_.open(QIODevice::WriteOnly)) return Fail("No memory for the document.");
   }
   if (!painter_.begin(&Device())) {
-    if (printer_) return Fail(FromQt(QStringLiteral("The printer \"%1\" did not take the job.").arg(printer_->printerName())));
+    if (printer_)
+      return Fail(FromQt(QStringLiteral("The printer \"%1\" did not take the job.").arg(printer_->printerName())));
     return Fail("The PDF document could not be started.");
   }
   TFontChoice standard;

@@ -14,8 +14,7 @@ class QtTextRenderer final : public TextRenderer {
  public:
   explicit QtTextRenderer(const QFont& font);
 
-  void Draw(PixelBuffer& buffer, const TRect& clip, TPoint origin, std::string_view text,
-            TColour colour) override;
+  void Draw(PixelBuffer& buffer, const TRect& clip, TPoint origin, std::string_view text, TColour colour) override;
   TPoint Extent(std::string_view text) const override;
 
  private:

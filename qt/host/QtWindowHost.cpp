@@ -95,8 +95,7 @@ QtWindowHost::QtWindowHost()
   activation_.setSingleShot(true);
   QObject::connect(&activation_, &QTimer::timeout, [this] { ReportActivation(kActivatedOther); });
   // The classic default size: three quarters of the screen.
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    window_->resize(screen->availableSize() * 3 / 4);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) window_->resize(screen->availableSize() * 3 / 4);
 }
 
 // The window goes first, while everything its last events reach still exists.
@@ -143,9 +142,7 @@ void QtWindowHost::SetIcon(std::string_view iconName) {
 void QtWindowHost::SetMenu(const TMenuTemplate& menu) { menu_->Build(menu); }
 void QtWindowHost::CheckMenuItem(int id, bool checked) { menu_->Check(id, checked); }
 void QtWindowHost::EnableMenuItem(int id, bool enabled) { menu_->Enable(id, enabled); }
-void QtWindowHost::InsertMenuItem(int beforeId, int id, std::string_view text) {
-  menu_->Insert(beforeId, id, text);
-}
+void QtWindowHost::InsertMenuItem(int beforeId, int id, std::string_view text) { menu_->Insert(beforeId, id, text); }
 void QtWindowHost::SetMenuItemText(int id, std::string_view text) { menu_->SetText(id, text); }
 void QtWindowHost::DeleteMenuItem(int id) { menu_->Delete(id); }
 

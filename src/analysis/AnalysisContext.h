@@ -20,15 +20,15 @@ struct TZoomState;
 
 struct TAnalysisContext {
   TShell& shell;
-  TExperiment& experiment;  // a correction goes through it
-  TRecordState& current;    // the experiment's; zooming edits its axis texts
+  TExperiment& experiment;       // a correction goes through it
+  TRecordState& current;         // the experiment's; zooming edits its axis texts
   const TDataPointList& points;  // the experiment's
   const TGraphView& graph;
   const TPen& curvePen;
   const TSettingsRecord& settings;
   TMarkState& marks;
   TZoomState& zoom;
-  TTransitionMark& transition;  // a correction ends it
+  TTransitionMark& transition;         // a correction ends it
   const TReferenceCurves& references;  // drawn again under a corrected stretch
 };
 

@@ -11,7 +11,7 @@ struct TMarkState {
   TPoint secondMark{-1, -1};  // the second cross, set by the slope analysis
   bool firstMarkPresent = false;
   bool secondMarkPresent = false;
-  int firstIndex = 0;   // zero-based, into the data point list
+  int firstIndex = 0;  // zero-based, into the data point list
   int secondIndex = 0;
 
   // What every redraw does: the crosses are gone with the old picture.

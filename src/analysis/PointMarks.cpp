@@ -4,7 +4,6 @@
 #include <string>
 
 #include "analysis/AnalysisContext.h"
-#include "units/AxisValueText.h"
 #include "analysis/CrossMarker.h"
 #include "analysis/MarkState.h"
 #include "analysis/NearestPoint.h"
@@ -25,6 +24,7 @@
 #include "platform/Window.h"
 #include "resources/CommandIds.h"
 #include "shell/Shell.h"
+#include "units/AxisValueText.h"
 
 namespace galvo {
 namespace {
@@ -109,8 +109,9 @@ void MovePointToCursor(const TAnalysisContext& c, int y) {
       c.transition.Forget();
       if (column.left != column.right) changed = Union(changed, column);
     }
-    const TGraphInputs inputs{c.current.timeScale, c.current.potentialScale, c.current.record,
-                              GraphStyleOf(c.settings), {}, c.references.Curves()};
+    const TGraphInputs inputs{
+        c.current.timeScale,  c.current.potentialScale, c.current.record, GraphStyleOf(c.settings), {},
+        c.references.Curves()};
     c.graph.RedrawRegion(*surface, inputs, c.points, c.curvePen, changed);
     marks.firstMark = {c.graph.X(p.time.Value()), y};
     if (secondOnSamePoint) marks.secondMark = marks.firstMark;

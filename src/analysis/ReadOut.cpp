@@ -3,11 +3,11 @@
 #include <string>
 
 #include "analysis/AnalysisContext.h"
-#include "units/AxisValueText.h"
 #include "data/DataPoint.h"
 #include "data/RecordState.h"
 #include "resources/CommandIds.h"
 #include "shell/Shell.h"
+#include "units/AxisValueText.h"
 
 namespace galvo {
 

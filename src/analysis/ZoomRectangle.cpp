@@ -45,8 +45,7 @@ struct TZoomedAxis {
 // alike (a zoom narrower than the last shown decimal) the parser would refuse
 // the pair and leave the texts and the range disagreeing, so decimals are
 // added until the pair tells the bounds apart; none when no count can.
-std::optional<TZoomedAxis> ZoomedAxis(Extended minimum, Extended maximum, const TAxisScale& scale,
-                                      RangeParser parse) {
+std::optional<TZoomedAxis> ZoomedAxis(Extended minimum, Extended maximum, const TAxisScale& scale, RangeParser parse) {
   TAxisScale writing = scale;
   for (int decimals = scale.decimals; decimals <= kMostZoomDecimals; ++decimals) {
     writing.decimals = static_cast<std::uint8_t>(decimals);

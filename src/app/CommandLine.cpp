@@ -12,9 +12,8 @@ namespace {
 // The toolkit's own options (QApplication and QGuiApplication), those that
 // take a value first. They are handed on as they came.
 constexpr std::array<std::string_view, 13> kHostOptionsWithValue{
-    "-platform", "-platformpluginpath", "-platformtheme", "-plugin",      "-display",
-    "-geometry", "-style",              "-stylesheet",    "-qwindowgeometry", "-qwindowicon",
-    "-qwindowtitle", "-session",        "-name"};
+    "-platform",   "-platformpluginpath", "-platformtheme", "-plugin",       "-display", "-geometry", "-style",
+    "-stylesheet", "-qwindowgeometry",    "-qwindowicon",   "-qwindowtitle", "-session", "-name"};
 constexpr std::array<std::string_view, 5> kHostFlags{"-reverse", "-nograb", "-dograb", "-sync", "-widgetcount"};
 
 template <std::size_t N>

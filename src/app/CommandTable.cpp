@@ -11,10 +11,10 @@
 #include "files/DescriptionDialog.h"
 #include "files/FileCommands.h"
 #include "graph/AxisDialogs.h"
-#include "graph/FitAxes.h"
 #include "graph/CompareCommands.h"
-#include "graph/GraphStyle.h"
+#include "graph/FitAxes.h"
 #include "graph/GraphSetupDialog.h"
+#include "graph/GraphStyle.h"
 #include "hwsetup/AdcInputDialog.h"
 #include "hwsetup/ModuleTestDialog.h"
 #include "measure/ParametersDialog.h"
@@ -55,7 +55,8 @@ constexpr std::array kCommands{
     TCommandEntry{cmd::kSave, [](TMainWindow& w) { SaveCommand(w.FileContext()); }},
     TCommandEntry{cmd::kSaveAs, [](TMainWindow& w) { SaveAsCommand(w.FileContext()); }},
     TCommandEntry{cmd::kPageSetup, [](TMainWindow& w) { RunPageSetup(w, State(w).settings.printLayout); }},
-    TCommandEntry{cmd::kPrint, [](TMainWindow& w) {
+    TCommandEntry{cmd::kPrint,
+                  [](TMainWindow& w) {
                     TPrintContext c = w.PrintContext();
                     PrintExperiment(c);
                   }},
@@ -89,19 +90,23 @@ constexpr std::array kCommands{
     TCommandEntry{cmd::kPotentialCalibration, [](TMainWindow& w) { RunPotentialCalibration(w.CalibrationContext()); }},
     TCommandEntry{cmd::kCurrentCalibration, [](TMainWindow& w) { RunCurrentCalibration(w.CalibrationContext()); }},
     TCommandEntry{cmd::kAdcSetup, [](TMainWindow& w) { SelectAdcInput(w, w.instrument(), State(w).settings); }},
-    TCommandEntry{cmd::kGraphSetup, [](TMainWindow& w) {
+    TCommandEntry{cmd::kGraphSetup,
+                  [](TMainWindow& w) {
                     EditGraphSetup(w, State(w).settings, State(w).curvePen);
                     if (State(w).references.Recolour(GraphStyleOf(State(w).settings))) w.RepaintNow();
                   }},
     TCommandEntry{cmd::kCompareWith,
-                  [](TMainWindow& w) { CompareWith(w.FileContext(), State(w).references, GraphStyleOf(State(w).settings)); }},
+                  [](TMainWindow& w) {
+                    CompareWith(w.FileContext(), State(w).references, GraphStyleOf(State(w).settings));
+                  }},
     TCommandEntry{cmd::kClearComparison, [](TMainWindow& w) { ClearComparison(w, State(w).references); }},
     TCommandEntry{cmd::kHelpIndex, HelpIndexCommand},
     TCommandEntry{cmd::kModuleInfo, [](TMainWindow& w) { RunModuleTest(w, w.instrument()); }},
     TCommandEntry{cmd::kAbout, AboutCommand},
     TCommandEntry{cmd::kTransitionTime, [](TMainWindow& w) { ShowTransitionTime(w.TransitionContext()); }},
     TCommandEntry{cmd::kCellConstants, [](TMainWindow& w) { EditCellConstants(w, State(w).programConf); }},
-    TCommandEntry{cmd::kFitAxesToData, [](TMainWindow& w) { FitAxesToData(w, Current(w), State(w).experiment.points()); }},
+    TCommandEntry{cmd::kFitAxesToData,
+                  [](TMainWindow& w) { FitAxesToData(w, Current(w), State(w).experiment.points()); }},
 };
 
 }  // namespace

@@ -85,8 +85,8 @@ void TMainWindow::SetupWindow() {
 }
 
 void TMainWindow::ReportStartupProblems() {
-  for (const std::string* problem : {&startupProblems.config, &startupProblems.calibration, &startupProblems.record,
-                                     &startupProblems.limits})
+  for (const std::string* problem :
+       {&startupProblems.config, &startupProblems.calibration, &startupProblems.record, &startupProblems.limits})
     if (!problem->empty()) ShowProblem(host_, *problem);
   startupProblems = {};
 }
@@ -138,10 +138,8 @@ bool TMainWindow::ConfirmDiscard() {
       // The points may go only when they were saved: a cancelled Save-as
       // dialog or a failed write keeps them, as Cancel would.
       return !experiment.files().modified;
-    case mb::kIdNo:
-      return true;
-    default:
-      return false;
+    case mb::kIdNo: return true;
+    default: return false;
   }
 }
 
@@ -184,8 +182,8 @@ void TMainWindow::DrawGraphFrame(Surface& surface) {
 
 TGraphInputs TMainWindow::GraphInputs() const {
   const TRecordState& current = experiment.current();
-  return TGraphInputs{current.timeScale, current.potentialScale, current.record, GraphStyleOf(settings),
-                      host_.DesktopColours(), references.Curves()};
+  return TGraphInputs{current.timeScale,      current.potentialScale, current.record,
+                      GraphStyleOf(settings), host_.DesktopColours(), references.Curves()};
 }
 
 void TMainWindow::ForgetPicture() {
@@ -215,13 +213,13 @@ TCalibrationContext TMainWindow::CalibrationContext() {
   return {*this, calibration, settings.adcInput, instrument_, startDirectory};
 }
 TPrintContext TMainWindow::PrintContext() {
-  return {*this, experiment.files(), experiment.current(), experiment.points(), settings.printLayout, printSetup,
-          references};
+  return {*this,      experiment.files(), experiment.current(), experiment.points(), settings.printLayout,
+          printSetup, references};
 }
 
 TAnalysisContext TMainWindow::AnalysisContext() {
-  return {*this, experiment, experiment.current(), experiment.points(), graph, curvePen, settings, marks, zoom,
-          transition, references};
+  return {*this, experiment, experiment.current(), experiment.points(), graph, curvePen, settings,
+          marks, zoom,       transition,           references};
 }
 
 TTransitionContext TMainWindow::TransitionContext() {

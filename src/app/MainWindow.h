@@ -11,17 +11,17 @@
 #include "analysis/MarkState.h"
 #include "analysis/ZoomState.h"
 #include "calib/CalibrationContext.h"
+#include "calib/CalibrationTable.h"
 #include "chrono/TransitionCommand.h"
 #include "chrono/TransitionMark.h"
-#include "calib/CalibrationTable.h"
 #include "config/ConfigRecord.h"
 #include "config/MethodCommands.h"
 #include "config/SettingsRecord.h"
+#include "drivers/Instrument.h"
 #include "files/Experiment.h"
 #include "files/FileCommands.h"
 #include "files/FileState.h"
 #include "files/JournalRecovery.h"
-#include "drivers/Instrument.h"
 #include "graph/GraphView.h"
 #include "graph/ReferenceCurves.h"
 #include "measure/MeasureContext.h"
@@ -55,8 +55,8 @@ struct TWindowState {
   TFileDialogState fileDialogs;
   std::filesystem::path startDirectory;
   TPrintSetupRecord printSetup;
-  TConfigRecord config;        // methods, names, indexes, stored settings
-  TSettingsRecord settings;    // the live settings
+  TConfigRecord config;      // methods, names, indexes, stored settings
+  TSettingsRecord settings;  // the live settings
   TCalibrationTable calibration;
   TRunValues run;
   WallClock wallClock = LocalNow;  // the moment a run stamps into the record
@@ -67,7 +67,7 @@ struct TWindowState {
   TStartupProblems startupProblems;
   TTransitionMark transition;
   TPotentialLimits limits;
-  TReferenceCurves references;  // earlier runs under the curve; no part of the experiment
+  TReferenceCurves references;        // earlier runs under the curve; no part of the experiment
   std::filesystem::path programConf;  // galvotrace.conf; none when empty
 };
 

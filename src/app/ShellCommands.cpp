@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/MainWindow.h"
-#include "shell/UserMessages.h"
 #include "config/ConfigFile.h"
 #include "platform/Dialog.h"
 #include "resources/Resources.h"
+#include "shell/UserMessages.h"
 
 namespace galvo {
 namespace {
@@ -28,8 +28,8 @@ void ConfigWriteCommand(TMainWindow& w) {
   const IoStatus status =
       WriteConfig(state.startDirectory, state.config, state.experiment.current().record, state.settings);
   if (!status.ok())
-    ShowProblem(w.Host(), "The configuration could not be written (I/O error " + std::to_string(status.code) +
-                              ").\n" + status.text);
+    ShowProblem(w.Host(), "The configuration could not be written (I/O error " + std::to_string(status.code) + ").\n" +
+                              status.text);
   w.RepaintNow();
 }
 

@@ -78,7 +78,9 @@ class TCalibrationDialog : public DialogHandler {
   Real48& Offset() { return (table_.*layout_.offsets)[range_]; }
   Real48& Gain() { return (table_.*layout_.gains)[range_]; }
   // The typed entries into the copy for the range shown (see ReadTypedEntries).
-  bool ReadEntries(DialogHost& host) { return ReadTypedEntries(host, layout_.entries, layout_.title, Offset(), Gain()); }
+  bool ReadEntries(DialogHost& host) {
+    return ReadTypedEntries(host, layout_.entries, layout_.title, Offset(), Gain());
+  }
   void ShowRangeEntries(DialogHost& host) {
     if (RangeInTable()) ShowEntries(host, layout_.entries, Offset(), Gain());
   }

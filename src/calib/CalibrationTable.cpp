@@ -12,8 +12,8 @@ static_assert(offsetof(TCalibrationTable, PotentialOffset) == 192);
 static_assert(offsetof(TCalibrationTable, CurrentGain) == 336);
 
 // Results beyond the Real48 range saturate: a driver is always handed a value.
-Real48 Corrected(const TCalibrationTable::Group& offsets, const TCalibrationTable::Group& gains,
-                 Extended value, int range) {
+Real48 Corrected(const TCalibrationTable::Group& offsets, const TCalibrationTable::Group& gains, Extended value,
+                 int range) {
   if (range < 0 || range >= TCalibrationTable::kRanges) return Real48::FromValueSaturating(value);
   const auto k = static_cast<std::size_t>(range);
   return Real48::FromValueSaturating((value - offsets[k].Value()) * gains[k].Value());
@@ -32,9 +32,7 @@ TCalibrationTable TCalibrationTable::Neutral() {
 }
 
 // All Real48 with alignment 1, so the struct's memory is the file layout.
-void TCalibrationTable::WriteTo(std::span<std::uint8_t, kSize> out) const {
-  std::memcpy(out.data(), this, kSize);
-}
+void TCalibrationTable::WriteTo(std::span<std::uint8_t, kSize> out) const { std::memcpy(out.data(), this, kSize); }
 
 TCalibrationTable TCalibrationTable::ReadFrom(std::span<const std::uint8_t, kSize> in) {
   TCalibrationTable t;

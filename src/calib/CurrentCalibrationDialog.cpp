@@ -42,7 +42,8 @@ struct TResistorUnit {
   Extended multiplier;
   std::string_view suffix;
 };
-constexpr std::array<TResistorUnit, 4> kResistorUnits{{{1.0L, " ohm"}, {1000.0L, " k"}, {1.0E6L, " M"}, {1.0E9L, " G"}}};
+constexpr std::array<TResistorUnit, 4> kResistorUnits{
+    {{1.0L, " ohm"}, {1000.0L, " k"}, {1.0E6L, " M"}, {1.0E9L, " G"}}};
 
 }  // namespace
 
@@ -113,8 +114,7 @@ void TCurrentCalibrationDialog::ShowRange(DialogHost& host) {
 bool TCurrentCalibrationDialog::ReadyToMeasure(DialogHost& host) {
   const auto refuse = [&](std::string_view message) { return Tell(host, message), false; };
   const std::string resistorText = host.GetText(kResistorField);
-  const std::optional<Real48> resistance =
-      ParseResistance(std::string_view(resistorText).substr(0, kEntryFieldChars));
+  const std::optional<Real48> resistance = ParseResistance(std::string_view(resistorText).substr(0, kEntryFieldChars));
   if (!resistance) return refuse(kResistanceError);
   // Ohm's law divides by the resistor and by the range's full scale.
   if (resistance->Value() == 0) return refuse(kZeroResistor);
@@ -157,9 +157,12 @@ void TCurrentCalibrationDialog::Measure(DialogHost& host, TProcessingTitle& proc
       const Extended m1 = CalibratedPotential(table_, mean1, adc.AdcGetRange()).Value();
       const std::optional<Real48> gain =
           m1 == 0 ? std::nullopt : Real48::FromValue(Gain().Value() * ohmsTimesFullScale / m1);
-      if (m1 == 0) refused = kZeroReading;
-      else if (!gain) refused = kOutOfRange;
-      else next.CurrentGain[range_] = *gain;
+      if (m1 == 0)
+        refused = kZeroReading;
+      else if (!gain)
+        refused = kOutOfRange;
+      else
+        next.CurrentGain[range_] = *gain;
     }
   }
   vorn.VornDisable();

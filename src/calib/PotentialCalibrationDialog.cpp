@@ -59,8 +59,7 @@ void TPotentialCalibrationDialog::OnInit(DialogHost& host) {
   host.SetText(kResistorText, "Reference resistor: 10k");
 
   const std::uint16_t input = adc.AdcGetInput();
-  ListRanges(host, adc.AdcFirstRange(), adc.AdcLastRange(),
-             [&](std::uint8_t r) { return adc.AdcRangeName(input, r); });
+  ListRanges(host, adc.AdcFirstRange(), adc.AdcLastRange(), [&](std::uint8_t r) { return adc.AdcRangeName(input, r); });
 
   // No current yet: the DAC at 0 V uncorrected, the input grounded.
   dac.DacSelectRangeFor(kTestOutputSpan);

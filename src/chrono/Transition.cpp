@@ -62,7 +62,8 @@ struct TWaveFit {
 
 class TWaveFitter {
  public:
-  TWaveFitter(const TCurve& c, std::size_t first, std::size_t last) : y_(c.y.begin() + static_cast<std::ptrdiff_t>(first), c.y.begin() + static_cast<std::ptrdiff_t>(last)) {
+  TWaveFitter(const TCurve& c, std::size_t first, std::size_t last)
+      : y_(c.y.begin() + static_cast<std::ptrdiff_t>(first), c.y.begin() + static_cast<std::ptrdiff_t>(last)) {
     for (std::size_t k = first; k < last; ++k) {
       logT_.push_back(std::log(c.t[k]));
       rootT_.push_back(std::sqrt(c.t[k]));
@@ -192,8 +193,7 @@ TRise FindRise(const TCurve& c) {
   Extended flattest = slope[first];
   for (std::size_t k = first; k <= last; ++k) {
     flattest = std::min(flattest, slope[k]);
-    if (slope[k] > 0 && flattest <= kFlatterWave * slope[k] && (!steepest || slope[k] > slope[*steepest]))
-      steepest = k;
+    if (slope[k] > 0 && flattest <= kFlatterWave * slope[k] && (!steepest || slope[k] > slope[*steepest])) steepest = k;
   }
   TRise rise;
   if (!steepest) {
@@ -201,13 +201,15 @@ TRise FindRise(const TCurve& c) {
     return rise;
   }
   const std::size_t k = *steepest;
-  const bool ended = std::any_of(slope.begin() + static_cast<std::ptrdiff_t>(k), slope.begin() + static_cast<std::ptrdiff_t>(last) + 1,
-                                 [&](Extended s) { return s <= kRiseEnded * slope[k]; });
+  const bool ended =
+      std::any_of(slope.begin() + static_cast<std::ptrdiff_t>(k), slope.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                  [&](Extended s) { return s <= kRiseEnded * slope[k]; });
   if (!ended) {
     rise.none = NoTransition::StoppedBefore;
     return rise;
   }
-  const auto wave = std::min_element(slope.begin() + static_cast<std::ptrdiff_t>(first), slope.begin() + static_cast<std::ptrdiff_t>(k));
+  const auto wave = std::min_element(slope.begin() + static_cast<std::ptrdiff_t>(first),
+                                     slope.begin() + static_cast<std::ptrdiff_t>(k));
   const Extended waveLevel = c.y[static_cast<std::size_t>(wave - slope.begin())];
   const Extended top = *std::max_element(c.y.begin() + static_cast<std::ptrdiff_t>(k), c.y.end());
   if (top - waveLevel < kLeastRise) {
@@ -311,8 +313,7 @@ TTransitionSearch FindTransition(std::span<const TDataPoint> points, int directi
   return search;
 }
 
-Extended SandConcentration(Extended amperes, Extended tau, int electrons, Extended areaCm2,
-                           Extended diffusionCm2PerS) {
+Extended SandConcentration(Extended amperes, Extended tau, int electrons, Extended areaCm2, Extended diffusionCm2PerS) {
   return 2 * std::fabs(amperes) * std::sqrt(tau) /
          (electrons * kFaraday * areaCm2 * std::sqrt(std::numbers::pi_v<Extended> * diffusionCm2PerS));
 }

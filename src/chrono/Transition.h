@@ -57,8 +57,7 @@ TTransitionSearch FindTransition(std::span<const TDataPoint> points, int directi
 // The bulk concentration by Sand's equation,
 //   C = 2 |i| tau^1/2 / (n F A (pi D)^1/2),
 // in mol/cm3 for i in A, tau in s, A in cm2, D in cm2/s.
-Extended SandConcentration(Extended amperes, Extended tau, int electrons, Extended areaCm2,
-                           Extended diffusionCm2PerS);
+Extended SandConcentration(Extended amperes, Extended tau, int electrons, Extended areaCm2, Extended diffusionCm2PerS);
 
 inline constexpr Extended kFaraday = 96485.33212L;  // C/mol
 

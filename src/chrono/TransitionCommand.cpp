@@ -27,7 +27,8 @@ namespace {
 constexpr std::string_view kTransitionCaption = "Transition time";
 
 // The conf as it is now, its problems told; the constants when all three are good.
-std::optional<TCellConstants> ReadConstants(TShell& shell, const std::filesystem::path& file, ProgramConf* conf = nullptr) {
+std::optional<TCellConstants> ReadConstants(TShell& shell, const std::filesystem::path& file,
+                                            ProgramConf* conf = nullptr) {
   TProgramConfLoad load = ReadProgramConf(file);
   const TCellConstantsRead read = ReadCellConstants(load.conf);
   for (const std::string& m : load.messages) ShowProblem(shell.Host(), m);

@@ -23,8 +23,8 @@ std::string TransitionTimeText(Extended tau) { return Significant(tau, 4) + " s"
 
 std::string ScientificText(Extended x) {
   char buffer[48];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(x),
-                                       std::chars_format::scientific, 3);
+  const auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(x), std::chars_format::scientific, 3);
   return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
@@ -35,10 +35,10 @@ std::string TransitionReport(const TTransition& transition, Extended amperes,
   text += "E(tau/4): " + FormatFixed(transition.quarterPotential, 4) + " V\n";
   text += "i tau^1/2: " + ScientificText(itau) + " A s^1/2\n";
   if (cell) {
-    const Extended c = SandConcentration(amperes, transition.tau, cell->electrons, cell->areaCm2,
-                                         cell->diffusionCm2PerS);
-    text += "Concentration: " + Significant(c * kMilliMolarPerMolPerCm3, 3) + " mM (Sand; " +
-            CellConstantsText(*cell) + ")\n";
+    const Extended c =
+        SandConcentration(amperes, transition.tau, cell->electrons, cell->areaCm2, cell->diffusionCm2PerS);
+    text += "Concentration: " + Significant(c * kMilliMolarPerMolPerCm3, 3) + " mM (Sand; " + CellConstantsText(*cell) +
+            ")\n";
   }
   text += "Method: " + std::string(kTransitionMethod);
   return text;

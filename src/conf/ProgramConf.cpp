@@ -50,7 +50,8 @@ ProgramConf ProgramConf::Parse(std::string_view text, std::string source) {
     content = Trim(content);
     if (!content.empty()) {
       const std::size_t equals = content.find('=');
-      const std::string_view key = equals == std::string_view::npos ? std::string_view{} : Trim(content.substr(0, equals));
+      const std::string_view key =
+          equals == std::string_view::npos ? std::string_view{} : Trim(content.substr(0, equals));
       if (key.empty()) {
         if (conf.messages_.size() < kMostMessages)
           conf.messages_.push_back(conf.source_ + ":" + std::to_string(number) +
@@ -104,9 +105,7 @@ std::string ProgramConf::Text() const {
   return text;
 }
 
-std::string ProgramConf::Where(const Entry& entry) const {
-  return source_ + ":" + std::to_string(entry.line) + ": ";
-}
+std::string ProgramConf::Where(const Entry& entry) const { return source_ + ":" + std::to_string(entry.line) + ": "; }
 
 std::filesystem::path DefaultProgramConfPath() {
   const std::filesystem::path tail = std::filesystem::path("galvotrace") / "galvotrace.conf";

@@ -22,8 +22,8 @@ namespace galvo {
 class ProgramConf {
  public:
   struct Entry {
-    std::string value;      // trimmed, without the comment
-    std::size_t line = 0;   // 1-based, for messages
+    std::string value;     // trimmed, without the comment
+    std::size_t line = 0;  // 1-based, for messages
   };
 
   // `source` names the file in messages (usually its path).

@@ -14,8 +14,8 @@ std::string DefaultsUsed(const std::string& why) {
 // A stored record must never be addressed with indexes beyond its slots.
 std::string MendIndexes(TConfigRecord& image, const std::filesystem::path& file) {
   if (image.IndexesValid()) return {};
-  const std::string stored = "last " + std::to_string(image.lastMethodIndex) + ", current " +
-                             std::to_string(image.currentMethodIndex);
+  const std::string stored =
+      "last " + std::to_string(image.lastMethodIndex) + ", current " + std::to_string(image.currentMethodIndex);
   image.lastMethodIndex = std::min(image.lastMethodIndex, TConfigRecord::kMaxMethodIndex);
   image.currentMethodIndex = std::min(image.currentMethodIndex, image.lastMethodIndex);
   return file.string() + ": the method indexes (" + stored + ") are out of range; they were set to last " +
@@ -24,9 +24,7 @@ std::string MendIndexes(TConfigRecord& image, const std::filesystem::path& file)
 
 }  // namespace
 
-std::filesystem::path ConfigFilePath(const std::filesystem::path& directory) {
-  return directory / kConfigFileName;
-}
+std::filesystem::path ConfigFilePath(const std::filesystem::path& directory) { return directory / kConfigFileName; }
 
 TConfigLoad LoadConfig(const std::filesystem::path& directory) { return LoadConfigFile(ConfigFilePath(directory)); }
 
@@ -45,13 +43,13 @@ TConfigLoad LoadConfigFile(const std::filesystem::path& file) {
     return result;
   }
   if (read.bytes.size() < TConfigRecord::kSize) {
-    result.problem = DefaultsUsed(file.string() + ": the file is shorter than " +
-                                  std::to_string(TConfigRecord::kSize) + " bytes (" +
-                                  std::to_string(read.bytes.size()) + " bytes)");
+    result.problem = DefaultsUsed(file.string() + ": the file is shorter than " + std::to_string(TConfigRecord::kSize) +
+                                  " bytes (" + std::to_string(read.bytes.size()) + " bytes)");
     return result;
   }
 
-  result.image = TConfigRecord::ReadFrom(std::span<const std::uint8_t, TConfigRecord::kSize>(read.bytes.data(), TConfigRecord::kSize));
+  result.image = TConfigRecord::ReadFrom(
+      std::span<const std::uint8_t, TConfigRecord::kSize>(read.bytes.data(), TConfigRecord::kSize));
   result.problem = MendIndexes(result.image, file);
   result.current = result.image.methods[result.image.currentMethodIndex];
   result.live = result.image.settings;

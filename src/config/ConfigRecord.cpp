@@ -19,9 +19,7 @@ TConfigRecord TConfigRecord::Default() {
 }
 
 // The struct is all bytes with alignment 1, so its memory is the file layout.
-void TConfigRecord::WriteTo(std::span<std::uint8_t, kSize> out) const {
-  std::memcpy(out.data(), this, kSize);
-}
+void TConfigRecord::WriteTo(std::span<std::uint8_t, kSize> out) const { std::memcpy(out.data(), this, kSize); }
 
 TConfigRecord TConfigRecord::ReadFrom(std::span<const std::uint8_t, kSize> in) {
   TConfigRecord c;

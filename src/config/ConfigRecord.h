@@ -29,9 +29,7 @@ struct TConfigRecord {
   static TConfigRecord Default();
 
   // Both indexes can be used to address methods (a file may hold anything).
-  bool IndexesValid() const {
-    return lastMethodIndex <= kMaxMethodIndex && currentMethodIndex <= lastMethodIndex;
-  }
+  bool IndexesValid() const { return lastMethodIndex <= kMaxMethodIndex && currentMethodIndex <= lastMethodIndex; }
 
   void WriteTo(std::span<std::uint8_t, kSize> out) const;
   static TConfigRecord ReadFrom(std::span<const std::uint8_t, kSize> in);

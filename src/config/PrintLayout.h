@@ -15,13 +15,13 @@ namespace galvo {
 struct TPrintLayout {
   static constexpr std::size_t kSize = 82;
 
-  Real48 frameWidth;         // 0, cm
-  Real48 frameHeight;        // 6, cm
-  Real48 leftMargin;         // 12, cm, from the printable area's left edge
-  Real48 topMargin;          // 18, cm, from its top edge
-  TLogFont printFont;        // 24
-  TColour printTextColour;   // 74
-  TColour printLineColour;   // 78
+  Real48 frameWidth;        // 0, cm
+  Real48 frameHeight;       // 6, cm
+  Real48 leftMargin;        // 12, cm, from the printable area's left edge
+  Real48 topMargin;         // 18, cm, from its top edge
+  TLogFont printFont;       // 24
+  TColour printTextColour;  // 74
+  TColour printLineColour;  // 78
 
   friend bool operator==(const TPrintLayout&, const TPrintLayout&) = default;
 };

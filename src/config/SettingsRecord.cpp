@@ -16,7 +16,7 @@ static_assert(offsetof(TSettingsRecord, printLayout) == 149);
 static_assert(offsetof(TPrintLayout, frameHeight) == 6);
 static_assert(offsetof(TPrintLayout, leftMargin) == 12);
 static_assert(offsetof(TPrintLayout, topMargin) == 18);
-static_assert(offsetof(TPrintLayout, printFont) == 24);    // 173 in the settings
+static_assert(offsetof(TPrintLayout, printFont) == 24);        // 173 in the settings
 static_assert(offsetof(TPrintLayout, printTextColour) == 74);  // 223
 static_assert(offsetof(TPrintLayout, printLineColour) == 78);  // 227
 static_assert(offsetof(TSettingsRecord, adcInput) == 231);
@@ -51,9 +51,7 @@ TSettingsRecord TSettingsRecord::Default() {
 }
 
 // All fields are bytes with alignment 1, so the struct's memory is the layout.
-void TSettingsRecord::WriteTo(std::span<std::uint8_t, kSize> out) const {
-  std::memcpy(out.data(), this, kSize);
-}
+void TSettingsRecord::WriteTo(std::span<std::uint8_t, kSize> out) const { std::memcpy(out.data(), this, kSize); }
 
 TSettingsRecord TSettingsRecord::ReadFrom(std::span<const std::uint8_t, kSize> in) {
   TSettingsRecord s;

@@ -10,11 +10,11 @@
 #include <span>
 
 #include "config/PrintLayout.h"
-#include "resources/CommandIds.h"
 #include "core/Colour.h"
 #include "core/FixedText.h"
 #include "core/LittleEndian.h"
 #include "core/Real48.h"
+#include "resources/CommandIds.h"
 
 namespace galvo {
 

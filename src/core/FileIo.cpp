@@ -1,15 +1,15 @@
 #include "core/FileIo.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <random>
-#include <string>
-#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
 
 namespace galvo {
 namespace {
@@ -160,8 +160,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& target) {
     if (!IsTemporaryOf(temp.filename().string(), name)) continue;
     FileDescriptor fd(::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
     struct stat held {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid())
-      continue;
+    if (fd.get() < 0 || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid()) continue;
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
     // Still the file just looked at (not one renamed away and another made).
     struct stat named {};
@@ -195,8 +194,8 @@ enum class Unnamed { Written, Unsupported };
 // gets a name only when it is whole: a new file its own at once, an existing
 // one a temporary name for the rename, held locked until the rename is done.
 // Unsupported: the file system has no unnamed files.
-Unnamed WriteThroughUnnamedFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                                mode_t mode, bool exists, const std::filesystem::path& file, IoStatus& status) {
+Unnamed WriteThroughUnnamedFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, mode_t mode,
+                                bool exists, const std::filesystem::path& file, IoStatus& status) {
   const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
   FileDescriptor fd(::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
   if (fd.get() < 0) {
@@ -244,8 +243,8 @@ Unnamed WriteThroughUnnamedFile(const std::filesystem::path& target, std::span<c
 
 // The way for file systems without unnamed files: a named temporary file,
 // locked while it is written, removed on every failure this process sees.
-IoStatus WriteThroughNamedFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                               mode_t mode, const std::filesystem::path& file) {
+IoStatus WriteThroughNamedFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, mode_t mode,
+                               const std::filesystem::path& file) {
   std::string temp;
   int opened = -1;
   for (int attempt = 0; attempt < 100 && opened < 0; ++attempt) {
@@ -317,10 +316,12 @@ FileRead ReadFilePrefix(const std::filesystem::path& file, std::size_t maxBytes)
     result.status = KindProblem(st, file);
     return result;
   }
-  const int e = st.st_size > 0 ? ReadKnownSize(fd.get(), std::min(static_cast<std::uintmax_t>(st.st_size),
-                                                                  static_cast<std::uintmax_t>(maxBytes)),
-                                               result.bytes)
-                               : ReadToEnd(fd.get(), maxBytes, result.bytes);
+  const int e =
+      st.st_size > 0
+          ? ReadKnownSize(fd.get(),
+                          std::min(static_cast<std::uintmax_t>(st.st_size), static_cast<std::uintmax_t>(maxBytes)),
+                          result.bytes)
+          : ReadToEnd(fd.get(), maxBytes, result.bytes);
   if (e != 0) {
     result.status = IoStatus::Failure(e, file);
     result.bytes.clear();
@@ -351,8 +352,7 @@ WriteTarget ResolveWriteTarget(const std::filesystem::path& file) {
   return result;
 }
 
-IoStatus WriteFileSafely(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
-                         WriteTargets targets) {
+IoStatus WriteFileSafely(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, WriteTargets targets) {
   const WriteTarget resolved = ResolveWriteTarget(file);
   if (!resolved.refusal.ok()) return resolved.refusal;
   const std::filesystem::path& target = resolved.file;

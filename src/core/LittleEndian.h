@@ -20,9 +20,7 @@ struct LittleEndian16 {
     v.Set(value);
     return v;
   }
-  constexpr T Get() const {
-    return static_cast<T>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
-  }
+  constexpr T Get() const { return static_cast<T>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8))); }
   constexpr void Set(T value) {
     const auto u = static_cast<std::uint16_t>(value);
     bytes[0] = static_cast<std::uint8_t>(u & 0xFF);

@@ -1,13 +1,13 @@
 #include "core/ProcessIdentity.h"
 
+#include <sys/utsname.h>
+#include <unistd.h>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <csignal>
 #include <fstream>
 #include <iterator>
-#include <sys/utsname.h>
-#include <unistd.h>
 
 namespace galvo {
 namespace {

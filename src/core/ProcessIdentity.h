@@ -13,8 +13,8 @@
 namespace galvo {
 
 struct TProcessIdentity {
-  std::string host;              // the machine's node name
-  std::string bootId;            // this boot of the machine; empty when unknown
+  std::string host;    // the machine's node name
+  std::string bootId;  // this boot of the machine; empty when unknown
   std::int64_t pid = 0;
   std::uint64_t startTicks = 0;  // 0 when unknown
 

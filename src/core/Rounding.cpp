@@ -63,9 +63,7 @@ TWide ShiftRight(TWide v, int shift) {
 }
 
 // Bit `index` of v, 0 <= index < 128.
-bool BitOf(TWide v, int index) {
-  return ((index >= 64 ? v.high >> (index - 64) : v.low >> index) & 1) != 0;
-}
+bool BitOf(TWide v, int index) { return ((index >= 64 ? v.high >> (index - 64) : v.low >> index) & 1) != 0; }
 
 constexpr int kMostIntegerDecimals = 19;  // 10^19 < 2^64
 constexpr Extended kTwoTo64 = 18446744073709551616.0L;
@@ -139,8 +137,7 @@ char* WriteFixedBits(char* at, bool negative, std::uint64_t significand, int shi
   // At least one digit before the point; digits from the right.
   char digits[24];
   int count = 0;
-  for (std::uint64_t v = units; v != 0 || count <= decimals; v /= 10)
-    digits[count++] = static_cast<char>('0' + v % 10);
+  for (std::uint64_t v = units; v != 0 || count <= decimals; v /= 10) digits[count++] = static_cast<char>('0' + v % 10);
   if (negative) *at++ = '-';
   for (int i = count - 1; i >= decimals; --i) *at++ = digits[i];
   if (decimals > 0) {

@@ -34,10 +34,9 @@ inline constexpr Extended kShift = 1.5L * PowerOfTwo(std::numeric_limits<Extende
 // (double, the 80-bit extended format, quadruple); a long double made of a
 // pair of doubles keeps both parts and does not.
 inline constexpr bool kShiftRounds = std::numeric_limits<Extended>::radix == 2 &&
-                                     std::numeric_limits<Extended>::digits >= 24 &&
-                                     (0.5L + kShift) - kShift == 0 && (1.5L + kShift) - kShift == 2 &&
-                                     (2.5L + kShift) - kShift == 2 && (-2.5L + kShift) - kShift == -2 &&
-                                     (0.75L + kShift) - kShift == 1;
+                                     std::numeric_limits<Extended>::digits >= 24 && (0.5L + kShift) - kShift == 0 &&
+                                     (1.5L + kShift) - kShift == 2 && (2.5L + kShift) - kShift == 2 &&
+                                     (-2.5L + kShift) - kShift == -2 && (0.75L + kShift) - kShift == 1;
 
 }  // namespace rounding_detail
 

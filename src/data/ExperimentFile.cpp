@@ -39,8 +39,7 @@ std::size_t ReadListHead(TObjectStreamReader& in, std::size_t fileSize, std::str
     return 0;
   }
   if (type != static_cast<std::uint16_t>(StreamType::kList)) {
-    problem = "the file does not start with a list of data points: " + TypeText(type) +
-              " where 50 was expected";
+    problem = "the file does not start with a list of data points: " + TypeText(type) + " where 50 was expected";
     return 0;
   }
   std::int16_t count = 0, limit = 0, delta = 0;
@@ -65,8 +64,8 @@ std::size_t ReadListHead(TObjectStreamReader& in, std::size_t fileSize, std::str
   }
   const std::size_t expected = ExperimentFileSize(objects - 1);
   if (fileSize < expected) {
-    problem = "the file is cut short: " + Bytes(fileSize) + " where a list of " + Objects(objects) +
-              " takes " + std::to_string(expected);
+    problem = "the file is cut short: " + Bytes(fileSize) + " where a list of " + Objects(objects) + " takes " +
+              std::to_string(expected);
     return 0;
   }
   // Bytes after the list are no part of it: files copied through old
@@ -150,11 +149,13 @@ bool Decode(std::span<const std::uint8_t> bytes, Places places, TMeasurementReco
   const std::size_t offset = in.offset();
   std::uint16_t type = 0;
   std::array<std::uint8_t, TMeasurementRecord::kSize> header{};
-  if (!in.GetWord(type)) return refuse("the file is cut short at the header, " + ObjectText(objects - 1, objects, offset));
+  if (!in.GetWord(type))
+    return refuse("the file is cut short at the header, " + ObjectText(objects - 1, objects, offset));
   if (type != static_cast<std::uint16_t>(StreamType::kMeasurementHeader))
     return refuse("the last object, " + ObjectText(objects - 1, objects, offset) + ", has " + TypeText(type) +
                   " where the header (631) was expected");
-  if (!in.GetBytes(header)) return refuse("the file is cut short in the header, " + ObjectText(objects - 1, objects, offset));
+  if (!in.GetBytes(header))
+    return refuse("the file is cut short in the header, " + ObjectText(objects - 1, objects, offset));
   record = TMeasurementRecord::ReadFrom(header);
   return true;
 }

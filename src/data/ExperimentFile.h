@@ -43,9 +43,9 @@ std::vector<std::uint8_t> EncodeExperiment(const TDataPointList& points, const T
 
 struct TExperimentDecode {
   bool ok = false;
-  std::string problem;  // what is wrong with the bytes; empty when ok
-  TMeasurementRecord record;        // the header, all 751 bytes as stored; all zero when refused
-  std::vector<TDataPoint> points;   // in file order; empty when refused
+  std::string problem;             // what is wrong with the bytes; empty when ok
+  TMeasurementRecord record;       // the header, all 751 bytes as stored; all zero when refused
+  std::vector<TDataPoint> points;  // in file order; empty when refused
 };
 
 TExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes);
@@ -58,9 +58,9 @@ IoStatus SaveExperiment(const std::filesystem::path& file, const TDataPointList&
                         const TMeasurementRecord& record);
 
 struct TExperimentLoad {
-  IoStatus status;          // reading the file (opened for reading only)
+  IoStatus status;           // reading the file (opened for reading only)
   TExperimentDecode decode;  // what its bytes hold
-  std::string message;      // empty when ok; otherwise the file named and what is wrong
+  std::string message;       // empty when ok; otherwise the file named and what is wrong
 
   bool ok() const { return status.ok() && decode.ok; }
 };

@@ -78,7 +78,8 @@ JournalHeaderBytes EncodeJournalHeader(const TProcessIdentity& writer, const TMe
   PutText(h.data() + kBootOffset, kBootSize, writer.bootId);
   PutU64(h.data() + kPidOffset, static_cast<std::uint64_t>(writer.pid));
   PutU64(h.data() + kStartOffset, writer.startTicks);
-  record.WriteTo(std::span<std::uint8_t, TMeasurementRecord::kSize>(h.data() + kRecordOffset, TMeasurementRecord::kSize));
+  record.WriteTo(
+      std::span<std::uint8_t, TMeasurementRecord::kSize>(h.data() + kRecordOffset, TMeasurementRecord::kSize));
   const std::uint32_t crc = Crc32(std::span<const std::uint8_t>(h.data(), kCrcOffset));
   for (int i = 0; i < 4; ++i) h[kCrcOffset + i] = static_cast<std::uint8_t>(crc >> (8 * i));
   return h;
@@ -120,7 +121,8 @@ TJournalDecode DecodeJournal(std::span<const std::uint8_t> bytes) {
   d.writer.pid = static_cast<std::int64_t>(GetU64(bytes.data() + kPidOffset));
   d.writer.startTicks = GetU64(bytes.data() + kStartOffset);
   d.record = TMeasurementRecord::ReadFrom(
-      std::span<const std::uint8_t, TMeasurementRecord::kSize>(bytes.data() + kRecordOffset, TMeasurementRecord::kSize));
+      std::span<const std::uint8_t, TMeasurementRecord::kSize>(bytes.data() + kRecordOffset,
+                                                               TMeasurementRecord::kSize));
   d.ok = true;
 
   const std::size_t whole = std::min((bytes.size() - kJournalHeaderSize) / kJournalPointSize, kJournalMaxPoints);

@@ -50,8 +50,8 @@ JournalHeaderBytes EncodeJournalHeader(const TProcessIdentity& writer, const TMe
 void EncodeJournalPoint(std::size_t index, const TDataPoint& point, std::uint8_t* out);
 
 struct TJournalDecode {
-  bool ok = false;       // the header is whole and sound
-  std::string problem;   // why not, in words
+  bool ok = false;      // the header is whole and sound
+  std::string problem;  // why not, in words
   TProcessIdentity writer;
   TMeasurementRecord record;
   std::vector<TDataPoint> points;  // every whole point, in order

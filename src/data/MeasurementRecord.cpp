@@ -22,9 +22,7 @@ TMeasurementRecord TMeasurementRecord::Default() {
 }
 
 // The struct is all bytes with alignment 1, so its memory is the file layout.
-void TMeasurementRecord::WriteTo(std::span<std::uint8_t, kSize> out) const {
-  std::memcpy(out.data(), this, kSize);
-}
+void TMeasurementRecord::WriteTo(std::span<std::uint8_t, kSize> out) const { std::memcpy(out.data(), this, kSize); }
 
 TMeasurementRecord TMeasurementRecord::ReadFrom(std::span<const std::uint8_t, kSize> in) {
   TMeasurementRecord r;

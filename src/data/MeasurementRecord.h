@@ -16,12 +16,12 @@ struct TMeasurementRecord {
   static constexpr std::size_t kSize = 751;
   static constexpr int kDescriptionLines = 10;
 
-  FixedText<21> timeMin;       // offset 0
-  FixedText<21> timeMax;       // 21
-  FixedText<21> potentialMin;  // 42
-  FixedText<21> potentialMax;  // 63
-  FixedText<21> current;       // 84
-  Real48 period;               // 105, seconds
+  FixedText<21> timeMin;                                     // offset 0
+  FixedText<21> timeMax;                                     // 21
+  FixedText<21> potentialMin;                                // 42
+  FixedText<21> potentialMax;                                // 63
+  FixedText<21> current;                                     // 84
+  Real48 period;                                             // 105, seconds
   std::array<FixedText<64>, kDescriptionLines> description;  // 111 + 64 k
 
   static TMeasurementRecord Default();

@@ -56,7 +56,8 @@ void CheckPointCount(TShell& shell, const TRecordState& current) {
   // A period that is not positive (only a damaged file holds one) gives a
   // run without points, not too many of them.
   const Extended period = current.record.period.Value();
-  if (period > 0 && current.timeScale.maximum.Value() / period > kMaxPeriods) shell.ShowUserMessage(msg::kTooManyPoints);
+  if (period > 0 && current.timeScale.maximum.Value() / period > kMaxPeriods)
+    shell.ShowUserMessage(msg::kTooManyPoints);
 }
 
 }  // namespace galvo

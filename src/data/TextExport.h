@@ -20,8 +20,8 @@
 
 namespace galvo {
 
-std::string FormatTextExport(const TMeasurementRecord& record, const TDataPointList& points,
-                             const TAxisScale& time, const TAxisScale& potential);
+std::string FormatTextExport(const TMeasurementRecord& record, const TDataPointList& points, const TAxisScale& time,
+                             const TAxisScale& potential);
 // The same for points that are not in the window's list (a file read by a tool).
 std::string FormatTextExport(const TMeasurementRecord& record, std::span<const TDataPoint> points,
                              const TAxisScale& time, const TAxisScale& potential);
@@ -32,7 +32,7 @@ std::uintmax_t EstimateExportSize(std::size_t pointCount);
 
 // Writes the export through WriteFileSafely: a failure to create or write
 // the file is returned, and no half-written file is left as if complete.
-IoStatus ExportText(const std::filesystem::path& file, const TMeasurementRecord& record,
-                    const TDataPointList& points, const TAxisScale& time, const TAxisScale& potential);
+IoStatus ExportText(const std::filesystem::path& file, const TMeasurementRecord& record, const TDataPointList& points,
+                    const TAxisScale& time, const TAxisScale& potential);
 
 }  // namespace galvo

@@ -25,7 +25,8 @@ OpenedInstrument OpenInstrument(const DriverRegistry& drivers, const std::option
   if (commandLineName) {
     entry = drivers.Find(*commandLineName);
     if (!entry) {
-      opened.refusal = "--instrument " + Quoted(*commandLineName) + ": no such instrument (known: " + drivers.Names() + ")";
+      opened.refusal =
+          "--instrument " + Quoted(*commandLineName) + ": no such instrument (known: " + drivers.Names() + ")";
       return opened;
     }
   } else if (const std::optional<ProgramConf::Entry> setting = load.conf.Find(kInstrumentKey)) {

@@ -66,7 +66,8 @@ class TDescriptionDialog final : public DialogHandler {
 
 void EditDescription(TShell& shell, TMeasurementRecord& record) {
   TDescriptionDialog dialog(record.description);
-  if (const TDialogTemplate* t = FindDialogTemplate("DESCRIPTION_0"); t && shell.Host().RunModal(*t, dialog) == dialog_ids::kOk)
+  if (const TDialogTemplate* t = FindDialogTemplate("DESCRIPTION_0");
+      t && shell.Host().RunModal(*t, dialog) == dialog_ids::kOk)
     record.description = dialog.lines();
   shell.StoreRecordInMethod();
   shell.RepaintNow();

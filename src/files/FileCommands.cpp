@@ -5,10 +5,10 @@
 #include <string>
 #include <system_error>
 
-#include "core/Cp1252.h"
-#include "core/FileIo.h"
 #include "config/ConfigRecord.h"
 #include "config/MethodCommands.h"
+#include "core/Cp1252.h"
+#include "core/FileIo.h"
 #include "data/ExperimentFile.h"
 #include "data/RecordState.h"
 #include "data/TextExport.h"

@@ -1,12 +1,12 @@
 #include "files/JournalRecovery.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "core/Cp1252.h"
 #include "core/FileIo.h"
@@ -26,8 +26,7 @@ namespace fs = std::filesystem;
 // moment passes it by: the asking program holds the file's lock.
 class TJournalLock {
  public:
-  explicit TJournalLock(const fs::path& file)
-      : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)) {
+  explicit TJournalLock(const fs::path& file) : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW)) {
     if (fd_ < 0) return;
     struct stat st {};
     // Taken and gone already (by the other program) counts as not held.
@@ -99,7 +98,7 @@ std::string RecoveryQuestion(const TJournalDecode& journal) {
 
 fs::path SetJournalAside(const fs::path& file, std::string& problem) {
   fs::path aside = fs::path(file).replace_extension(kKeptAsideExtension);
-  for (int n = 2; ; ++n) {
+  for (int n = 2;; ++n) {
     struct stat st {};
     if (::lstat(aside.c_str(), &st) != 0 && errno == ENOENT) break;
     aside = fs::path(file).replace_extension("." + std::to_string(n) + kKeptAsideExtension);
@@ -119,10 +118,10 @@ void RecoverLeftMeasurements(const TRecoveryContext& c) {
   // there is offered, and no run writes there: said once, here.
   if (std::string distrust = UntrustedDirectoryProblem(directory); !distrust.empty()) {
     c.experiment.RefuseJournal(std::move(distrust));
-    ShowProblem(c.shell.Host(), "Measurements left unsaved are not offered for recovery, and no run journal is kept: "
-                                "the journal's directory cannot be trusted.\n" +
-                                    c.experiment.TakeJournalProblem() +
-                                    "\nMeasured points are only in memory until they are saved.");
+    ShowProblem(c.shell.Host(),
+                "Measurements left unsaved are not offered for recovery, and no run journal is kept: "
+                "the journal's directory cannot be trusted.\n" +
+                    c.experiment.TakeJournalProblem() + "\nMeasured points are only in memory until they are saved.");
     return;
   }
   for (const TLeftJournal& left : FindLeftJournals(directory)) {
@@ -147,9 +146,10 @@ void RecoverLeftMeasurements(const TRecoveryContext& c) {
 void TellJournalProblem(TShell& shell, TExperiment& experiment) {
   const std::string problem = experiment.TakeJournalProblem();
   if (problem.empty()) return;
-  ShowProblem(shell.Host(), "The measured points are only in memory: the journal that keeps them until they are "
-                            "saved could not be written.\n" +
-                                problem + "\nSave them before you leave the program.");
+  ShowProblem(shell.Host(),
+              "The measured points are only in memory: the journal that keeps them until they are "
+              "saved could not be written.\n" +
+                  problem + "\nSave them before you leave the program.");
 }
 
 }  // namespace galvo

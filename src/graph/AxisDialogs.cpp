@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "data/RecordState.h"
-#include "platform/Window.h"
-#include "resources/ids/AxisIds.h"
-#include "shell/Shell.h"
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
+#include "platform/Window.h"
 #include "resources/Resources.h"
+#include "resources/ids/AxisIds.h"
+#include "shell/Shell.h"
 #include "units/ValueParsing.h"
 
 namespace galvo {
@@ -61,8 +61,8 @@ class TAxisRangeDialog final : public DialogHandler {
 };
 
 // The dialog on a private copy; the result only after a valid OK.
-std::optional<TAxisRange> RunAxisDialog(TShell& shell, std::string_view name, const TAxisRange& range,
-                                        AxisParser parse, std::string_view refusal) {
+std::optional<TAxisRange> RunAxisDialog(TShell& shell, std::string_view name, const TAxisRange& range, AxisParser parse,
+                                        std::string_view refusal) {
   const TDialogTemplate* t = FindDialogTemplate(name);
   if (!t) return std::nullopt;
   TAxisRangeDialog dialog(range, parse, refusal);

@@ -27,9 +27,7 @@ Extended RoundStep(Extended rough) {
 }
 
 // Decimals that write every multiple of the step exactly.
-int StepDecimals(Extended step) {
-  return std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9L)));
-}
+int StepDecimals(Extended step) { return std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9L))); }
 
 // "0.50" as "0.5", "0.00" as "0": what a user would type.
 std::string Shortest(std::string text) {
@@ -77,23 +75,27 @@ TFittedTexts FitAxisTexts(Extended low, Extended high, const TUnitTable& table, 
   const int decimals = StepDecimals(step);
   const Extended first = std::floor(lo / step * (1 + 1e-12L)) * step;
   const Extended last = std::ceil(hi / step * (1 - 1e-12L)) * step;
-  return {Shortest(FormatFixed(first, decimals)), Shortest(FormatFixed(last, decimals)) + " " + std::string(unit.suffix)};
+  return {Shortest(FormatFixed(first, decimals)),
+          Shortest(FormatFixed(last, decimals)) + " " + std::string(unit.suffix)};
 }
 
 void FitAxesToData(TShell& shell, TRecordState& current, const TDataPointList& points) {
   if (points.empty()) return;
-  const auto [tLow, tHigh] = std::minmax_element(points.begin(), points.end(), [](const TDataPoint& a, const TDataPoint& b) {
-    return a.time.Value() < b.time.Value();
-  });
-  const auto [uLow, uHigh] = std::minmax_element(points.begin(), points.end(), [](const TDataPoint& a, const TDataPoint& b) {
-    return a.potential.Value() < b.potential.Value();
-  });
+  const auto [tLow, tHigh] =
+      std::minmax_element(points.begin(), points.end(),
+                          [](const TDataPoint& a, const TDataPoint& b) { return a.time.Value() < b.time.Value(); });
+  const auto [uLow, uHigh] =
+      std::minmax_element(points.begin(), points.end(), [](const TDataPoint& a, const TDataPoint& b) {
+        return a.potential.Value() < b.potential.Value();
+      });
   const TFittedTexts time = FitAxisTexts(tLow->time.Value(), tHigh->time.Value(), TimeUnits(), current.timeScale);
-  const TFittedTexts potential = FitAxisTexts(uLow->potential.Value(), uHigh->potential.Value(), PotentialUnits(),
-                                              current.potentialScale);
+  const TFittedTexts potential =
+      FitAxisTexts(uLow->potential.Value(), uHigh->potential.Value(), PotentialUnits(), current.potentialScale);
   // The texts go the way typed ones go: only a pair the parser takes, and
   // that its 21-byte fields hold, is used.
-  const auto fits = [](const TFittedTexts& t) { return t.minText.size() <= kAxisTextLength && t.maxText.size() <= kAxisTextLength; };
+  const auto fits = [](const TFittedTexts& t) {
+    return t.minText.size() <= kAxisTextLength && t.maxText.size() <= kAxisTextLength;
+  };
   if (const auto scale = ParseTimeRange(time.minText, time.maxText); scale && fits(time)) {
     current.record.timeMin.Set(time.minText);
     current.record.timeMax.Set(time.maxText);

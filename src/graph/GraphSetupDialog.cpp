@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "config/SettingsRecord.h"
 #include "core/NumberText.h"
 #include "core/Rounding.h"
-#include "config/SettingsRecord.h"
 #include "graph/GraphStyle.h"
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"

@@ -190,10 +190,14 @@ void TGraphView::DrawGrid(Surface& surface, int x0, int y0, int partition) const
   const Extended sy = Real48::FromValueSaturating((static_cast<Extended>(r.bottom) - r.top) / partition).Value();
   auto column = [&](int x) { VerticalLine(surface, x, r); };
   auto row = [&](int y) { HorizontalLine(surface, y, r); };
-  GridWalk(x0, +1, sx, partition, [&](int x) { return x >= r.right; }, column);
-  GridWalk(x0, -1, sx, partition, [&](int x) { return x <= r.left; }, column);
-  GridWalk(y0, +1, sy, partition, [&](int y) { return y >= r.bottom; }, row);
-  GridWalk(y0, -1, sy, partition, [&](int y) { return y <= r.top; }, row);
+  GridWalk(
+      x0, +1, sx, partition, [&](int x) { return x >= r.right; }, column);
+  GridWalk(
+      x0, -1, sx, partition, [&](int x) { return x <= r.left; }, column);
+  GridWalk(
+      y0, +1, sy, partition, [&](int y) { return y >= r.bottom; }, row);
+  GridWalk(
+      y0, -1, sy, partition, [&](int y) { return y <= r.top; }, row);
 }
 
 void TGraphView::DrawLabels(Surface& surface, const TMeasurementRecord& record, TColour background) const {
@@ -204,9 +208,8 @@ void TGraphView::DrawLabels(Surface& surface, const TMeasurementRecord& record, 
   surface.DrawTextInBox({r.right - kTimeLabelWidth, r.bottom, r.right, r.bottom + kLabelHeight},
                         kLabelLead + record.timeMax.Get(), TextAlign::Right);
   const int labelRight = r.left - kPotentialLabelGap;
-  surface.DrawTextInBox(
-      {0, r.bottom - kPotentialLabelHalfHeight, labelRight, r.bottom + kPotentialLabelHalfHeight},
-      kLabelLead + record.potentialMin.Get(), TextAlign::Right);
+  surface.DrawTextInBox({0, r.bottom - kPotentialLabelHalfHeight, labelRight, r.bottom + kPotentialLabelHalfHeight},
+                        kLabelLead + record.potentialMin.Get(), TextAlign::Right);
   surface.DrawTextInBox({0, r.top - kPotentialLabelHalfHeight, labelRight, r.top + kPotentialLabelHalfHeight},
                         kLabelLead + record.potentialMax.Get(), TextAlign::Right);
 }

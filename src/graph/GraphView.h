@@ -5,8 +5,8 @@
 //
 // The view draws on whatever surface it is given and keeps no surface; each
 // call restores the pen, brush, raster operation and background colour it
-// changed (the background mode is left opaque, a fresh surface's own). The status fields and the analysis marks that a frame resets
-// belong to the main window, which resets them after DrawGraphFrame.
+// changed (the background mode is left opaque, a fresh surface's own). The status fields and the analysis marks that a
+// frame resets belong to the main window, which resets them after DrawGraphFrame.
 
 #include <functional>
 #include <span>
@@ -63,8 +63,8 @@ class TGraphView {
   // The window's paint: pen up, the frame, then the whole curve with the
   // curve pen, clipped to the graph rectangle. `underCurve`, when given,
   // draws on the frame before the curve (marks the curve must stay above).
-  void PaintGraph(Surface& surface, const TGraphInputs& inputs, const TDataPointList& points,
-                  const TPen& curvePen, const std::function<void(Surface&)>& underCurve = {});
+  void PaintGraph(Surface& surface, const TGraphInputs& inputs, const TDataPointList& points, const TPen& curvePen,
+                  const std::function<void(Surface&)>& underCurve = {});
   // A part of the picture drawn again as the full redraw draws it, with the
   // scale factors of the frame on screen: the graph rectangle's outline and
   // background, the zero lines, the grid, the reference curves and the
@@ -72,8 +72,8 @@ class TGraphView {
   // within the graph rectangle. For a change of a few points that must not
   // leave the lines under their old segments broken. Leaves the surface
   // unclipped.
-  void RedrawRegion(Surface& surface, const TGraphInputs& inputs, const TDataPointList& points,
-                    const TPen& curvePen, const TRect& region) const;
+  void RedrawRegion(Surface& surface, const TGraphInputs& inputs, const TDataPointList& points, const TPen& curvePen,
+                    const TRect& region) const;
   // One vertex of the curve: a move after pen up, else a line from the
   // current position. The caller has selected the pen and set the clipping
   // (see TCurveDrawing); nothing is selected here.

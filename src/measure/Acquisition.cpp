@@ -120,9 +120,8 @@ TAcquisitionResult Run(const TAcquisition& a) {
   // The pace check judges the sampling: where the last point's sampling
   // ended. A run stopped with Esc records the reading at the stop, so the
   // check always judges this run.
-  a.run.lastElapsedTime = Real48::FromValueSaturating(result.stopped || result.points == 0
-                                                          ? timers.TimersElapsed(timer)
-                                                          : sampledUntil);
+  a.run.lastElapsedTime =
+      Real48::FromValueSaturating(result.stopped || result.points == 0 ? timers.TimersElapsed(timer) : sampledUntil);
   if constexpr (R::kRepaintsAtEnd) a.display.RepaintNow();
   return result;
 }

@@ -1,21 +1,21 @@
 #include "measure/ParametersDialog.h"
 
+#include "config/SettingsRecord.h"
 #include "core/NumberText.h"
+#include "data/RecordState.h"
 #include "drivers/AdcLibrary.h"
 #include "drivers/DacLibrary.h"
+#include "drivers/Instrument.h"
 #include "drivers/VornLibrary.h"
+#include "measure/MeasureContext.h"
 #include "measure/PeriodDialog.h"
 #include "measure/QuickSettings.h"
+#include "platform/Window.h"
 #include "resources/Resources.h"
 #include "resources/ids/ParametersIds.h"
-#include "units/ValueParsing.h"
-#include "config/SettingsRecord.h"
-#include "data/RecordState.h"
-#include "drivers/Instrument.h"
-#include "measure/MeasureContext.h"
-#include "platform/Window.h"
 #include "shell/Shell.h"
 #include "shell/UserMessages.h"
+#include "units/ValueParsing.h"
 
 namespace galvo {
 namespace {
@@ -41,12 +41,8 @@ THardwareTexts HardwareTexts(const TParameterContext& c) {
 }
 
 TParameterTexts RecordTexts(const TParameterContext& c) {
-  return {c.current.record.timeMin.Get(),
-          c.current.record.timeMax.Get(),
-          c.current.record.potentialMin.Get(),
-          c.current.record.potentialMax.Get(),
-          c.current.record.current.Get(),
-          PeriodText(c.current.record.period, 1),
+  return {c.current.record.timeMin.Get(),       c.current.record.timeMax.Get(), c.current.record.potentialMin.Get(),
+          c.current.record.potentialMax.Get(),  c.current.record.current.Get(), PeriodText(c.current.record.period, 1),
           std::to_string(c.settings.electrodes)};
 }
 

@@ -12,7 +12,6 @@ namespace galvo {
 
 struct TParameterContext;
 
-
 // The seven edit fields, 101 to 107, as texts.
 struct TParameterTexts {
   std::string timeMin, timeMax, potentialMin, potentialMax, current, periodMs, electrodes;

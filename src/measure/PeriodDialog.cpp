@@ -6,11 +6,11 @@
 
 #include "core/NumberText.h"
 #include "core/Rounding.h"
+#include "data/RecordState.h"
 #include "measure/QuickSettings.h"
 #include "platform/MessageBox.h"
-#include "resources/Resources.h"
-#include "data/RecordState.h"
 #include "platform/Window.h"
+#include "resources/Resources.h"
 #include "resources/ids/PeriodIds.h"
 #include "shell/Shell.h"
 

@@ -14,7 +14,6 @@ namespace galvo {
 class TShell;
 struct TRecordState;
 
-
 // The period in seconds for a text in milliseconds; none when the text is no
 // number or the period would not be a positive Real48 (0, negative, or so
 // small or large that it rounds to 0 or cannot be held).

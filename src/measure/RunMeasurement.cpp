@@ -2,19 +2,19 @@
 
 #include "data/DataPoint.h"
 #include "data/RecordState.h"
-#include "files/Experiment.h"
-#include "files/JournalRecovery.h"
 #include "drivers/AdcLibrary.h"
 #include "drivers/InstrumentClaim.h"
 #include "drivers/TimersLibrary.h"
+#include "files/Experiment.h"
+#include "files/JournalRecovery.h"
 #include "graph/GraphView.h"
 #include "measure/Acquisition.h"
 #include "measure/InstrumentControl.h"
-#include "measure/RunClock.h"
-#include "measure/RunDisplay.h"
 #include "measure/MeasureContext.h"
 #include "measure/OffAxisNotice.h"
 #include "measure/PotentialLimits.h"
+#include "measure/RunClock.h"
+#include "measure/RunDisplay.h"
 #include "measure/RunValues.h"
 #include "measure/SamplingGuard.h"
 #include "platform/MessageBox.h"
@@ -80,9 +80,17 @@ void RunMeasurement(const TRunContext& c) {
     // turn of the run has only the run's own drawing to show and does not
     // delay a point.
     display.ShowRunSetUp();
-    const TAcquisition acquisition{*c.instrument.adc, *c.instrument.timers, c.run.timerNumber,
-                                   current.timeScale.maximum.Value(), current.record.period, c.calibration,
-                                   points, c.run, display, keeper, c.limits.Bounds()};
+    const TAcquisition acquisition{*c.instrument.adc,
+                                   *c.instrument.timers,
+                                   c.run.timerNumber,
+                                   current.timeScale.maximum.Value(),
+                                   current.record.period,
+                                   c.calibration,
+                                   points,
+                                   c.run,
+                                   display,
+                                   keeper,
+                                   c.limits.Bounds()};
     {
       TSamplingGuard guard(points.Storage());
       SwitchCurrentOn(c);
@@ -94,7 +102,8 @@ void RunMeasurement(const TRunContext& c) {
   // so none of it acts once the run is over.
   host.ProcessEventsDroppingInput();
 
-  for (int id : {ids::kActivityField, ids::kTimeField, ids::kPotentialField, ids::kIndexField}) c.shell.SetStatus(id, "");
+  for (int id : {ids::kActivityField, ids::kTimeField, ids::kPotentialField, ids::kIndexField})
+    c.shell.SetStatus(id, "");
   host.SetCursor(Cursor::Arrow);
 
   c.experiment.EndRun();

@@ -7,7 +7,6 @@ namespace galvo {
 
 struct TRunContext;
 
-
 // Tool-bar button and menu command 201 (accelerator R).
 void RunMeasurement(const TRunContext& c);
 

@@ -13,7 +13,7 @@ struct TRunValues {
   // The timer reading when the last run ended; empty before the first run
   // and after a run stopped before it could record one.
   std::optional<Real48> lastElapsedTime;
-  Real48 lastPotential;          // volts, of the last stored point
+  Real48 lastPotential;  // volts, of the last stored point
 };
 
 }  // namespace galvo

@@ -36,7 +36,8 @@ struct TFileDialogRequest {
 
 // The extension a bare name gets with the type at filterIndex (1-based).
 inline std::string DefaultExtensionFor(const TFileDialogRequest& request, int filterIndex) {
-  if (request.extensionFromType && filterIndex >= 1 && static_cast<std::size_t>(filterIndex) <= request.filters.size()) {
+  if (request.extensionFromType && filterIndex >= 1 &&
+      static_cast<std::size_t>(filterIndex) <= request.filters.size()) {
     const std::string& pattern = request.filters[static_cast<std::size_t>(filterIndex - 1)].pattern;
     if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 && pattern.find_first_of("*?;", 2) == std::string::npos)
       return pattern.substr(2);

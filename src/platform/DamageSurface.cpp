@@ -33,8 +33,7 @@ void DamageSurface::Damage(long long left, long long top, long long right, long 
     r = std::min(r, static_cast<long long>(clip_.right));
     b = std::min(b, static_cast<long long>(clip_.bottom));
   }
-  if (l < r && t < b)
-    damage_.Add({static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)});
+  if (l < r && t < b) damage_.Add({static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)});
 }
 
 // A pen of width w covers (w - 1) / 2 pixels before the line and w / 2

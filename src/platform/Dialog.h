@@ -20,8 +20,8 @@ class DialogHost {
  public:
   virtual ~DialogHost() = default;
 
-  virtual void SetText(int id, std::string_view text) = 0;   // Windows-1252 text
-  virtual std::string GetText(int id) const = 0;               // Windows-1252 text
+  virtual void SetText(int id, std::string_view text) = 0;  // Windows-1252 text
+  virtual std::string GetText(int id) const = 0;            // Windows-1252 text
   // The characters typed into edit field `id` that Windows-1252 cannot hold
   // (GetText gives '?' for each), each once; none in a host whose fields
   // hold Windows-1252 only.

@@ -127,7 +127,10 @@ struct TLineBounds {
     std::int64_t lo = first, hi = last + 1;  // first step with offset >= offsetLo
     while (lo < hi) {
       const std::int64_t mid = lo + (hi - lo) / 2;
-      if (offsetAt(mid) >= offsetLo) hi = mid; else lo = mid + 1;
+      if (offsetAt(mid) >= offsetLo)
+        hi = mid;
+      else
+        lo = mid + 1;
     }
     first = lo;
   }
@@ -136,7 +139,10 @@ struct TLineBounds {
     std::int64_t lo = first - 1, hi = last;  // last step with offset <= offsetHi
     while (lo < hi) {
       const std::int64_t mid = hi - (hi - lo) / 2;
-      if (offsetAt(mid) <= offsetHi) lo = mid; else hi = mid - 1;
+      if (offsetAt(mid) <= offsetHi)
+        lo = mid;
+      else
+        hi = mid - 1;
     }
     last = lo;
   }
@@ -163,7 +169,8 @@ struct TLineBounds {
 // `spanBefore` / `spanAfter` widen the clip along the minor axis, for pens
 // that paint a short run of pixels across the line at every step (the
 // caller then clips the run itself); 0 for one-pixel lines.
-[[gnu::always_inline]] inline TLineRun PlanLine(TPoint from, TPoint to, const TRect& clip, int spanBefore, int spanAfter) {
+[[gnu::always_inline]] inline TLineRun PlanLine(TPoint from, TPoint to, const TRect& clip, int spanBefore,
+                                                int spanAfter) {
   TLineRun plan;
   const std::int64_t dx = std::int64_t{to.x} - from.x;
   const std::int64_t dy = std::int64_t{to.y} - from.y;
@@ -216,14 +223,16 @@ struct TLineBounds {
 
 // Calls plot(x, y, step, xMajor) for each visible step, in drawing order.
 template <class Plot>
-TLineSteps WalkLine(TPoint from, TPoint to, const TRect& clip, int spanBefore, int spanAfter,
-                    Plot&& plot) {
+TLineSteps WalkLine(TPoint from, TPoint to, const TRect& clip, int spanBefore, int spanAfter, Plot&& plot) {
   const TLineRun plan = PlanLine(from, to, clip, spanBefore, spanAfter);
   std::int64_t major = plan.xMajor ? plan.x : plan.y;
   std::int64_t minor = plan.xMajor ? plan.y : plan.x;
   std::int64_t remainder = plan.remainder;
   for (std::int64_t k = 0; k < plan.visible; ++k) {
-    if (plan.xMajor) plot(major, minor, plan.first + k, true); else plot(minor, major, plan.first + k, false);
+    if (plan.xMajor)
+      plot(major, minor, plan.first + k, true);
+    else
+      plot(minor, major, plan.first + k, false);
     major += plan.majorSign;
     remainder += plan.rise;
     if (remainder >= plan.run) {

@@ -4,9 +4,9 @@
 namespace galvo {
 
 namespace mb {
-inline constexpr int kOkExclamation = 48;        // OK, exclamation icon
-inline constexpr int kOkStop = 16;               // OK, stop icon
-inline constexpr int kOkInformation = 64;        // OK, information icon
+inline constexpr int kOkExclamation = 48;           // OK, exclamation icon
+inline constexpr int kOkStop = 16;                  // OK, stop icon
+inline constexpr int kOkInformation = 64;           // OK, information icon
 inline constexpr int kYesNoCancelExclamation = 51;  // Yes (default), No, Cancel
 inline constexpr int kYesNoQuestion = 36;           // Yes (default), No, question icon
 

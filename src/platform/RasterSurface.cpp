@@ -47,13 +47,12 @@ TPattern PatternOf(PenStyle style) {
 }
 
 int ClampToInt(std::int64_t v) {
-  return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 TRect Intersect(const TRect& a, const TRect& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 // Where in the pattern a pixel count leaves it. A curve's segments are
@@ -69,7 +68,8 @@ std::uint64_t PackedPoint(int x, int y) {
 }
 
 TPoint UnpackedPoint(std::uint64_t packed) {
-  return {static_cast<int>(static_cast<std::uint32_t>(packed)), static_cast<int>(static_cast<std::uint32_t>(packed >> 32))};
+  return {static_cast<int>(static_cast<std::uint32_t>(packed)),
+          static_cast<int>(static_cast<std::uint32_t>(packed >> 32))};
 }
 
 bool IsEmpty(const TRect& r) { return r.left >= r.right || r.top >= r.bottom; }
@@ -113,11 +113,19 @@ void StrokePatterned(PixelBuffer& buffer, const TLineRun& plan, const TPattern& 
     return on;
   };
   if (invert) {
-    if (opaque) WalkPixels(buffer, plan, [](std::uint32_t& pixel) { pixel ^= kInvertMask; });
-    else WalkPixels(buffer, plan, [&next](std::uint32_t& pixel) { if (next()) pixel ^= kInvertMask; });
+    if (opaque)
+      WalkPixels(buffer, plan, [](std::uint32_t& pixel) { pixel ^= kInvertMask; });
+    else
+      WalkPixels(buffer, plan, [&next](std::uint32_t& pixel) {
+        if (next()) pixel ^= kInvertMask;
+      });
   } else {
-    if (opaque) WalkPixels(buffer, plan, [&next, penArgb, gapArgb](std::uint32_t& pixel) { pixel = next() ? penArgb : gapArgb; });
-    else WalkPixels(buffer, plan, [&next, penArgb](std::uint32_t& pixel) { if (next()) pixel = penArgb; });
+    if (opaque)
+      WalkPixels(buffer, plan, [&next, penArgb, gapArgb](std::uint32_t& pixel) { pixel = next() ? penArgb : gapArgb; });
+    else
+      WalkPixels(buffer, plan, [&next, penArgb](std::uint32_t& pixel) {
+        if (next()) pixel = penArgb;
+      });
   }
 }
 
@@ -236,8 +244,10 @@ void RasterSurface::LineTo(int x, int y) {
   if (plan.visible == 0) return;
 
   if (pattern.on == pattern.period) {
-    if (invert) WalkPixels(buffer_, plan, [](std::uint32_t& pixel) { pixel ^= kInvertMask; });
-    else WalkPixels(buffer_, plan, [penArgb](std::uint32_t& pixel) { pixel = penArgb; });
+    if (invert)
+      WalkPixels(buffer_, plan, [](std::uint32_t& pixel) { pixel ^= kInvertMask; });
+    else
+      WalkPixels(buffer_, plan, [penArgb](std::uint32_t& pixel) { pixel = penArgb; });
     return;
   }
   StrokePatterned(buffer_, plan, pattern, PhaseAfter(start + plan.first, pattern), invert, opaque_, penArgb,

@@ -29,8 +29,8 @@ void DrawClassicRectangle(const TRect& r, bool outlined, bool filled, Stroke&& s
   } else if (height == 1) {
     stroke(TPoint{r.left, r.top}, TPoint{r.right, r.top});
   } else {
-    const TPoint corners[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
-                              {r.left, r.bottom - 1}, {r.left, r.top}};
+    const TPoint corners[] = {
+        {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
     for (int i = 0; i < 4; ++i) stroke(corners[i], corners[i + 1]);
     if (filled && width > 2 && height > 2) fill(TRect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
   }

@@ -15,8 +15,7 @@ class TextRenderer {
   virtual ~TextRenderer() = default;
   // Draws the text (8-bit Windows-1252) with its top-left at `origin`, in the
   // colour, writing only pixels inside `clip` (already limited to the buffer).
-  virtual void Draw(PixelBuffer& buffer, const TRect& clip, TPoint origin, std::string_view text,
-                    TColour colour) = 0;
+  virtual void Draw(PixelBuffer& buffer, const TRect& clip, TPoint origin, std::string_view text, TColour colour) = 0;
   virtual TPoint Extent(std::string_view text) const = 0;
 };
 

@@ -33,9 +33,9 @@ struct MouseEvent {
   MouseAction action = MouseAction::Move;
   int x = 0;
   int y = 0;
-  bool shift = false;        // for a left press: the keys held when the press is handled
+  bool shift = false;  // for a left press: the keys held when the press is handled
   bool control = false;
-  bool leftButton = false;   // buttons held during a move
+  bool leftButton = false;  // buttons held during a move
   bool rightButton = false;
 };
 

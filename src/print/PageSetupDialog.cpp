@@ -83,8 +83,8 @@ class TPageSetupDialog final : public DialogHandler {
 
 }  // namespace
 
-void ReadPageSetupFields(std::string_view width, std::string_view height, std::string_view left,
-                         std::string_view top, TPrintLayout& layout) {
+void ReadPageSetupFields(std::string_view width, std::string_view height, std::string_view left, std::string_view top,
+                         TPrintLayout& layout) {
   ReadFrameSize(width, layout.frameWidth);
   ReadFrameSize(height, layout.frameHeight);
   layout.leftMargin = FieldValue(left).value_or(Real48{});

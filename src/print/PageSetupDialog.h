@@ -17,8 +17,8 @@ class TShell;
 // otherwise; a margin is taken whatever it reads, 0.0 when it does not read
 // at all. A field reads when, after leading blanks, the whole rest is one
 // decimal number that a Real48 can hold.
-void ReadPageSetupFields(std::string_view width, std::string_view height, std::string_view left,
-                         std::string_view top, TPrintLayout& layout);
+void ReadPageSetupFields(std::string_view width, std::string_view height, std::string_view left, std::string_view top,
+                         TPrintLayout& layout);
 
 // Runs the dialog on a copy of the print layout block and gives the whole
 // block back on OK; Cancel drops it, fonts and colours chosen meanwhile too.

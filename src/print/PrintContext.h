@@ -4,8 +4,8 @@
 
 #include "config/PrintLayout.h"
 #include "data/DataPoint.h"
-#include "files/FileState.h"
 #include "data/RecordState.h"
+#include "files/FileState.h"
 #include "print/PrintSetupRecord.h"
 
 namespace galvo {

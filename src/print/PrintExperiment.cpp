@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/Cp1252.h"
-#include "platform/MessageBox.h"
 #include "graph/ReferenceCurves.h"
+#include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "print/PrintedPage.h"
 #include "resources/CommandIds.h"
@@ -28,8 +28,9 @@ void PrintExperiment(TPrintContext& c) {
   // window under the closed print dialog are put on the screen first.
   host.ProcessEventsDroppingInput();
 
-  const TPageContent page{c.current.record, c.current.timeScale, c.current.potentialScale,
-                          {c.points.begin(), c.points.end()}, c.files.untitled, c.files.fileTitle,
+  const TPageContent page{c.current.record,         c.current.timeScale,
+                          c.current.potentialScale, {c.points.begin(), c.points.end()},
+                          c.files.untitled,         c.files.fileTitle,
                           c.references.Curves()};
   const TPrintOutcome outcome = PrintPage(*job, page, c.layout, request.selection);
   const std::string outputFile = job->OutputFile();

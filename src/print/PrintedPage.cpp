@@ -22,8 +22,8 @@ constexpr std::int64_t kCoordinateMax = std::numeric_limits<std::int16_t>::max()
 
 // The page's coordinates all lie within a few frames of the 16-bit range.
 int R(Extended x) {
-  return static_cast<int>(std::clamp<std::int64_t>(RoundHalfEven(x), std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(RoundHalfEven(x), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 Extended StoredReal(Extended x) { return Real48::FromValueSaturating(x).Value(); }
@@ -35,8 +35,8 @@ void Line(Surface& page, int x0, int y0, int x1, int y1) {
 
 // The labels of header lines 1 to 5; the last five description lines are
 // printed as they are.
-constexpr std::array<std::string_view, 5> kDescriptionLabels{"Date:      ", "Time:      ", "Name:      ",
-                                                             "Operator:  ", ""};
+constexpr std::array<std::string_view, 5> kDescriptionLabels{"Date:      ", "Time:      ", "Name:      ", "Operator:  ",
+                                                             ""};
 
 }  // namespace
 
@@ -66,9 +66,9 @@ TPageFrame PageFrame(const TPrintLayout& layout, int pixelsPerInchX, int pixelsP
   const Extended ky = StoredReal(pixelsPerInchY / kCentimetresPerInch);
   const Extended left = layout.leftMargin.Value();
   const Extended top = layout.topMargin.Value();
-  const std::array<std::int64_t, 4> sides{
-      RoundHalfEven(left * kx), RoundHalfEven(top * ky), RoundHalfEven((left + layout.frameWidth.Value()) * kx),
-      RoundHalfEven((top + layout.frameHeight.Value()) * ky)};
+  const std::array<std::int64_t, 4> sides{RoundHalfEven(left * kx), RoundHalfEven(top * ky),
+                                          RoundHalfEven((left + layout.frameWidth.Value()) * kx),
+                                          RoundHalfEven((top + layout.frameHeight.Value()) * ky)};
   TPageFrame frame;
   for (std::int64_t side : sides)
     if (side < kCoordinateMin || side > kCoordinateMax) frame.problem = FrameProblem::OutOfRange;
@@ -176,7 +176,10 @@ void PlotPageCurve(Surface& page, const TRect& frame, const TPageContent& conten
     for (const TDataPoint& p : points) {
       const int x = LimitedPixel(frame.left, sx * (p.time.Value() - tMin));
       const int y = LimitedPixel(frame.bottom, -(sy * (p.potential.Value() - pMin)));
-      if (first) page.MoveTo(x, y); else page.LineTo(x, y);
+      if (first)
+        page.MoveTo(x, y);
+      else
+        page.LineTo(x, y);
       first = false;
     }
   };

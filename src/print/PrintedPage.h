@@ -28,8 +28,8 @@ struct TPageContent {
   const TAxisScale& timeScale;       // seconds, as the screen has it (zoomed or not)
   const TAxisScale& potentialScale;  // volts
   std::span<const TDataPoint> points;
-  bool untitled = true;              // the points have no file
-  std::string_view fileTitle;        // the file's name with its extension
+  bool untitled = true;                           // the points have no file
+  std::string_view fileTitle;                     // the file's name with its extension
   std::span<const TReferenceCurve> references{};  // under the curve, each in its colour
 };
 
@@ -65,8 +65,8 @@ void DrawPageFrame(Surface& page, const TRect& frame, const TAxisScale& time, co
 void DrawPageHeader(PrintJob& job, const TRect& frame, const TPageContent& page, const TFontChoice& printerFont);
 
 // The reference curves, then the curve, each as one polyline in a one-pixel
-// pen (the curve's of `lineColour`), clipped to the graph half. An axis whose minimum equals its maximum has no scale to
-// place points by, and the curve is then left out.
+// pen (the curve's of `lineColour`), clipped to the graph half. An axis whose minimum equals its maximum has no scale
+// to place points by, and the curve is then left out.
 void PlotPageCurve(Surface& page, const TRect& frame, const TPageContent& content, TColour lineColour);
 
 struct TPrintOutcome {

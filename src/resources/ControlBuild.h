@@ -20,19 +20,16 @@ inline TControlTemplate Text(std::string_view text, int x, int y, int cx, int id
 inline TControlTemplate TextRight(std::string_view text, int x, int y, int cx, int id = -1) {
   return {ControlKind::StaticRight, id, text, x, y, cx, kTextHeight, 0};
 }
-inline TControlTemplate TextCentre(std::string_view text, int x, int y, int cx, int cy,
-                                   int id = -1) {
+inline TControlTemplate TextCentre(std::string_view text, int x, int y, int cx, int cy, int id = -1) {
   return {ControlKind::StaticCentre, id, text, x, y, cx, cy, 0};
 }
 inline TControlTemplate Edit(int id, int x, int y, int cx, int limit, int cy = kEditHeight) {
   return {ControlKind::Edit, id, {}, x, y, cx, cy, limit};
 }
-inline TControlTemplate Button(int id, std::string_view text, int x, int y, int cx,
-                               int cy = kButtonHeight) {
+inline TControlTemplate Button(int id, std::string_view text, int x, int y, int cx, int cy = kButtonHeight) {
   return {ControlKind::PushButton, id, text, x, y, cx, cy, 0};
 }
-inline TControlTemplate DefaultButton(int id, std::string_view text, int x, int y, int cx,
-                                      int cy = kButtonHeight) {
+inline TControlTemplate DefaultButton(int id, std::string_view text, int x, int y, int cx, int cy = kButtonHeight) {
   return {ControlKind::DefaultButton, id, text, x, y, cx, cy, 0};
 }
 inline TControlTemplate Radio(int id, std::string_view text, int x, int y, int cx, int cy) {

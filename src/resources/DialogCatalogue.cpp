@@ -8,8 +8,8 @@ namespace {
 
 std::vector<TDialogTemplate> BuildCatalogue() {
   std::vector<TDialogTemplate> all;
-  for (auto part : {ShellDialogs, MethodDialogs, MeasureDialogs, DataDialogs, GraphDialogs,
-                    PrintDialogs, CalibDialogs, HwSetupDialogs, ChronoDialogs}) {
+  for (auto part : {ShellDialogs, MethodDialogs, MeasureDialogs, DataDialogs, GraphDialogs, PrintDialogs, CalibDialogs,
+                    HwSetupDialogs, ChronoDialogs}) {
     for (auto& dialog : part()) all.push_back(std::move(dialog));
   }
   return all;

@@ -27,7 +27,8 @@ TDialogTemplate Description() {
   c.push_back(Text("Operator:", 8, 42, 34));
   c.push_back(Edit(description_ids::kOperator, 46, 40, 214, kLineLimit));
   // The six free lines, full width.
-  for (int k = 0; k < description_ids::kFreeLines; ++k) c.push_back(Edit(description_ids::kFirstFreeLine + k, 8, 58 + 14 * k, 252, kLineLimit));
+  for (int k = 0; k < description_ids::kFreeLines; ++k)
+    c.push_back(Edit(description_ids::kFirstFreeLine + k, 8, 58 + 14 * k, 252, kLineLimit));
   c.push_back(DefaultButton(dialog_ids::kOk, "&OK", 76, 150, 54));
   c.push_back(Button(dialog_ids::kCancel, "&Cancel", 138, 150, 54));
   return dialog;

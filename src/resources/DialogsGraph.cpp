@@ -15,8 +15,8 @@ namespace {
 // An axis range text fills a 21-byte record field.
 constexpr int kRangeLimit = 20;
 
-TDialogTemplate AxisDialog(std::string_view name, std::string_view caption,
-                           std::string_view quantity, int quantityWidth, std::string_view units) {
+TDialogTemplate AxisDialog(std::string_view name, std::string_view caption, std::string_view quantity,
+                           int quantityWidth, std::string_view units) {
   return {name,
           caption,
           174,

@@ -3,8 +3,8 @@
 // transparent until a shape covers them. Shapes are clipped to the board.
 
 #include <array>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 
 namespace galvo {
 

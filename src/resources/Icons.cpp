@@ -17,8 +17,7 @@ constexpr unsigned kGrid = 0xFFA0A0A0u;
 constexpr unsigned kCurve = 0xFFE00000u;
 
 // A rectangle with corners rounded to `radius`, inclusive corners.
-void FillRoundRect(IconCanvas& canvas, int left, int top, int right, int bottom, double radius,
-                   unsigned argb) {
+void FillRoundRect(IconCanvas& canvas, int left, int top, int right, int bottom, double radius, unsigned argb) {
   const double innerLeft = left + radius, innerRight = right + 1 - radius;
   const double innerTop = top + radius, innerBottom = bottom + 1 - radius;
   for (int y = top; y <= bottom; ++y)
@@ -34,8 +33,7 @@ void FillRoundRect(IconCanvas& canvas, int left, int top, int right, int bottom,
 // the end: the quick charging rise, the slow plateau while the reactant lasts,
 // the steep rise at the transition time and the upper plateau.
 double Chronopotentiogram(double t) {
-  return 0.12 * (1.0 - std::exp(-t / 0.04)) + 0.12 + 0.18 * t +
-         0.58 / (1.0 + std::exp(-(t - 0.65) / 0.045));
+  return 0.12 * (1.0 - std::exp(-t / 0.04)) + 0.12 + 0.18 * t + 0.58 / (1.0 + std::exp(-(t - 0.65) / 0.045));
 }
 
 IconCanvas::Pixels DrawCurveIcon() {
@@ -62,7 +60,7 @@ IconCanvas::Pixels DrawCurveIcon() {
 
 IconCanvas::Pixels DrawCellIcon() {
   constexpr unsigned kGlass = 0xFF506070u;
-  constexpr unsigned kAir = 0x50C8E0F0u;       // the glass above the solution, see-through
+  constexpr unsigned kAir = 0x50C8E0F0u;  // the glass above the solution, see-through
   constexpr unsigned kSolution = 0xFF3C8CD8u;
   constexpr unsigned kSurface = 0xFF78B4ECu;
   constexpr unsigned kBubble = 0xFFD8ECFAu;

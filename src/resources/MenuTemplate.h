@@ -7,8 +7,8 @@
 namespace galvo {
 
 struct TMenuItem {
-  int id = 0;                 // 0 for a separator
-  std::string_view text;      // "&" marks the mnemonic; empty for a separator
+  int id = 0;             // 0 for a separator
+  std::string_view text;  // "&" marks the mnemonic; empty for a separator
   bool separator = false;
 };
 
@@ -26,8 +26,37 @@ struct TMenuTemplate {
 enum class VirtualKey : int {
   None = 0,
   Escape = 0x1B,
-  F1 = 0x70, F2, F3, F4, F5,
-  A = 'A', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  F1 = 0x70,
+  F2,
+  F3,
+  F4,
+  F5,
+  A = 'A',
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
 };
 
 struct TAccelerator {

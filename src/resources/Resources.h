@@ -9,8 +9,8 @@
 
 namespace galvo {
 
-const TMenuTemplate& MainMenu();                  // "MENU_1"
-const TAcceleratorTable& MainAccelerators();      // "MAIN_ACCEL"
+const TMenuTemplate& MainMenu();              // "MENU_1"
+const TAcceleratorTable& MainAccelerators();  // "MAIN_ACCEL"
 // nullptr for an unknown name.
 const TDialogTemplate* FindDialogTemplate(std::string_view name);
 
@@ -20,6 +20,6 @@ struct TIcon {
   int height = 32;
   const unsigned* pixels = nullptr;
 };
-const TIcon* FindIcon(std::string_view name);     // "ICON_1", "ICON_2"
+const TIcon* FindIcon(std::string_view name);  // "ICON_1", "ICON_2"
 
 }  // namespace galvo

@@ -18,8 +18,8 @@ constexpr int kMostSignificantDigits = 14;
 // zeros, so that as many digits as possible fit; the readers accept this form.
 std::string Scientific(Extended x, int significantDigits) {
   char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific,
-                                       significantDigits - 1);
+  const auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, significantDigits - 1);
   if (ec != std::errc()) return {};
   std::string text(buffer, end);
   const std::size_t e = text.find('e');

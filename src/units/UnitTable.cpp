@@ -27,7 +27,13 @@ Real48 Em12() { return R(0x59, 0x6F, 0x09, 0xCC, 0xBC, 0x0C); }
 
 const TUnitTable& TimeUnits() {
   static const std::array<TUnitEntry, 7> entries{{
-      {"s", One()}, {"min", Sixty()}, {"h", E3600()}, {"ms", Em3()}, {"us", Em6()}, {"ns", Em9()}, {"ps", Em12()},
+      {"s", One()},
+      {"min", Sixty()},
+      {"h", E3600()},
+      {"ms", Em3()},
+      {"us", Em6()},
+      {"ns", Em9()},
+      {"ps", Em12()},
   }};
   static const TUnitTable table{entries};
   return table;
@@ -35,7 +41,10 @@ const TUnitTable& TimeUnits() {
 
 const TUnitTable& PotentialUnits() {
   static const std::array<TUnitEntry, 4> entries{{
-      {"V", One()}, {"mV", Em3()}, {"uV", Em6()}, {"kV", E3()},
+      {"V", One()},
+      {"mV", Em3()},
+      {"uV", Em6()},
+      {"kV", E3()},
   }};
   static const TUnitTable table{entries};
   return table;
@@ -43,7 +52,11 @@ const TUnitTable& PotentialUnits() {
 
 const TUnitTable& CurrentUnits() {
   static const std::array<TUnitEntry, 5> entries{{
-      {"A", One()}, {"mA", Em3()}, {"uA", Em6()}, {"nA", Em9()}, {"pA", Em12()},
+      {"A", One()},
+      {"mA", Em3()},
+      {"uA", Em6()},
+      {"nA", Em9()},
+      {"pA", Em12()},
   }};
   static const TUnitTable table{entries};
   return table;
@@ -51,7 +64,13 @@ const TUnitTable& CurrentUnits() {
 
 const TUnitTable& ResistanceUnits() {
   static const std::array<TUnitEntry, 7> entries{{
-      {"ohm", One()}, {"k", E3()}, {"kohm", E3()}, {"M", E6()}, {"Mohm", E6()}, {"G", E9()}, {"Gohm", E9()},
+      {"ohm", One()},
+      {"k", E3()},
+      {"kohm", E3()},
+      {"M", E6()},
+      {"Mohm", E6()},
+      {"G", E9()},
+      {"Gohm", E9()},
   }};
   static const TUnitTable table{entries};
   return table;

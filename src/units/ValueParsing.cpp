@@ -17,8 +17,7 @@ std::uint8_t AxisDecimals(Extended m) {
   return 0;
 }
 
-std::optional<TAxisScale> ParseAxisRange(std::string_view minText, std::string_view maxText,
-                                         const TUnitTable& table) {
+std::optional<TAxisScale> ParseAxisRange(std::string_view minText, std::string_view maxText, const TUnitTable& table) {
   const std::string minPrepared = PrepareValueText(minText);
   const std::string maxPrepared = PrepareValueText(maxText);
 

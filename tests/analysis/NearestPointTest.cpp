@@ -87,7 +87,8 @@ TEST_P(NearestPointTest, FindsTheNearestIndex) {
 INSTANTIATE_TEST_SUITE_P(Cases, NearestPointTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<NearestCase>& p) {
                            std::string name;
-                           for (const char* ch = p.param.name; *ch; ++ch) name += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
+                           for (const char* ch = p.param.name; *ch; ++ch)
+                             name += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
                            return name;
                          });
 
@@ -103,7 +104,8 @@ TEST(NearestPoint, NoPointIsNearerOnAnyLength) {
       ASSERT_LT(k, list.size());
       const Extended found = std::fabs(tc - list[k].time.Value());
       for (std::size_t j : {k == 0 ? k : k - 1, k + 1 < list.size() ? k + 1 : k})
-        EXPECT_LE(found, std::fabs(tc - list[j].time.Value()) + 1e-12L) << "n " << n << " tc " << static_cast<double>(tc);
+        EXPECT_LE(found, std::fabs(tc - list[j].time.Value()) + 1e-12L)
+            << "n " << n << " tc " << static_cast<double>(tc);
     }
   }
 }

@@ -4,18 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "units/AxisValueText.h"
 #include "analysis/CrossMarker.h"
 #include "platform/RasterSurface.h"
 #include "support/AppFixture.h"
 #include "support/MouseScript.h"
 #include "support/PixelCompare.h"
+#include "units/AxisValueText.h"
 
 namespace galvo::testing {
 namespace {
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PointMarksDispatchTest, ::testing::ValuesIn(kDis
 
 struct CorrectionCase {
   const char* name;
-  int pressX;       // the plain press that marks the point
+  int pressX;  // the plain press that marks the point
   std::size_t index;
   std::vector<int> rows;  // the rows of the Shift presses, one after the other
 };
@@ -260,8 +260,8 @@ TEST_F(PointMarksTest, SecondMarkFitsTheStretchBetweenTheCrosses) {
   for (int i = 0; i <= 1000; ++i) PointsOf(window()).Append({R(i * 0.1L), R(0.001L * i * 0.1L + 0.2L)});
   window().RepaintNow();
   SlopeAnalysisOn();
-  LeftPress(*host, 160, 300);                // 10 s
-  LeftPress(*host, 340, 300, false, true);   // 30 s
+  LeftPress(*host, 160, 300);               // 10 s
+  LeftPress(*host, 340, 300, false, true);  // 30 s
   EXPECT_EQ(Field(903), "30.0 s");
   EXPECT_EQ(Field(904), "0.230 V");
   EXPECT_EQ(Field(905), "300");

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "analysis/SlopeFit.h"
-#include "support/CommaLocale.h"
 #include "data/DataPoint.h"
+#include "support/CommaLocale.h"
 
 namespace galvo::testing {
 namespace {
@@ -103,7 +103,8 @@ TEST(SlopeFit, AgreesWithTheClosedFormOverARun) {
   const Extended slope = (n * stu - st * su) / (n * stt - st * st);
   const auto fit = FitSlope(list, 0, 16000);
   ASSERT_TRUE(fit.has_value());
-  EXPECT_NEAR(static_cast<double>(fit->slope.Value()), static_cast<double>(slope), 1e-4 * std::fabs(static_cast<double>(slope)));
+  EXPECT_NEAR(static_cast<double>(fit->slope.Value()), static_cast<double>(slope),
+              1e-4 * std::fabs(static_cast<double>(slope)));
   EXPECT_EQ(SlopeText(*fit), SlopeText({R(slope), R(su / n), R(st / n)}));
   EXPECT_NEAR(static_cast<double>(fit->meanTime.Value()), 40.0, 1e-9);
   EXPECT_NEAR(static_cast<double>(fit->meanPotential.Value()), static_cast<double>(su / n), 1e-9);

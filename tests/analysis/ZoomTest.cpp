@@ -62,7 +62,10 @@ void PrintTo(const DragCase& c, std::ostream* out) { *out << c.name; }
 const DragCase kDrags[] = {
     {"the example", {160, 200}, {340, 400}, {"10.0", "30.0 s", "-0.091", "0.570 V"}},
     {"reversed both ways", {340, 400}, {160, 200}, {"30.0", "10.0 s", "0.570", "-0.091 V"}},
-    {"corner dragged out of the graph stops at its edges", {160, 200}, {985, 5}, {"10.0", "100.0 s", "1.000", "0.570 V"}},
+    {"corner dragged out of the graph stops at its edges",
+     {160, 200},
+     {985, 5},
+     {"10.0", "100.0 s", "1.000", "0.570 V"}},
     {"press left of the graph anchors on the left edge", {30, 200}, {340, 400}, {"0.0", "30.0 s", "-0.091", "0.570 V"}},
     // Released at once: the corner is the pressed point, beyond the old range.
     {"press left of and above the graph", {30, 40}, {30, 40}, {"0.0", "-4.4 s", "1.099", "1.000 V"}},
@@ -128,7 +131,7 @@ TEST_F(ZoomTest, RubberRectangleFollowsThePointer) {
   expectInverted({200, 100, 400, 300});
   host->SendMouse({MouseAction::Move, 500, 500});  // the button is no longer held: not a drag move
   expectInverted({200, 100, 400, 300});
-  MoveWithRightButton(*host, 985, 695);            // limited to the graph's right and bottom edges
+  MoveWithRightButton(*host, 985, 695);  // limited to the graph's right and bottom edges
   expectInverted({400, 300, 970, 675});
   // A redraw in between paints the rectangle away; the next move draws the
   // new one and brings back no trace of the old.
@@ -215,14 +218,22 @@ struct TargetCase {
 
 // The graph is (70, 70) to (970, 675).
 const TargetCase kTargets[] = {
-    {{69, 70}, DoubleClickTarget::PotentialLabels},  {{0, 675}, DoubleClickTarget::PotentialLabels},
-    {{69, 69}, DoubleClickTarget::None},             {{69, 676}, DoubleClickTarget::None},
-    {{70, 675}, DoubleClickTarget::TimeLabels},      {{970, 699}, DoubleClickTarget::TimeLabels},
-    {{971, 690}, DoubleClickTarget::None},           {{90, 0}, DoubleClickTarget::CurrentField},
-    {{170, 24}, DoubleClickTarget::CurrentField},    {{89, 10}, DoubleClickTarget::None},
-    {{171, 10}, DoubleClickTarget::None},            {{120, 25}, DoubleClickTarget::None},
-    {{70, 70}, DoubleClickTarget::Graph},            {{970, 674}, DoubleClickTarget::Graph},
-    {{971, 300}, DoubleClickTarget::None},           {{500, 69}, DoubleClickTarget::None},
+    {{69, 70}, DoubleClickTarget::PotentialLabels},
+    {{0, 675}, DoubleClickTarget::PotentialLabels},
+    {{69, 69}, DoubleClickTarget::None},
+    {{69, 676}, DoubleClickTarget::None},
+    {{70, 675}, DoubleClickTarget::TimeLabels},
+    {{970, 699}, DoubleClickTarget::TimeLabels},
+    {{971, 690}, DoubleClickTarget::None},
+    {{90, 0}, DoubleClickTarget::CurrentField},
+    {{170, 24}, DoubleClickTarget::CurrentField},
+    {{89, 10}, DoubleClickTarget::None},
+    {{171, 10}, DoubleClickTarget::None},
+    {{120, 25}, DoubleClickTarget::None},
+    {{70, 70}, DoubleClickTarget::Graph},
+    {{970, 674}, DoubleClickTarget::Graph},
+    {{971, 300}, DoubleClickTarget::None},
+    {{500, 69}, DoubleClickTarget::None},
 };
 
 TEST(DoubleClickTargets, RegionsInTheirOrder) {

@@ -28,7 +28,10 @@ TEST(ProgramCommandLine, ReadsFileInstrumentAndToolkitOptions) {
       {{"--data-home", "/x/run.gvt"}, "/x/run.gvt", "", true, {}},
       // The toolkit's options keep their values and their order.
       {{"-platform", "offscreen", "-reverse", "f.gvt", "-style", "Fusion"},
-       "f.gvt", "", false, {"-platform", "offscreen", "-reverse", "-style", "Fusion"}},
+       "f.gvt",
+       "",
+       false,
+       {"-platform", "offscreen", "-reverse", "-style", "Fusion"}},
       // After "--" a name that starts with '-' is the file.
       {{"--", "-odd.gvt"}, "-odd.gvt", "", false, {}},
       // A lone '-' is a name, not an option.
@@ -75,7 +78,8 @@ TEST(ProgramCommandLine, HelpNamesEveryOptionTheParserTakes) {
   const std::string help(ProgramUsageText());
   for (const char* option : {"--data-home", "--instrument NAME", "--help", "--version", "FILE"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
-  EXPECT_NE(help.find("choose the instrument driver by name; the default is\n                     the simulated instrument"),
+  EXPECT_NE(help.find(
+                "choose the instrument driver by name; the default is\n                     the simulated instrument"),
             std::string::npos);
   EXPECT_TRUE(ProgramVersionText().starts_with("galvotrace (Galvotrace) "));
   EXPECT_NE(ProgramVersionText(), "galvotrace (Galvotrace) unknown");
@@ -87,9 +91,15 @@ TEST(ProgramCommandLine, TellsAMissingDisplayBeforeTheToolkitAborts) {
     bool missing;
   };
   const Case cases[] = {
-      {"", "", "", true},         {"", ":0", "", false},      {"", "", "wayland-0", false},
-      {"xcb", "", "wayland-0", true}, {"xcb", ":94", "", false}, {"wayland", ":0", "", true},
-      {"wayland", "", "wayland-0", false}, {"offscreen", "", "", false}, {"minimal", "", "", false},
+      {"", "", "", true},
+      {"", ":0", "", false},
+      {"", "", "wayland-0", false},
+      {"xcb", "", "wayland-0", true},
+      {"xcb", ":94", "", false},
+      {"wayland", ":0", "", true},
+      {"wayland", "", "wayland-0", false},
+      {"offscreen", "", "", false},
+      {"minimal", "", "", false},
   };
   for (const Case& c : cases) {
     const auto problem = MissingDisplay(c.platform, c.display, c.wayland);

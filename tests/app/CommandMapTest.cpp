@@ -66,15 +66,16 @@ TEST_F(AppTest, EveryMenuItemDoesSomethingVisible) {
     CurrentOf(window()).record.timeMax.Set("1 s");
     CurrentOf(window()).DeriveValues();
     if (id == cmd::kFitAxesToData)
-      for (int k = 0; k < 3; ++k) PointsOf(window()).Append({*Real48::FromValue(k * 0.25L), *Real48::FromValue(0.1L * k)});
+      for (int k = 0; k < 3; ++k)
+        PointsOf(window()).Append({*Real48::FromValue(k * 0.25L), *Real48::FromValue(0.1L * k)});
     host->PumpPaint();
 
     const std::size_t dialogs = host->DialogLog().size();
     const std::size_t boxes = host->MessageBoxes().size();
     const std::size_t help = host->HelpRequests().size();
     const HeadlessCommonDialogs& common = host->CommonDialogsScript();
-    const std::size_t files = common.OpenFileRequests().size() + common.SaveFileRequests().size() +
-                              common.PrintRequests().size();
+    const std::size_t files =
+        common.OpenFileRequests().size() + common.SaveFileRequests().size() + common.PrintRequests().size();
     const int paints = host->PaintCount();
     const std::vector<std::uint32_t> screen = Screen(*host);
     std::vector<bool> checks;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "config/ConfigFile.h"
@@ -103,7 +103,8 @@ TEST_F(AppTest, ConfigWriteRefusesALinkAnotherUserPlanted) {
   host->SendCommand(107);
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
   const std::string& text = host->MessageBoxes()[0].text;
-  EXPECT_NE(text.find(file.string() + ": not followed: a link of another user in a directory that everyone may write to"),
+  EXPECT_NE(text.find(file.string() +
+                      ": not followed: a link of another user in a directory that everyone may write to"),
             std::string::npos)
       << text;
   EXPECT_EQ(ReadAll(victim), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
@@ -113,7 +114,9 @@ TEST_F(AppTest, ConfigWriteRefusesALinkAnotherUserPlanted) {
 // Texts for the user are Windows-1252: a start directory with characters
 // beyond ASCII is shown as the user typed it, not as UTF-8 bytes.
 TEST_F(AppTest, StartupProblemNamesTheFileInTheWindowsCodePage) {
-  const std::filesystem::path start = directory.path() / "Pr\xC3\xBC" "fung";
+  const std::filesystem::path start = directory.path() /
+                                      "Pr\xC3\xBC"
+                                      "fung";
   std::filesystem::create_directory(start);
   std::filesystem::current_path(start);
   std::ofstream(ConfigFilePath(start), std::ios::binary) << "short";
@@ -121,7 +124,10 @@ TEST_F(AppTest, StartupProblemNamesTheFileInTheWindowsCodePage) {
   std::filesystem::current_path(directory.path());
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
   const std::string& text = host->MessageBoxes()[0].text;
-  EXPECT_NE(text.find("Pr\xFC" "fung"), std::string::npos) << text;
+  EXPECT_NE(text.find("Pr\xFC"
+                      "fung"),
+            std::string::npos)
+      << text;
   EXPECT_EQ(text.find("\xC3"), std::string::npos) << text;
 }
 

@@ -24,12 +24,14 @@ TEST_F(AppTest, TypingIntoAFreshlyOpenedDialogReplacesTheFocusedText) {
     std::function<std::string(const TMainWindow&)> result;
   };
   const Case cases[] = {
-      {"PERIOD_MS", 304, "10", "100", [](const TMainWindow& w) { return std::to_string(std::lround(CurrentOf(w).record.period.Value() * 1000)); }},
+      {"PERIOD_MS", 304, "10", "100",
+       [](const TMainWindow& w) { return std::to_string(std::lround(CurrentOf(w).record.period.Value() * 1000)); }},
       {"TIME_AXIS", 301, "0", "7", [](const TMainWindow& w) { return CurrentOf(w).record.timeMin.Get(); }},
       {"POTENTIAL_AXIS", 302, "-1", "-2", [](const TMainWindow& w) { return CurrentOf(w).record.potentialMin.Get(); }},
       {"CURRENT", 303, "1 uA", "5 uA", [](const TMainWindow& w) { return CurrentOf(w).record.current.Get(); }},
       {"PARAMETERS", 202, "7", "5", [](const TMainWindow& w) { return CurrentOf(w).record.timeMin.Get(); }},
-      {"DESCRIPTION_0", 203, "1996.05.07", "today", [](const TMainWindow& w) { return CurrentOf(w).record.description[0].Get(); }},
+      {"DESCRIPTION_0", 203, "1996.05.07", "today",
+       [](const TMainWindow& w) { return CurrentOf(w).record.description[0].Get(); }},
   };
   for (const Case& c : cases) {
     std::string selected;

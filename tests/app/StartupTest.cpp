@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/UserMessages.h"
 #include "config/ConfigFile.h"
 #include "data/RecordState.h"
-#include "units/ValueParsing.h"
 #include "platform/MessageBox.h"
+#include "shell/UserMessages.h"
 #include "support/AppFixture.h"
+#include "units/ValueParsing.h"
 
 namespace galvo::testing {
 namespace {
@@ -131,7 +131,12 @@ TEST_F(AppTest, UnreadableMethodTextsGiveTheDefaultValuesAndAreReported) {
       {"time without unit", "5", "10", "-1", "1 V", "1 uA", {"time axis \"5\" to \"10\""}},
       {"potential not a number", "0", "100 s", "x", "1", "1 uA", {"potential axis \"x\" to \"1\""}},
       {"current without unit", "0", "100 s", "-1", "1 V", "1", {"current \"1\""}},
-      {"all three", "5", "10", "x", "1", "1",
+      {"all three",
+       "5",
+       "10",
+       "x",
+       "1",
+       "1",
        {"time axis \"5\" to \"10\"", "potential axis \"x\" to \"1\"", "current \"1\""}},
   };
   TRecordState defaults;

@@ -32,8 +32,8 @@ struct TRunCase {
   int currentRange;
 };
 constexpr TRunCase kRuns[] = {
-    {"8 uA", "-50", "50 mV", 0, 4},      {"40 uA", "-250", "250 mV", 2, 3}, {"80 uA", "-0.5", "0.5 V", 3, 3},
-    {"160 uA", "-1", "1 V", 4, 3},       {"400 uA", "-2.5", "2.5 V", 5, 2}, {"800 uA", "-5", "5 V", 6, 2},
+    {"8 uA", "-50", "50 mV", 0, 4}, {"40 uA", "-250", "250 mV", 2, 3}, {"80 uA", "-0.5", "0.5 V", 3, 3},
+    {"160 uA", "-1", "1 V", 4, 3},  {"400 uA", "-2.5", "2.5 V", 5, 2}, {"800 uA", "-5", "5 V", 6, 2},
 };
 const std::vector<int> kAdcRanges{0, 2, 3, 4, 5, 6};
 const std::vector<int> kCurrentRanges{4, 3, 2};

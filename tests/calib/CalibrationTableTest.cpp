@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "calib/CalibrationTable.h"
@@ -36,9 +36,10 @@ TEST(CalibrationTable, NeutralBytes) {
     const bool gains = group % 2 == 1;  // offsets and gains alternate
     for (std::size_t k = 0; k < 8; ++k) {
       const std::size_t at = 48 * group + 6 * k;
-      const std::vector<std::uint8_t> want = gains ? std::vector<std::uint8_t>{0x81, 0, 0, 0, 0, 0}
-                                                   : std::vector<std::uint8_t>(6, 0);
-      EXPECT_EQ(std::vector<std::uint8_t>(b.begin() + at, b.begin() + at + 6), want) << "group " << group << " entry " << k;
+      const std::vector<std::uint8_t> want =
+          gains ? std::vector<std::uint8_t>{0x81, 0, 0, 0, 0, 0} : std::vector<std::uint8_t>(6, 0);
+      EXPECT_EQ(std::vector<std::uint8_t>(b.begin() + at, b.begin() + at + 6), want)
+          << "group " << group << " entry " << k;
     }
   }
 }
@@ -142,7 +143,8 @@ TEST(CalibrationFile, UnusableFileGivesNeutralValuesAndIsReported) {
     const char* problem;
   };
   const Case cases[] = {
-      {"short", [](const fs::path& f) { WriteBytes(f, PatternBytes(kSize - 1, 4)); }, 0, "shorter than 384 bytes (383 bytes)"},
+      {"short", [](const fs::path& f) { WriteBytes(f, PatternBytes(kSize - 1, 4)); }, 0,
+       "shorter than 384 bytes (383 bytes)"},
       {"read error", [](const fs::path& f) { fs::create_symlink("/proc/self/mem", f); }, EIO, "could not be read"},
       {"directory", [](const fs::path& f) { fs::create_directory(f); }, 0, ""},
   };
@@ -178,7 +180,6 @@ TEST(CalibrationFile, SaveFailureReturnsTheSystemError) {
   fs::create_symlink("/dev/full", dir / "vorn.cal");
   EXPECT_EQ(SaveCalibrationTable(dir.path(), TCalibrationTable::Neutral()).code, ENOSPC);
 }
-
 
 // Started in a shared directory where another user planted vorn.cal as a
 // link to one of this user's files: the save is refused, the file kept.

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "CalibrationDialogSupport.h"
 #include "calib/CalibrationEntries.h"
 #include "calib/CurrentCalibrationDialog.h"
-#include "CalibrationDialogSupport.h"
 #include "drivers/sim/RangeTables.h"
 #include "drivers/sim/Real48Rounding.h"
 #include "support/AppFixture.h"
@@ -24,7 +24,9 @@ double Field(const HeadlessDialog& d, int id) {
 
 class CurrentCalibrationTest : public CalibrationDialogTest {
  protected:
-  void Open(std::function<void(HeadlessDialog&)> script) { CalibrationDialogTest::Open(kCommand, kDialog, std::move(script)); }
+  void Open(std::function<void(HeadlessDialog&)> script) {
+    CalibrationDialogTest::Open(kCommand, kDialog, std::move(script));
+  }
 };
 
 TEST(SuggestedResistor, CarriesOneVoltAtFullScale) {
@@ -48,8 +50,8 @@ TEST_F(CurrentCalibrationTest, OpensOnTheLowestRangeWithItsResistorAndEntries) {
     EXPECT_TRUE(d.IsChecked(101));
     EXPECT_FALSE(d.IsChecked(102));
     EXPECT_EQ(d.GetText(105), "Current calibration");
-    EXPECT_EQ(d.ListItems(104), (std::vector<std::string>{"100 mA", "10 mA", "1 mA", "100 uA", "10 uA", "1 uA",
-                                                           "100 nA", "10 nA"}));
+    EXPECT_EQ(d.ListItems(104),
+              (std::vector<std::string>{"100 mA", "10 mA", "1 mA", "100 uA", "10 uA", "1 uA", "100 nA", "10 nA"}));
     EXPECT_EQ(d.ListSelection(104), 0);
     EXPECT_EQ(d.GetText(103), "10.0 ohm");
     EXPECT_EQ(d.GetText(106), "0.000400");

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "calib/CalibrationEntries.h"
 #include "CalibrationDialogSupport.h"
+#include "calib/CalibrationEntries.h"
 #include "drivers/sim/RangeTables.h"
 #include "drivers/sim/Real48Rounding.h"
 #include "support/StateAccess.h"
@@ -20,7 +20,9 @@ constexpr const char* kErrorsNoNoise = "noise = 0\nload = resistor\n";
 
 class PotentialCalibrationTest : public CalibrationDialogTest {
  protected:
-  void Open(std::function<void(HeadlessDialog&)> script) { CalibrationDialogTest::Open(kCommand, kDialog, std::move(script)); }
+  void Open(std::function<void(HeadlessDialog&)> script) {
+    CalibrationDialogTest::Open(kCommand, kDialog, std::move(script));
+  }
 };
 
 TEST_F(PotentialCalibrationTest, OpensOnTheLowestRangeWithTheTablesEntriesAndHoldsTheInstrument) {
@@ -36,8 +38,8 @@ TEST_F(PotentialCalibrationTest, OpensOnTheLowestRangeWithTheTablesEntriesAndHol
     EXPECT_EQ(d.GetText(103), "0");
     EXPECT_EQ(d.GetText(105), "Reference resistor: 10k");
     EXPECT_EQ(d.GetText(106), "Potential calibration");
-    EXPECT_EQ(d.ListItems(104), (std::vector<std::string>{"+-100 mV", "+-200 mV", "+-500 mV", "+-1 V", "+-2 V",
-                                                           "+-5 V", "+-10 V"}));
+    EXPECT_EQ(d.ListItems(104),
+              (std::vector<std::string>{"+-100 mV", "+-200 mV", "+-500 mV", "+-1 V", "+-2 V", "+-5 V", "+-10 V"}));
     EXPECT_EQ(d.ListSelection(104), 0);
     EXPECT_EQ(d.GetText(107), "-0.001200");
     EXPECT_EQ(d.GetText(108), "1.000500");
@@ -62,7 +64,7 @@ TEST_F(PotentialCalibrationTest, RangeSetsTheExpectedPotentialOfEachRange) {
     const char* field;
     double amperes;
   };
-  const Case cases[] = {{0, "80", 8e-6},    {1, "160", 16e-6},  {2, "400", 40e-6},  {3, "800", 80e-6},
+  const Case cases[] = {{0, "80", 8e-6},     {1, "160", 16e-6},   {2, "400", 40e-6},  {3, "800", 80e-6},
                         {4, "1600", 160e-6}, {5, "1600", 160e-6}, {6, "1600", 160e-6}};
   Open([&](HeadlessDialog& d) {
     d.Press(102);
@@ -338,8 +340,10 @@ TEST_F(PotentialCalibrationTest, CancelAndEscLeaveTheTableAlone) {
       d.Press(102);
       d.Press(110);
       EXPECT_NE(d.GetText(107), "0.000000");
-      if (escape) d.PressEscape();
-      else d.Press(2);
+      if (escape)
+        d.PressEscape();
+      else
+        d.Press(2);
       EXPECT_TRUE(d.Ended());
     });
     EXPECT_EQ(Table(), before);

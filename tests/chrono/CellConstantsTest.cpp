@@ -22,7 +22,8 @@ std::string FileText(const std::filesystem::path& file) {
 TEST(CellConstants, WrittenAndReadBackWithTheOtherLinesKept) {
   ProgramConf conf = ProgramConf::Parse("# my cell\nlimit_above = 1.5\ncell_n = 3\n", "g.conf");
   SetCellConstants(conf, TCellConstants{2, 0.0707, 7.5e-6});
-  EXPECT_EQ(conf.Text(), "# my cell\nlimit_above = 1.5\ncell_n = 2\ncell_area_cm2 = 0.0707\ncell_diffusion_cm2_s = 7.5e-06\n");
+  EXPECT_EQ(conf.Text(),
+            "# my cell\nlimit_above = 1.5\ncell_n = 2\ncell_area_cm2 = 0.0707\ncell_diffusion_cm2_s = 7.5e-06\n");
   const TCellConstantsRead read = ReadCellConstants(ProgramConf::Parse(conf.Text(), "g.conf"));
   ASSERT_TRUE(read.constants);
   EXPECT_EQ(*read.constants, (TCellConstants{2, 0.0707, 7.5e-6}));
@@ -42,8 +43,10 @@ TEST(CellConstants, ABadValueIsToldWithFileAndLineAndIgnored) {
       {"cell_area_cm2 = 0", "g.conf:1: cell_area_cm2 = 0: not a positive number; the value is ignored"},
       {"cell_area_cm2 = -0.1", "g.conf:1: cell_area_cm2 = -0.1: not a positive number; the value is ignored"},
       {"cell_area_cm2 = 0,07", "g.conf:1: cell_area_cm2 = 0,07: not a positive number; the value is ignored"},
-      {"cell_diffusion_cm2_s = 1e999", "g.conf:1: cell_diffusion_cm2_s = 1e999: not a positive number; the value is ignored"},
-      {"cell_diffusion_cm2_s = abc", "g.conf:1: cell_diffusion_cm2_s = abc: not a positive number; the value is ignored"},
+      {"cell_diffusion_cm2_s = 1e999",
+       "g.conf:1: cell_diffusion_cm2_s = 1e999: not a positive number; the value is ignored"},
+      {"cell_diffusion_cm2_s = abc",
+       "g.conf:1: cell_diffusion_cm2_s = abc: not a positive number; the value is ignored"},
       {"cell_diffusion_cm2_s = 2.5E-6", ""},
   };
   const std::string good[] = {"cell_n = 1", "cell_area_cm2 = 0.0707", "cell_diffusion_cm2_s = 1e-5"};
@@ -88,15 +91,18 @@ class CellConstantsDialogTest : public AppTest {
 
 TEST_F(CellConstantsDialogTest, OkWritesTheConstantsAndTheDialogShowsThemAgain) {
   Edit({"2", " 0.05 ", "7.5e-6"});
-  EXPECT_EQ(FileText(StateOf(window()).programConf), "cell_n = 2\ncell_area_cm2 = 0.05\ncell_diffusion_cm2_s = 7.5e-06\n");
+  EXPECT_EQ(FileText(StateOf(window()).programConf),
+            "cell_n = 2\ncell_area_cm2 = 0.05\ncell_diffusion_cm2_s = 7.5e-06\n");
   std::vector<std::string> shown;
   Edit({}, &shown);
   EXPECT_EQ(shown, (std::vector<std::string>{"2", "0.05", "7.5e-06"}));
   // OK without an edit writes nothing.
   std::filesystem::remove(StateOf(window()).programConf);
-  std::ofstream(StateOf(window()).programConf) << "# mine\ncell_n=2\ncell_area_cm2 = 0.05\ncell_diffusion_cm2_s = 7.5e-6\n";
+  std::ofstream(StateOf(window()).programConf)
+      << "# mine\ncell_n=2\ncell_area_cm2 = 0.05\ncell_diffusion_cm2_s = 7.5e-6\n";
   Edit({});
-  EXPECT_EQ(FileText(StateOf(window()).programConf), "# mine\ncell_n=2\ncell_area_cm2 = 0.05\ncell_diffusion_cm2_s = 7.5e-6\n");
+  EXPECT_EQ(FileText(StateOf(window()).programConf),
+            "# mine\ncell_n=2\ncell_area_cm2 = 0.05\ncell_diffusion_cm2_s = 7.5e-6\n");
   // Three empty fields clear the constants, the other lines stay.
   Edit({"", "", ""});
   EXPECT_EQ(FileText(StateOf(window()).programConf), "# mine\n");

@@ -19,11 +19,12 @@ TEST(TransitionReport, OneLineEachWithTheConcentrationWhenTheCellIsKnown) {
   EXPECT_EQ(TransitionReport(t, 5.999e-6L, cell), expected);
   // A reduction's current counts by its size.
   EXPECT_EQ(TransitionReport(t, -5.999e-6L, cell), expected);
-  EXPECT_EQ(TransitionReport(t, 5.999e-6L, std::nullopt),
-            "Transition time: 17.16 s\nE(tau/4): 0.2012 V\ni tau^1/2: 2.485e-05 A s^1/2\nMethod: least-squares wave fit");
+  EXPECT_EQ(
+      TransitionReport(t, 5.999e-6L, std::nullopt),
+      "Transition time: 17.16 s\nE(tau/4): 0.2012 V\ni tau^1/2: 2.485e-05 A s^1/2\nMethod: least-squares wave fit");
   // Sand's equation with two electrons on a larger electrode halves and shrinks C.
-  EXPECT_NE(TransitionReport(t, 5.999e-6L, TCellConstants{2, 0.2, 7.5e-6}).find(
-                "Concentration: 0.265 mM (Sand; n = 2, A = 0.2 cm2, D = 7.5e-06 cm2/s)\n"),
+  EXPECT_NE(TransitionReport(t, 5.999e-6L, TCellConstants{2, 0.2, 7.5e-6})
+                .find("Concentration: 0.265 mM (Sand; n = 2, A = 0.2 cm2, D = 7.5e-06 cm2/s)\n"),
             std::string::npos);
 }
 
@@ -32,8 +33,8 @@ TEST(TransitionReport, TimesKeepFourSignificantDigits) {
     Extended tau;
     const char* text;
   };
-  const Case cases[] = {{0.012345L, "0.01235 s"}, {5.0L, "5.000 s"}, {58.7739L, "58.77 s"}, {123.46L, "123.5 s"},
-                        {4321.4L, "4321 s"},      {12345.6L, "12346 s"}};
+  const Case cases[] = {{0.012345L, "0.01235 s"}, {5.0L, "5.000 s"},   {58.7739L, "58.77 s"},
+                        {123.46L, "123.5 s"},     {4321.4L, "4321 s"}, {12345.6L, "12346 s"}};
   for (const Case& c : cases) EXPECT_EQ(TransitionTimeText(c.tau), c.text);
 }
 

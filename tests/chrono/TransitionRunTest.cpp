@@ -20,14 +20,14 @@
 namespace galvo::testing {
 namespace {
 
-constexpr double kArea = 0.0707;      // cm2, the simulator's default electrode
-constexpr double kDiffusion = 1e-5;   // cm2/s, its default diffusion coefficient
+constexpr double kArea = 0.0707;     // cm2, the simulator's default electrode
+constexpr double kDiffusion = 1e-5;  // cm2/s, its default diffusion coefficient
 constexpr double kFormalPotential = 0.2;
 
 // Sand's equation for the simulated cell: tau^1/2 = n F A C (pi D)^1/2 / 2 |i|.
 double SandTau(double milliMolar, double amperes) {
-  const double root = 96485.33212 * kArea * milliMolar * 1e-6 * std::sqrt(std::numbers::pi * kDiffusion) /
-                      (2 * std::fabs(amperes));
+  const double root =
+      96485.33212 * kArea * milliMolar * 1e-6 * std::sqrt(std::numbers::pi * kDiffusion) / (2 * std::fabs(amperes));
   return root * root;
 }
 
@@ -86,13 +86,13 @@ class TransitionRunTest : public SimAppTest {
 
 struct TCellCase {
   const char* name;
-  const char* cell;      // simulator settings
+  const char* cell;  // simulator settings
   double milliMolar;
   const char* current;
   double amperes;
   const char* timeMax;
-  double tauTolerance;   // share of Sand's tau
-  bool reversible;       // E(tau/4) is then E0'
+  double tauTolerance;  // share of Sand's tau
+  bool reversible;      // E(tau/4) is then E0'
 };
 
 // Reversible: tau within 2 % of Sand's equation and E(tau/4) within 10 mV of
@@ -125,7 +125,8 @@ TEST_F(TransitionRunTest, TauQuarterPotentialAndConcentrationOnTheSimulatedCell)
     // The concentration follows tau^1/2, so it misses by half tau's share
     // (and the box's three digits).
     EXPECT_NEAR(NumberAfter(box, "Concentration: ") / c.milliMolar, 1.0, c.tauTolerance / 2 + 0.005) << box;
-    EXPECT_NEAR(NumberAfter(box, "i tau^1/2: "), std::fabs(c.amperes) * std::sqrt(tau), 2e-3 * std::fabs(c.amperes) * std::sqrt(tau));
+    EXPECT_NEAR(NumberAfter(box, "i tau^1/2: "), std::fabs(c.amperes) * std::sqrt(tau),
+                2e-3 * std::fabs(c.amperes) * std::sqrt(tau));
     EXPECT_NE(box.find("\nMethod: least-squares wave fit"), std::string::npos) << box;
     EXPECT_EQ(host->MessageBoxes().back().style, mb::kOkInformation);
   }
@@ -200,7 +201,8 @@ TEST_F(TransitionRunTest, TheMarkLastsUntilTheDataChange) {
     PressT();
     ASSERT_TRUE(StateOf(window()).transition.Shown());
     const Extended tau = StateOf(window()).transition.Time();
-    EXPECT_GT(MarkPixelsAt(tau), StateOf(window()).graph.GraphRect().bottom - StateOf(window()).graph.GraphRect().top - 10);
+    EXPECT_GT(MarkPixelsAt(tau),
+              StateOf(window()).graph.GraphRect().bottom - StateOf(window()).graph.GraphRect().top - 10);
     EXPECT_EQ(MarkPixels(), MarkPixelsAt(tau));  // one column, nowhere else
     host->Resize(900, 650);
     host->PumpPaint();

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include "config/ConfigFile.h"
@@ -126,7 +126,8 @@ TEST(ConfigFile, UnusableFileGivesDefaultsAndIsLeftAlone) {
     const char* problem;  // part of the text for the user; empty: silent
   };
   const Case cases[] = {
-      {"short", [](const fs::path& f) { WriteBytes(f, PatternBytes(kSize - 1, 3)); }, 0, "shorter than 7956 bytes (7955 bytes)"},
+      {"short", [](const fs::path& f) { WriteBytes(f, PatternBytes(kSize - 1, 3)); }, 0,
+       "shorter than 7956 bytes (7955 bytes)"},
       {"empty", [](const fs::path& f) { WriteBytes(f, {}); }, 0, "shorter than 7956 bytes (0 bytes)"},
       {"directory", [](const fs::path& f) { fs::create_directory(f); }, 0, ""},
       {"dangling link", [](const fs::path& f) { fs::create_symlink("nowhere", f); }, 0, ""},

@@ -22,20 +22,20 @@ std::vector<std::uint8_t> Text(const std::string& s) { return {s.begin(), s.end(
 // not listed is zero.
 std::array<std::uint8_t, TSettingsRecord::kSize> ExpectedDefaultSettings() {
   std::vector<ByteRun> runs = {
-      {0, {2}},                                // electrodes
-      {1, {2, 0}},                             // dotted grid
-      {3, {10, 0}},                            // axis partition
-      {5, {0xFF, 0, 0, 0}},                    // red curve
-      {9, {0x80, 0x80, 0x80, 0}},              // grey grid
-      {13, {0xFF, 0xFF, 0xFF, 0}},             // white background
-      {149, {0x85, 0, 0, 0, 0, 0}},            // 16.0 cm
-      {155, {0x85, 0, 0, 0, 0, 0x40}},         // 24.0 cm
-      {161, {0x82, 0, 0, 0, 0, 0}},            // 2.0 cm
-      {167, {0x81, 0, 0, 0, 0, 0}},            // 1.0 cm
-      {173, {12, 0}},                          // font height
-      {187, {3, 2, 2}},                        // output and clipping precision, quality
-      {191, Text("Times New Roman")},          // face name
-      {231, {2}},                              // ADC input
+      {0, {2}},                         // electrodes
+      {1, {2, 0}},                      // dotted grid
+      {3, {10, 0}},                     // axis partition
+      {5, {0xFF, 0, 0, 0}},             // red curve
+      {9, {0x80, 0x80, 0x80, 0}},       // grey grid
+      {13, {0xFF, 0xFF, 0xFF, 0}},      // white background
+      {149, {0x85, 0, 0, 0, 0, 0}},     // 16.0 cm
+      {155, {0x85, 0, 0, 0, 0, 0x40}},  // 24.0 cm
+      {161, {0x82, 0, 0, 0, 0, 0}},     // 2.0 cm
+      {167, {0x81, 0, 0, 0, 0, 0}},     // 1.0 cm
+      {173, {12, 0}},                   // font height
+      {187, {3, 2, 2}},                 // output and clipping precision, quality
+      {191, Text("Times New Roman")},   // face name
+      {231, {2}},                       // ADC input
   };
   for (std::size_t k = 0; k < 16; ++k) runs.push_back({17 + 4 * k, {0xFF, 0xFF, 0xFF, 0}});
   std::array<std::uint8_t, TSettingsRecord::kSize> b{};
@@ -61,7 +61,8 @@ TEST(SettingsRecord, SixteenBitFieldsAreLittleEndian) {
   s.printLayout.printFont.weight.Set(700);
   std::array<std::uint8_t, TSettingsRecord::kSize> b{};
   s.WriteTo(b);
-  const ByteRun expected[] = {{1, {5, 0}}, {3, {0x34, 0x12}}, {232, {0x94, 0x01}}, {173, {0xF3, 0xFF}}, {181, {0xBC, 0x02}}};
+  const ByteRun expected[] = {
+      {1, {5, 0}}, {3, {0x34, 0x12}}, {232, {0x94, 0x01}}, {173, {0xF3, 0xFF}}, {181, {0xBC, 0x02}}};
   for (const auto& run : expected)
     EXPECT_EQ(std::vector<std::uint8_t>(b.begin() + run.offset, b.begin() + run.offset + 2), run.bytes)
         << "at " << run.offset;

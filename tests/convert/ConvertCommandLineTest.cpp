@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ConvertTestSupport.h"
-#include "data/CsvExport.h"
 #include "chrono/TransitionJson.h"
+#include "data/CsvExport.h"
 #include "data/JsonExport.h"
 #include "data/TextExport.h"
 #include "units/ValueParsing.h"
@@ -106,14 +106,14 @@ TEST_F(ConvertCommandLineTest, WrongCommandLinesAreToldWithStatus2) {
       {{P("run.gvt")}, "no output given for " + P("run.gvt") + " (a file, '-', or -o DIR)"},
       {{P("run.gvt"), P("a.csv"), P("b.csv")}, "several inputs need -o DIR for their outputs"},
       {{"-o", P("out")}, "no input file given"},
-      {{P("run.gvt"), P("a.dat")}, "cannot tell the output type from '" + P("a.dat") +
-                                       "': name it .txt, .csv, .json, .xlsx or .pdf, or give --to"},
-      {{P("run.gvt"), P("noextension")}, "cannot tell the output type from '" + P("noextension") +
-                                             "': name it .txt, .csv, .json, .xlsx or .pdf, or give --to"},
+      {{P("run.gvt"), P("a.dat")},
+       "cannot tell the output type from '" + P("a.dat") + "': name it .txt, .csv, .json, .xlsx or .pdf, or give --to"},
+      {{P("run.gvt"), P("noextension")},
+       "cannot tell the output type from '" + P("noextension") +
+           "': name it .txt, .csv, .json, .xlsx or .pdf, or give --to"},
       {{"--to", "xls", P("run.gvt"), "-"}, "unknown output type 'xls': give txt, csv, json, xlsx, datapackage or pdf"},
       {{P("run.gvt"), "-", "--to"}, "option --to needs a type: txt, csv, json, xlsx, datapackage or pdf"},
-      {{"-o", "-", P("run.gvt")},
-       "-o needs a directory; to write to standard output give one input and '-' as output"},
+      {{"-o", "-", P("run.gvt")}, "-o needs a directory; to write to standard output give one input and '-' as output"},
       {{"--output-dir=", P("run.gvt")}, "option --output-dir= needs a directory"},
       {{"-", P("a.csv")}, "'-' stands for standard output only; give the data file's name as input"},
       {{"--verbose", P("run.gvt"), "-"}, "unknown option '--verbose'"},
@@ -123,8 +123,8 @@ TEST_F(ConvertCommandLineTest, WrongCommandLinesAreToldWithStatus2) {
     const ConvertRun run = RunConvert(c.args);
     EXPECT_EQ(run.status, 2) << c.problem;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "galvotrace-convert: " + c.problem +
-                           "\nTry 'galvotrace-convert --help' for more information.\n");
+    EXPECT_EQ(run.err,
+              "galvotrace-convert: " + c.problem + "\nTry 'galvotrace-convert --help' for more information.\n");
   }
   EXPECT_EQ(dir.Names(), (std::set<std::string>{"run.gvt"}));
 }
@@ -149,10 +149,11 @@ TEST_F(ConvertCommandLineTest, HelpIsAManualPageWithTheExitStatuses) {
     const ConvertRun run = RunConvert({P("run.gvt"), option, "--bogus"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    for (const char* part : {"NAME\n", "\nSYNOPSIS\n", "\nDESCRIPTION\n", "\nTYPES\n", "\nOPTIONS\n",
-                             "\nEXIT STATUS\n", "\n    0     Every input was converted.\n",
-                             "\n    1     At least one input was not converted", "\n    2     The command line is wrong",
-                             "\n    3     The output type is not available in this build (pdf, xlsx)", "\nEXAMPLES\n"})
+    for (const char* part :
+         {"NAME\n", "\nSYNOPSIS\n", "\nDESCRIPTION\n", "\nTYPES\n", "\nOPTIONS\n", "\nEXIT STATUS\n",
+          "\n    0     Every input was converted.\n", "\n    1     At least one input was not converted",
+          "\n    2     The command line is wrong",
+          "\n    3     The output type is not available in this build (pdf, xlsx)", "\nEXAMPLES\n"})
       EXPECT_NE(run.out.find(part), std::string::npos) << part;
   }
   const ConvertRun version = RunConvert({"--version"});

@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
 #include "ConvertTestSupport.h"
-#include "support/CommaLocale.h"
 #include "data/CsvExport.h"
+#include "support/CommaLocale.h"
 
 namespace galvo::test {
 namespace {
@@ -23,7 +23,9 @@ TMeasurementRecord AxisRecord() {
   r.potentialMin.Set("-0.5");
   r.potentialMax.Set("1.5 V");
   r.period = *Real48::FromValue(0.0075L);
-  r.description[2].Set("Pr\xFC" "fung 1,5");
+  r.description[2].Set(
+      "Pr\xFC"
+      "fung 1,5");
   return r;
 }
 
@@ -55,7 +57,8 @@ TEST(ConvertLocaleTest, ProgramUnderAGermanLocaleWritesWhatTheLibraryWrites) {
   ScratchDirectory dir;
   const TDataPointList points = RunPoints(1001);
   SaveDataFile(dir / "run.gvt", points, AxisRecord());
-  const std::string expected = FormatCsvExport(AxisRecord(), std::span<const TDataPoint>(points.begin(), points.size()));
+  const std::string expected =
+      FormatCsvExport(AxisRecord(), std::span<const TDataPoint>(points.begin(), points.size()));
   const std::string program = GALVO_CONVERT_PROGRAM;
   auto start = [&](const std::string& args, const char* out, const char* err) {
     const std::string command = "LC_ALL=de_DE.UTF-8 '" + program + "' " + args + " >'" + (dir / out).string() +

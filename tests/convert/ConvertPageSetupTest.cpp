@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <array>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "ConvertTestSupport.h"
@@ -38,8 +38,8 @@ void WriteConfigWithFrameWidth(const std::filesystem::path& file, Extended width
 
 struct TPageSetupCase {
   const char* name;
-  bool iniHere;                  // galvtrac.ini (12 cm) in the current directory
-  const char* config;            // --config: "" none, "other" (9 cm), "missing"
+  bool iniHere;        // galvtrac.ini (12 cm) in the current directory
+  const char* config;  // --config: "" none, "other" (9 cm), "missing"
   int status;
   std::optional<Extended> width;  // of the page printed
 };
@@ -71,14 +71,13 @@ TEST_P(ConvertPageSetupTest, ThePageTakesTheSetupOfTheConfiguration) {
   EXPECT_EQ(printer.layouts[0], expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Configurations, ConvertPageSetupTest,
-    ::testing::Values(TPageSetupCase{"defaults_without_a_file", false, "", 0, 16},
-                      TPageSetupCase{"galvtrac_ini_of_the_current_directory", true, "", 0, 12},
-                      TPageSetupCase{"the_file_named_wins", true, "other", 0, 9},
-                      TPageSetupCase{"a_missing_file_named_converts_nothing", true, "missing", 1, std::nullopt}),
-    [](const ::testing::TestParamInfo<TPageSetupCase>& p) { return std::string(p.param.name); });
-
+INSTANTIATE_TEST_SUITE_P(Configurations, ConvertPageSetupTest,
+                         ::testing::Values(TPageSetupCase{"defaults_without_a_file", false, "", 0, 16},
+                                           TPageSetupCase{"galvtrac_ini_of_the_current_directory", true, "", 0, 12},
+                                           TPageSetupCase{"the_file_named_wins", true, "other", 0, 9},
+                                           TPageSetupCase{"a_missing_file_named_converts_nothing", true, "missing", 1,
+                                                          std::nullopt}),
+                         [](const ::testing::TestParamInfo<TPageSetupCase>& p) { return std::string(p.param.name); });
 
 // A --config name that is no file is told as what it is, without waiting on
 // a pipe for a writer; only a missing one is "no such configuration file".

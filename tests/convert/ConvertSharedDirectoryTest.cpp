@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "ConvertTestSupport.h"
 
@@ -35,7 +35,8 @@ TEST(ConvertSharedDirectoryTest, AnotherUsersLinkIsRefusedInOneLineAndTheBatchGo
   EXPECT_EQ(single.status, 1);
   EXPECT_EQ(single.err, refused);
 
-  const ConvertRun batch = RunConvert({"-o", shared.string(), (dir / "run.gvt").string(), (dir / "other.gvt").string()});
+  const ConvertRun batch =
+      RunConvert({"-o", shared.string(), (dir / "run.gvt").string(), (dir / "other.gvt").string()});
   EXPECT_EQ(batch.status, 1);
   EXPECT_EQ(batch.err, refused);
   EXPECT_EQ(ReadText(dir / "victim"), "mine");

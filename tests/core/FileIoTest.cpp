@@ -5,18 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdint>
-#include <filesystem>
-#include <set>
-#include <string>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/FileIo.h"
@@ -164,7 +164,6 @@ TEST(FileWrite, AWriteKilledHalfWayLeavesNoTemporaryFile) {
   EXPECT_EQ(dir.Names(), std::set<std::string>{"data.gvt"});
 }
 
-
 constexpr uid_t kNobody = 65534;
 
 // A link in a sticky directory everyone may write to is followed only where
@@ -207,7 +206,8 @@ TEST(FileWrite, ALinkAnotherUserPlantedInASharedDirectoryIsNotFollowed) {
       EXPECT_TRUE(fs::is_symlink(link));
     } else {
       EXPECT_EQ(s.code, EACCES);
-      EXPECT_EQ(s.text, link.string() + ": not followed: a link of another user in a directory that everyone may write to");
+      EXPECT_EQ(s.text,
+                link.string() + ": not followed: a link of another user in a directory that everyone may write to");
       EXPECT_EQ(ReadBytes(victim), kOld);
       // Naming the target asks the same question.
       EXPECT_EQ(ResolveWriteTarget(link).refusal.code, EACCES);
@@ -240,9 +240,10 @@ TEST(FileWrite, ADeviceIsRefusedWhereOnlyARegularFileWillDo) {
     WriteTargets targets;
     std::string text;  // empty: written
   };
-  for (const Case& c : {Case{link, WriteTargets::kRegularFiles, link.string() + ": not a regular file (it leads to /dev/null)"},
-                        Case{"/dev/null", WriteTargets::kRegularFiles, "/dev/null: not a regular file"},
-                        Case{link, WriteTargets::kFilesAndDevices, ""}}) {
+  for (const Case& c :
+       {Case{link, WriteTargets::kRegularFiles, link.string() + ": not a regular file (it leads to /dev/null)"},
+        Case{"/dev/null", WriteTargets::kRegularFiles, "/dev/null: not a regular file"},
+        Case{link, WriteTargets::kFilesAndDevices, ""}}) {
     SCOPED_TRACE(c.file.string());
     const IoStatus s = WriteFileSafely(c.file, kNew, c.targets);
     EXPECT_EQ(s.code, c.text.empty() ? 0 : EINVAL);
@@ -263,8 +264,8 @@ TEST(FileWrite, TheNextWriteRemovesATemporaryAKilledWriterLeft) {
   const fs::path file = dir / "out.csv";
   WriteBytes(file, kOld);
   const std::vector<std::string> kept = {"out.csv.galvotrace-Live99", "out.csv.galvotrace-Nobody",
-                                         "out.csv.galvotrace-short", "out.csv.backup", "out.csv.galvotrace-ab$def",
-                                         "other.csv.galvotrace-AbC123"};
+                                         "out.csv.galvotrace-short",  "out.csv.backup",
+                                         "out.csv.galvotrace-ab$def", "other.csv.galvotrace-AbC123"};
   for (const std::string& name : kept) WriteBytes(dir / name, kOld);
   WriteBytes(dir / "out.csv.galvotrace-AbC123", kOld);
   ASSERT_EQ(::chown((dir / "out.csv.galvotrace-Nobody").c_str(), kNobody, kNobody), 0);

@@ -35,8 +35,12 @@ TEST(FixedText, ReadingStopsAtTheNulOrBeforeTheLastByte) {
   EXPECT_EQ(field.Get(), std::string(7, 'q'));
 
   // Windows-1252 bytes pass unchanged.
-  EXPECT_TRUE(field.Set("\xB5" "A\xE4"));
-  EXPECT_EQ(field.Get(), "\xB5" "A\xE4");
+  EXPECT_TRUE(
+      field.Set("\xB5"
+                "A\xE4"));
+  EXPECT_EQ(field.Get(),
+            "\xB5"
+            "A\xE4");
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
 
 #include "core/ProcessIdentity.h"
 
@@ -56,7 +56,7 @@ class EndedChild {
       Collect();
     } else {
       // Ended but not collected: its /proc entry stays, in state Z.
-      siginfo_t info {};
+      siginfo_t info{};
       ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT);
     }
   }

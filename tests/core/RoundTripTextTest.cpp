@@ -13,12 +13,24 @@ namespace galvo {
 namespace {
 
 TEST(RoundTripTextTest, LongestTextsFitTheirRoomAndReadBack) {
-  const double values[] = {-2.2250738585072014e-308, -std::numeric_limits<double>::denorm_min(),
-                           -std::numeric_limits<double>::max(), -1.2345678901234567e-100,
-                           -0.00012345678901234567, -12345678901234568.0, 0.5, 100.0, 0.0};
-  const char* const texts[] = {"-2.2250738585072014e-308", "-5e-324", "-1.7976931348623157e+308",
-                               "-1.2345678901234567e-100", "-0.00012345678901234567", "-12345678901234568",
-                               "0.5", "100", "0"};
+  const double values[] = {-2.2250738585072014e-308,
+                           -std::numeric_limits<double>::denorm_min(),
+                           -std::numeric_limits<double>::max(),
+                           -1.2345678901234567e-100,
+                           -0.00012345678901234567,
+                           -12345678901234568.0,
+                           0.5,
+                           100.0,
+                           0.0};
+  const char* const texts[] = {"-2.2250738585072014e-308",
+                               "-5e-324",
+                               "-1.7976931348623157e+308",
+                               "-1.2345678901234567e-100",
+                               "-0.00012345678901234567",
+                               "-12345678901234568",
+                               "0.5",
+                               "100",
+                               "0"};
   for (std::size_t i = 0; i < std::size(values); ++i) {
     char buffer[kRoundTripTextMax + 8];
     std::fill(std::begin(buffer), std::end(buffer), '#');

@@ -29,12 +29,14 @@ std::int64_t ReferenceRound(Extended x) {
 
 TEST(RoundHalfEvenReference, EveryRangeAndEveryBoundary) {
   std::mt19937_64 rng(3);
-  auto between = [&](std::int64_t lo, std::int64_t hi) { return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng); };
+  auto between = [&](std::int64_t lo, std::int64_t hi) {
+    return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng);
+  };
   for (int k = 0; k < 300000; ++k) {
     // Binary fractions of every size: halves and quarters where the step is
     // fine enough, plain integers where it is not.
     const Extended x = std::ldexp(static_cast<Extended>(between(std::numeric_limits<std::int64_t>::min() / 2,
-                                                                 std::numeric_limits<std::int64_t>::max() / 2)),
+                                                                std::numeric_limits<std::int64_t>::max() / 2)),
                                   static_cast<int>(between(-70, 4)));
     ASSERT_EQ(RoundHalfEven(x), ReferenceRound(x)) << static_cast<double>(x);
   }
@@ -86,7 +88,9 @@ std::string ReferenceFixed(std::int64_t k, int m, int decimals) {
 
 TEST(FormatFixedReference, BinaryFractionsRoundHalfAwayFromZeroExactly) {
   std::mt19937_64 rng(5);
-  auto between = [&](std::int64_t lo, std::int64_t hi) { return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng); };
+  auto between = [&](std::int64_t lo, std::int64_t hi) {
+    return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng);
+  };
   for (int n = 0; n < 100000; ++n) {
     const int decimals = static_cast<int>(between(0, 9));
     const int m = static_cast<int>(between(0, 30));
@@ -136,7 +140,9 @@ TEST(FormatFixedReference, FullSignificandsBeyondTwoTo64Units) {
 // is that power: the bits that a double does not hold must still count.
 TEST(FormatFixedReference, FullSignificandsRoundHalfAwayFromZeroExactly) {
   std::mt19937_64 rng(8);
-  auto between = [&](std::int64_t lo, std::int64_t hi) { return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng); };
+  auto between = [&](std::int64_t lo, std::int64_t hi) {
+    return std::uniform_int_distribution<std::int64_t>(lo, hi)(rng);
+  };
   const int bits = std::min(62, std::numeric_limits<Extended>::digits - 1);
   const std::int64_t largest = (std::int64_t{1} << bits) - 1;
   for (int n = 0; n < 100000; ++n) {

@@ -46,8 +46,8 @@ TEST(WriteFixedTest, StoredValueGivesTheTextOfItsValue) {
       if (fromBytes != Written(x, decimals) || (fits && fromBytes != expected) ||
           (!fits && fromBytes != "(none)" && fromBytes != expected) || (beyond && fromBytes != "(none)")) {
         ++failures;
-        ADD_FAILURE() << "exponent " << exponent << ", " << decimals << " decimals: " << fromBytes
-                      << " and " << Written(x, decimals) << " where " << expected;
+        ADD_FAILURE() << "exponent " << exponent << ", " << decimals << " decimals: " << fromBytes << " and "
+                      << Written(x, decimals) << " where " << expected;
       }
     }
   }
@@ -59,9 +59,9 @@ TEST(WriteFixedTest, SignsAndZeros) {
     int decimals;
     const char* text;
   };
-  for (const Case& c : {Case{-0.0L, 3, "0.000"}, Case{-0.0004L, 3, "-0.000"}, Case{0.125L, 2, "0.13"},
-                        Case{-0.125L, 2, "-0.13"}, Case{2.5L, 0, "3"}, Case{-2.5L, 0, "-3"},
-                        Case{0.0L, 0, "0"}, Case{1.0L, -2, "1"}}) {
+  for (const Case& c :
+       {Case{-0.0L, 3, "0.000"}, Case{-0.0004L, 3, "-0.000"}, Case{0.125L, 2, "0.13"}, Case{-0.125L, 2, "-0.13"},
+        Case{2.5L, 0, "3"}, Case{-2.5L, 0, "-3"}, Case{0.0L, 0, "0"}, Case{1.0L, -2, "1"}}) {
     EXPECT_EQ(Written(c.x, c.decimals), c.text) << c.text;
     if (const auto r = Real48::FromValue(c.x); r && c.x == r->Value()) {
       EXPECT_EQ(Written(*r, c.decimals), c.text) << c.text;

@@ -8,6 +8,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/ScratchDirectory.h"
 
+#include <sys/resource.h>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +17,6 @@
 #include <iterator>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <system_error>
 #include <vector>
 

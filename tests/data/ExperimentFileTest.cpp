@@ -39,9 +39,7 @@ TDataPoint Point(Extended time, Extended potential) {
 TMeasurementRecord JunkRecord() {
   RecordBytes b{};
   for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>((i * 131 + 7) % 251 + 1);
-  auto text = [&](std::size_t offset, const char* s) {
-    std::memcpy(b.data() + offset, s, std::strlen(s) + 1);
-  };
+  auto text = [&](std::size_t offset, const char* s) { std::memcpy(b.data() + offset, s, std::strlen(s) + 1); };
   text(0, "0");
   text(21, "100 s");
   text(42, "-1");
@@ -146,7 +144,8 @@ TEST(ExperimentFile, SaveThenLoadRestoresEveryPointAndRecordByte) {
 // The limit and delta words describe the collection of whatever wrote the
 // file; the points go into the program's own list in any case.
 TEST(ExperimentFile, OtherLimitAndDeltaAreRead) {
-  for (const auto& [limit, delta] : {std::pair<std::uint16_t, std::uint16_t>{4, 0}, {100, 5}, {0, 0}, {0xFFFF, 0xFFFF}}) {
+  for (const auto& [limit, delta] :
+       {std::pair<std::uint16_t, std::uint16_t>{4, 0}, {100, 5}, {0, 0}, {0xFFFF, 0xFFFF}}) {
     Bytes b = ThreePointFile();
     SetWord(b, 4, limit);
     SetWord(b, 6, delta);
@@ -176,21 +175,38 @@ const DamagedFile kDamagedFiles[] = {
     {"empty", [](Bytes& b) { b.clear(); }, "the file is empty"},
     {"one byte", [](Bytes& b) { b.resize(1); }, "cut short: 1 byte"},
     {"no object", [](Bytes& b) { SetWord(b, 0, 0); }, "holds no object (type number 0)"},
-    {"starts with a point", [](Bytes& b) { SetWord(b, 0, 630); }, "not start with a list of data points: type number 630"},
+    {"starts with a point", [](Bytes& b) { SetWord(b, 0, 630); },
+     "not start with a list of data points: type number 630"},
     {"starts with an unknown type", [](Bytes& b) { SetWord(b, 0, 51); }, "type number 51 where 50 was expected"},
     {"head cut short", [](Bytes& b) { b.resize(6); }, "6 bytes end inside the head of the list"},
-    {"list head alone, count 0", [](Bytes& b) { b.resize(8); SetWord(b, 2, 0); }, "the list is empty (count 0)"},
+    {"list head alone, count 0",
+     [](Bytes& b) {
+       b.resize(8);
+       SetWord(b, 2, 0);
+     },
+     "the list is empty (count 0)"},
     {"count 0 before objects", [](Bytes& b) { SetWord(b, 2, 0); }, "the list is empty (count 0)"},
     {"negative count", [](Bytes& b) { SetWord(b, 2, 0xFFFF); }, "negative count (-1)"},
-    {"more points than the list holds", [](Bytes& b) { b = FileOf16101Points(); }, "16101 data points, more than the 16100"},
-    {"count one too high", [](Bytes& b) { SetWord(b, 2, 5); }, "cut short: 803 bytes where a list of 5 objects takes 817"},
-    {"count one too low", [](Bytes& b) { SetWord(b, 2, 3); }, "the last object, object 3 of 3 (at byte 36), has type number 630"},
+    {"more points than the list holds", [](Bytes& b) { b = FileOf16101Points(); },
+     "16101 data points, more than the 16100"},
+    {"count one too high", [](Bytes& b) { SetWord(b, 2, 5); },
+     "cut short: 803 bytes where a list of 5 objects takes 817"},
+    {"count one too low", [](Bytes& b) { SetWord(b, 2, 3); },
+     "the last object, object 3 of 3 (at byte 36), has type number 630"},
     {"last byte missing", [](Bytes& b) { b.pop_back(); }, "cut short: 802 bytes where a list of 4 objects takes 803"},
     {"header in the middle", [](Bytes& b) { SetWord(b, 22, 631); }, "object 2 of 4 (at byte 22) is a header"},
-    {"no object among the points", [](Bytes& b) { SetWord(b, 8, 0); }, "object 1 of 4 (at byte 8) has type number 0 where a data point"},
-    {"unknown type among the points", [](Bytes& b) { SetWord(b, 36, 632); }, "object 3 of 4 (at byte 36) has type number 632"},
-    {"last object a point", [](Bytes& b) { SetWord(b, 50, 630); }, "the last object, object 4 of 4 (at byte 50), has type number 630 where the header"},
-    {"no header in an empty list", [](Bytes& b) { b.erase(b.begin() + 8, b.begin() + 50); SetWord(b, 2, 1); SetWord(b, 8, 50); },
+    {"no object among the points", [](Bytes& b) { SetWord(b, 8, 0); },
+     "object 1 of 4 (at byte 8) has type number 0 where a data point"},
+    {"unknown type among the points", [](Bytes& b) { SetWord(b, 36, 632); },
+     "object 3 of 4 (at byte 36) has type number 632"},
+    {"last object a point", [](Bytes& b) { SetWord(b, 50, 630); },
+     "the last object, object 4 of 4 (at byte 50), has type number 630 where the header"},
+    {"no header in an empty list",
+     [](Bytes& b) {
+       b.erase(b.begin() + 8, b.begin() + 50);
+       SetWord(b, 2, 1);
+       SetWord(b, 8, 50);
+     },
      "object 1 of 1 (at byte 8), has type number 50"},
 };
 
@@ -292,8 +308,10 @@ TEST(ExperimentFile, TruncatedAndFlippedFilesNeverGiveWrongData) {
     for (std::size_t i = 0; i <= points; ++i)
       if (random() % 4 != 0) SetWord(b, 8 + 14 * i, i == points ? 631 : 630);
     const TExperimentDecode d = DecodeExperiment(b);
-    if (d.ok) ExpectAcceptedIsCanonical(b, d);
-    else ASSERT_FALSE(d.problem.empty());
+    if (d.ok)
+      ExpectAcceptedIsCanonical(b, d);
+    else
+      ASSERT_FALSE(d.problem.empty());
   }
 }
 
@@ -314,7 +332,8 @@ TEST(ExperimentFile, LoadNamesTheFileAndWhatIsWrong) {
     const TExperimentLoad load = LoadExperiment(damaged);
     EXPECT_TRUE(load.status.ok());
     EXPECT_FALSE(load.ok());
-    EXPECT_EQ(load.message, damaged.string() + ": the file is cut short: 802 bytes where a list of 4 objects takes 803");
+    EXPECT_EQ(load.message,
+              damaged.string() + ": the file is cut short: 802 bytes where a list of 4 objects takes 803");
   }
   {
     // Larger than any list: what counts is the list it begins with.
@@ -371,8 +390,8 @@ TEST(ExperimentFile, LoadingIntoTheListGivesWhatTheDecoderGives) {
   WriteBytes(dir / "wrong-type.gvt", wrongType);
   WriteBytes(dir / "empty.gvt", {});
 
-  for (const char* name : {"full.gvt", "padded.gvt", "cut.gvt", "header-first.gvt", "wrong-type.gvt", "empty.gvt",
-                           "missing.gvt"}) {
+  for (const char* name :
+       {"full.gvt", "padded.gvt", "cut.gvt", "header-first.gvt", "wrong-type.gvt", "empty.gvt", "missing.gvt"}) {
     const TExperimentLoad decoded = LoadExperiment(dir / name);
     TDataPointList list;
     FillWithPatterns(list, 5);  // what the window held before

@@ -24,11 +24,13 @@ TProcessIdentity Writer() { return {"labpc", "7d966d0c-8124-4610-a14a-e554b562db
 // A record whose every byte differs, bytes after the texts' NULs included.
 TMeasurementRecord PatternRecord() {
   const std::vector<std::uint8_t> bytes = test::PatternBytes(TMeasurementRecord::kSize, 3);
-  return TMeasurementRecord::ReadFrom(std::span<const std::uint8_t, TMeasurementRecord::kSize>(bytes.data(), bytes.size()));
+  return TMeasurementRecord::ReadFrom(
+      std::span<const std::uint8_t, TMeasurementRecord::kSize>(bytes.data(), bytes.size()));
 }
 
 TDataPoint Point(std::size_t i) {
-  return {*Real48::FromValue(static_cast<Extended>(i) * 0.1L), *Real48::FromValue(0.001L * static_cast<Extended>(i) - 0.5L)};
+  return {*Real48::FromValue(static_cast<Extended>(i) * 0.1L),
+          *Real48::FromValue(0.001L * static_cast<Extended>(i) - 0.5L)};
 }
 
 std::vector<std::uint8_t> Journal(std::size_t points) {
@@ -114,8 +116,7 @@ TEST(JournalFile, ReadingStopsAtTheFirstPointThatIsNotWhole) {
        [](auto& b) {
          std::copy_n(b.begin() + JournalPointOffset(3), kJournalPointSize, b.begin() + JournalPointOffset(5));
        }},
-      {"a zero first point", 0,
-       [](auto& b) { std::fill_n(b.begin() + JournalPointOffset(0), kJournalPointSize, 0); }},
+      {"a zero first point", 0, [](auto& b) { std::fill_n(b.begin() + JournalPointOffset(0), kJournalPointSize, 0); }},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> bytes = Journal(6);

@@ -85,7 +85,8 @@ TEST(ScriptExportTest, NoPointsGiveTheHeaderAndEmptyArrays) {
   const std::string csv = FormatCsvExport(TMeasurementRecord::Default(), {});
   EXPECT_TRUE(csv.ends_with("# points,0\ntime_s,potential_V\n")) << csv;
   const std::string json = FormatJsonExport(TMeasurementRecord::Default(), {}, std::nullopt);
-  EXPECT_TRUE(json.ends_with("\"points\": 0,\n  \"transition\": null,\n  \"time_s\": [],\n  \"potential_V\": []\n}\n")) << json;
+  EXPECT_TRUE(json.ends_with("\"points\": 0,\n  \"transition\": null,\n  \"time_s\": [],\n  \"potential_V\": []\n}\n"))
+      << json;
 }
 
 // The transition is one line between the count and the arrays, its numbers
@@ -96,10 +97,12 @@ TEST(ScriptExportTest, JsonTellsTheTransitionWithItsKeys) {
     const char* line;
   };
   const Case cases[] = {
-      {7.6667e-06, "  \"transition\": {\"tau_s\": 58.775, \"e_quarter_v\": 0.20147, \"i_sqrt_tau_a_s05\": 7.6667e-06, "
-                   "\"method\": \"least-squares wave fit\"},\n"},
-      {std::nullopt, "  \"transition\": {\"tau_s\": 58.775, \"e_quarter_v\": 0.20147, \"i_sqrt_tau_a_s05\": null, "
-                     "\"method\": \"least-squares wave fit\"},\n"},
+      {7.6667e-06,
+       "  \"transition\": {\"tau_s\": 58.775, \"e_quarter_v\": 0.20147, \"i_sqrt_tau_a_s05\": 7.6667e-06, "
+       "\"method\": \"least-squares wave fit\"},\n"},
+      {std::nullopt,
+       "  \"transition\": {\"tau_s\": 58.775, \"e_quarter_v\": 0.20147, \"i_sqrt_tau_a_s05\": null, "
+       "\"method\": \"least-squares wave fit\"},\n"},
   };
   for (const Case& c : cases) {
     const TJsonTransition t{58.775, 0.20147, c.itau, "least-squares wave fit"};
@@ -112,7 +115,7 @@ TEST(ScriptExportTest, JsonTellsTheTransitionWithItsKeys) {
 // still read back exactly (the round trip itself is checked with every
 // byte pattern by the converter's tests).
 TEST(ScriptExportTest, ExtremeValuesAreWrittenInExponentForm) {
-  const Real48::Bytes smallest{0x01, 0, 0, 0, 0, 0x80};            // -2^-128
+  const Real48::Bytes smallest{0x01, 0, 0, 0, 0, 0x80};             // -2^-128
   const Real48::Bytes largest{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};  // just below 2^127
   const TDataPoint p{Real48::FromBytes(smallest), Real48::FromBytes(largest)};
   const std::string csv = FormatCsvExport(TMeasurementRecord::Default(), std::span<const TDataPoint>(&p, 1));

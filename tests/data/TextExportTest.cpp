@@ -53,9 +53,24 @@ TDataPointList TwoPoints() {
 }
 
 const std::vector<std::string> kTwoPointExport = {
-    "Galvotrace", "Date: ", "Time: ", "Name: ", "Operator: ", "", "", "", "", "", "",
-    "Current: 1 uA", "Period: 10.0 ms", "", "Time\tPotential", "[s]\t[V]",
-    "    0.0\t     0.123", "    0.0\t    -0.500",
+    "Galvotrace",
+    "Date: ",
+    "Time: ",
+    "Name: ",
+    "Operator: ",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "Current: 1 uA",
+    "Period: 10.0 ms",
+    "",
+    "Time\tPotential",
+    "[s]\t[V]",
+    "    0.0\t     0.123",
+    "    0.0\t    -0.500",
 };
 
 TEST(TextExport, DefaultRecordWithTwoPoints) {
@@ -96,11 +111,24 @@ TEST(TextExport, HeaderShowsTheDescriptionAndPeriod) {
   record.description[9].bytes[10] = 'J';  // after the NUL: no meaning
   record.current.Set("-12.5 mA");
   record.period = R(0.25L);
-  const std::vector<std::string> lines = Lines(FormatTextExport(record, TDataPointList{}, Scale(60, 2, "min"), Scale(1E-3L, 0, "mV")));
-  const std::vector<std::string> expected = {
-      "Galvotrace", "Date: 1996.05.07", "Time: 9:05:03", "Name: Zn in ZnSO4", "Operator: B. Operator",
-      long63, "", "", "", "", "end", "Current: -12.5 mA", "Period: 250.0 ms", "", "Time\tPotential",
-      "[min]\t[mV]"};
+  const std::vector<std::string> lines =
+      Lines(FormatTextExport(record, TDataPointList{}, Scale(60, 2, "min"), Scale(1E-3L, 0, "mV")));
+  const std::vector<std::string> expected = {"Galvotrace",
+                                             "Date: 1996.05.07",
+                                             "Time: 9:05:03",
+                                             "Name: Zn in ZnSO4",
+                                             "Operator: B. Operator",
+                                             long63,
+                                             "",
+                                             "",
+                                             "",
+                                             "",
+                                             "end",
+                                             "Current: -12.5 mA",
+                                             "Period: 250.0 ms",
+                                             "",
+                                             "Time\tPotential",
+                                             "[min]\t[mV]"};
   EXPECT_EQ(lines, expected);
 }
 

@@ -100,8 +100,8 @@ TEST_F(CellPhysics, TheDefaultMethodShowsTheWholeCurveOnItsAxes) {
   for (std::size_t i = 1; i < curve.size(); ++i) ASSERT_GE(curve[i].volts, curve[i - 1].volts - 1e-4) << curve[i].t;
   const double quarter = curve[static_cast<std::size_t>(std::lround(tau / 4 / 0.01))].volts;
   EXPECT_NEAR(quarter, cell.e0, 0.015);
-  EXPECT_LT(curve[100].volts, cell.e0);              // 1 s: before E0'
-  EXPECT_GT(curve.back().volts, cell.e0 + 0.4);      // 100 s: on the background
+  EXPECT_LT(curve[100].volts, cell.e0);          // 1 s: before E0'
+  EXPECT_GT(curve.back().volts, cell.e0 + 0.4);  // 100 s: on the background
 }
 
 // The same, through the imperfect, noisy instrument the program meets.

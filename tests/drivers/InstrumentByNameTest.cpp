@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "SimTestSupport.h"
 #include "app/MeasurementApp.h"
 #include "conf/ProgramConf.h"
 #include "drivers/InstrumentChoice.h"
 #include "drivers/sim/SimulatedInstrument.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "resources/CommandIds.h"
-#include "SimTestSupport.h"
 #include "support/AppFixture.h"
 #include "support/FakeInstrument.h"
 
@@ -93,7 +93,9 @@ TEST_F(InstrumentByName, TheCommandLineComesFirstThenTheSettingThenTheSimulator)
       {"instrument = bench\n", "sim", "sim", {}},
       {"instrument = sim\n", "BENCH", "bench", {}},
       {"other = 1\n", {}, "sim", {}},
-      {"x = 1\ninstrument = nosuch\n", {}, "sim",
+      {"x = 1\ninstrument = nosuch\n",
+       {},
+       "sim",
        {"galvotrace.conf:2: ", "\"nosuch\" is not known", "(known: sim, bench)", "simulated instrument is used"}},
       {"instrument =\n", {}, "sim", {":1: ", "\"\" is not known", "simulated instrument is used"}},
   };
@@ -138,7 +140,9 @@ TEST_F(InstrumentByName, AnUnknownNameOnTheCommandLineStartsNothing) {
 
 TEST(DriverRegistry, ANameIsTakenOnceAndMustBeOne) {
   DriverRegistry drivers = StandardDrivers();
-  auto makes = [](const ProgramConf&) -> std::unique_ptr<InstrumentDriver> { return std::make_unique<BenchDriver>(""); };
+  auto makes = [](const ProgramConf&) -> std::unique_ptr<InstrumentDriver> {
+    return std::make_unique<BenchDriver>("");
+  };
   for (const char* refused : {"SIM", "", "two words", "line\nbreak", "a/b"})
     EXPECT_FALSE(drivers.Add({refused, makes})) << refused;
   EXPECT_FALSE(drivers.Add({"nothing", nullptr}));

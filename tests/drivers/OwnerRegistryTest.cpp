@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
-#include "drivers/sim/OwnerRegistry.h"
 #include "SimTestSupport.h"
+#include "drivers/sim/OwnerRegistry.h"
 
 namespace galvo {
 namespace {
@@ -75,7 +75,7 @@ TEST(OwnerNames, AClaimOfAProcessThatIsGoneReadsAsFree) {
   EXPECT_EQ(sim->AdcGetOwner(), "");
   EXPECT_EQ(sim->TimersFindFree(), 1);
   EXPECT_EQ(sim->DacGetOwner(), "Other program");  // that process still runs
-  sim->VornSetOwner("Galvotrace");                  // a change drops the stale lines
+  sim->VornSetOwner("Galvotrace");                 // a change drops the stale lines
   std::ifstream file(bench.owners / "owners");
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.find("Crashed"), std::string::npos) << text;
@@ -91,8 +91,8 @@ TEST(OwnerNames, ADamagedFileCostsOnlyItsBadLines) {
   // comes from the literal itself, so nothing beyond it is read.
   constexpr char kJunk[] = "garbage\n\0\x01\xff\n";
   WriteText(bench.owners / "owners", std::string(kJunk, sizeof kJunk - 1) + "vorn x 1 00000000c0ffee00 Someone\n" +
-                                         ClaimLine("dac", ::getpid(), StartTimeOf(::getpid()), "Kept") +
-                                         "timer1 " + std::to_string(::getpid()) + " Old format\n" + "adc 12");
+                                         ClaimLine("dac", ::getpid(), StartTimeOf(::getpid()), "Kept") + "timer1 " +
+                                         std::to_string(::getpid()) + " Old format\n" + "adc 12");
   auto sim = bench.Make();
   EXPECT_EQ(sim->VornGetOwner(), "");
   EXPECT_EQ(sim->AdcGetOwner(), "");
@@ -205,21 +205,21 @@ TEST_P(UntrustedOwnerDirectory, DecidesNoClaimAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     OwnerNames, UntrustedOwnerDirectory,
-    ::testing::Values(
-        UntrustedDirectory{"WritableByOthers", "others may write to it", false,
-                           [](const std::filesystem::path& owners, const std::filesystem::path&) {
-                             ::mkdir(owners.c_str(), 0700);
-                             ::chmod(owners.c_str(), 0777);
-                           }},
-        UntrustedDirectory{"OfAnotherUser", "it belongs to another user", true,
-                           [](const std::filesystem::path& owners, const std::filesystem::path&) {
-                             ::mkdir(owners.c_str(), 0700);
-                             EXPECT_EQ(::chown(owners.c_str(), 65534, 65534), 0);  // nobody
-                           }},
-        UntrustedDirectory{"ALinkToAnotherDirectory", "it is no directory", false,
-                           [](const std::filesystem::path& owners, const std::filesystem::path& elsewhere) {
-                             std::filesystem::create_directory_symlink(elsewhere, owners);
-                           }}),
+    ::testing::Values(UntrustedDirectory{"WritableByOthers", "others may write to it", false,
+                                         [](const std::filesystem::path& owners, const std::filesystem::path&) {
+                                           ::mkdir(owners.c_str(), 0700);
+                                           ::chmod(owners.c_str(), 0777);
+                                         }},
+                      UntrustedDirectory{"OfAnotherUser", "it belongs to another user", true,
+                                         [](const std::filesystem::path& owners, const std::filesystem::path&) {
+                                           ::mkdir(owners.c_str(), 0700);
+                                           EXPECT_EQ(::chown(owners.c_str(), 65534, 65534), 0);  // nobody
+                                         }},
+                      UntrustedDirectory{"ALinkToAnotherDirectory", "it is no directory", false,
+                                         [](const std::filesystem::path& owners,
+                                            const std::filesystem::path& elsewhere) {
+                                           std::filesystem::create_directory_symlink(elsewhere, owners);
+                                         }}),
     [](const ::testing::TestParamInfo<UntrustedDirectory>& param) { return std::string(param.param.name); });
 
 // The directory is judged at every claim, not once: opened up after the

@@ -4,10 +4,10 @@
 #include <limits>
 #include <random>
 
+#include "SimTestSupport.h"
 #include "core/Real48.h"
 #include "drivers/sim/RangeTables.h"
 #include "drivers/sim/Real48Rounding.h"
-#include "SimTestSupport.h"
 
 namespace galvo {
 namespace {
@@ -20,10 +20,10 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Values on, just beside and between the full scales, both signs, and beyond.
 // The program passes Real48 values; the tests compare with those.
-const double kVolts[] = {0.0,  1e-6, 0.0999, 0.1,  0.1000001, 0.15, 0.2, 0.35, 0.5, 0.9999, 1.0, 1.0001,
-                         1.6,  2.0,  2.0001, 3.0, 5.0,  7.5,      10.0, 10.01, 1e6, -0.3, -2.0, -12.0, kNaN};
-const double kAmperes[] = {0.0,  1e-12, 1e-8, 1.0000001e-8, 5e-8, 1e-7, 5e-7, 1e-6, 2e-6, 1e-5, 1e-4, 1.0001e-4,
-                           5e-4, 1e-3,  1e-2, 5e-2,         1e-1, 0.2,  10.0, -1e-6, -0.05, kNaN};
+const double kVolts[] = {0.0, 1e-6,   0.0999, 0.1, 0.1000001, 0.15, 0.2,   0.35, 0.5,  0.9999, 1.0,   1.0001, 1.6,
+                         2.0, 2.0001, 3.0,    5.0, 7.5,       10.0, 10.01, 1e6,  -0.3, -2.0,   -12.0, kNaN};
+const double kAmperes[] = {0.0,       1e-12, 1e-8, 1.0000001e-8, 5e-8, 1e-7, 5e-7, 1e-6, 2e-6,  1e-5,  1e-4,
+                           1.0001e-4, 5e-4,  1e-3, 1e-2,         5e-2, 1e-1, 0.2,  10.0, -1e-6, -0.05, kNaN};
 
 class InstrumentRanges : public ::testing::Test {
  protected:
@@ -175,9 +175,23 @@ TEST_F(InstrumentRanges, ReadVoltsIsTheRawCodeConverted) {
 
 // The fast rounding of the sampling loop must agree with the shared one.
 TEST(Real48Rounding, AgreesWithTheSharedRounding) {
-  std::vector<double> values = {0.0, 1.0, -1.0, 0.1, 0.01, 1e-4, 100.0, 1.0 + 0x1p-40, -(1.0 + 0x1p-40),
-                                1.0 + 0x1p-40 - 0x1p-52, 1.0 + 3 * 0x1p-40, 0x1.fffffffffffffp0, 0x1p-128,
-                                0x1p-129, 0x1.8p-129, 1e30, -7.25e-9};
+  std::vector<double> values = {0.0,
+                                1.0,
+                                -1.0,
+                                0.1,
+                                0.01,
+                                1e-4,
+                                100.0,
+                                1.0 + 0x1p-40,
+                                -(1.0 + 0x1p-40),
+                                1.0 + 0x1p-40 - 0x1p-52,
+                                1.0 + 3 * 0x1p-40,
+                                0x1.fffffffffffffp0,
+                                0x1p-128,
+                                0x1p-129,
+                                0x1.8p-129,
+                                1e30,
+                                -7.25e-9};
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> mantissa(-2.0, 2.0);
   std::uniform_int_distribution<int> exponent(-60, 60);

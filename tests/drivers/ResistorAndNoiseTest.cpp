@@ -66,7 +66,8 @@ TEST(InputSwitching, ZeroModeGroundsTheInputAndTheMonitorShowsTheCurrent) {
   for (std::uint8_t r = sim->AdcFirstRange(); r <= sim->AdcLastRange(); ++r) {
     sim->AdcSelectRange(kPotentialInput, r);
     // Where the step outgrows the noise the mean keeps a part of a step.
-    EXPECT_NEAR(MeanReading(*sim, 1000), e.adcOffset[r], 2e-5 + sim->AdcRangeFullScale(kPotentialInput, r) / 65536) << int(r);
+    EXPECT_NEAR(MeanReading(*sim, 1000), e.adcOffset[r], 2e-5 + sim->AdcRangeFullScale(kPotentialInput, r) / 65536)
+        << int(r);
   }
   EXPECT_EQ(sim->FlowingCurrent(), 0.0);
   sim->VornDisable();

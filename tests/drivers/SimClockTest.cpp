@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/Real48.h"
 #include "SimTestSupport.h"
+#include "core/Real48.h"
 
 namespace galvo {
 namespace {

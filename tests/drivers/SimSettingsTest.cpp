@@ -87,9 +87,9 @@ TEST(SimulatorSettings, ReadsKeysValuesAndComments) {
 }
 
 TEST(SimulatorSettings, ABadLineIsReportedAndIgnored) {
-  const char* bad[] = {"lod = cell",       "resistor = -5",     "resistor = 10k", "alpha = 1",
-                       "noise",            "electrodes = 2,5",  "seed = x",       "load = battery",
-                       "area = nan",       "ready = adc, gpu",  "= 3",            "e0 = 0.2 V"};
+  const char* bad[] = {
+      "lod = cell", "resistor = -5",  "resistor = 10k", "alpha = 1",        "noise", "electrodes = 2,5",
+      "seed = x",   "load = battery", "area = nan",     "ready = adc, gpu", "= 3",   "e0 = 0.2 V"};
   for (const char* line : bad) {
     SCOPED_TRACE(line);
     const SimSettingsLoad load = ParseSimSettings(std::string("noise = 0.1\n") + line + "\nerrors = no\n", "s.conf");

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "support/ScratchDirectory.h"
 #include "drivers/sim/SimulatedInstrument.h"
+#include "support/ScratchDirectory.h"
 
 namespace galvo::simtest {
 

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "drivers/sim/Voltmeter.h"
 #include "SimTestSupport.h"
+#include "drivers/sim/Voltmeter.h"
 
 namespace galvo {
 namespace {
@@ -64,7 +64,6 @@ TEST(Voltmeter, AFileItCannotWriteIsToldOnceAndLeftAbsent) {
   EXPECT_EQ(std::filesystem::directory_iterator(file.parent_path())->path(), file) << "no temporary file left";
 }
 
-
 // Another user who made the directory (as in the shared temporary directory
 // when XDG_RUNTIME_DIR is unset), or one everyone may write to, may have
 // planted "voltmeter.new" as a link to one of this user's files: nothing is
@@ -77,8 +76,8 @@ TEST(Voltmeter, WritesOnlyIntoAPrivateDirectoryAndThroughNoLink) {
   struct Case {
     const char* name;
     mode_t mode;
-    bool othersOwn;   // chowned to nobody (needs root)
-    bool linked;      // the directory is a link to a private one
+    bool othersOwn;  // chowned to nobody (needs root)
+    bool linked;     // the directory is a link to a private one
     bool written;
   };
   const Case cases[] = {
@@ -114,8 +113,9 @@ TEST(Voltmeter, WritesOnlyIntoAPrivateDirectoryAndThroughNoLink) {
       EXPECT_EQ(Contents(real / "voltmeter"), "500.0000 mV\n");
       EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(real / "voltmeter.new")));
     } else {
-      EXPECT_EQ(told, "galvotrace simulator: the voltmeter cannot show its reading in " + (directory / "voltmeter").string() +
-                          ": " + directory.string() + ": not a private directory of this user\n");
+      EXPECT_EQ(told, "galvotrace simulator: the voltmeter cannot show its reading in " +
+                          (directory / "voltmeter").string() + ": " + directory.string() +
+                          ": not a private directory of this user\n");
       EXPECT_FALSE(std::filesystem::exists(real / "voltmeter"));
       EXPECT_TRUE(std::filesystem::is_symlink(real / "voltmeter.new"));
     }

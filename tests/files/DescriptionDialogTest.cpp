@@ -16,17 +16,20 @@ class DescriptionTest : public AppTest {
  protected:
   void SetUp() override {
     StartApp();
-    for (int k = 0; k < 10; ++k) CurrentOf(window()).record.description[static_cast<std::size_t>(k)].Set("line " + std::to_string(k));
+    for (int k = 0; k < 10; ++k)
+      CurrentOf(window()).record.description[static_cast<std::size_t>(k)].Set("line " + std::to_string(k));
   }
-  const TMeasurementRecord& Method() { return StateOf(window()).config.methods[StateOf(window()).config.currentMethodIndex]; }
+  const TMeasurementRecord& Method() {
+    return StateOf(window()).config.methods[StateOf(window()).config.currentMethodIndex];
+  }
 };
 
 TEST_F(DescriptionTest, OkReplacesTheLinesAndTheMethodCarriesThem) {
   std::string shown[10];
   host->ScriptDialog("DESCRIPTION_0", [&](HeadlessDialog& d) {
     for (int k = 0; k < 10; ++k) shown[k] = d.GetText(101 + k);
-    d.Type(101, "");                  // an emptied date stays empty
-    d.Type(103, "Cell \xE9tude");     // Windows-1252 bytes, as the host hands them over
+    d.Type(101, "");               // an emptied date stays empty
+    d.Type(103, "Cell \xE9tude");  // Windows-1252 bytes, as the host hands them over
     d.Type(104, "Operator B");
     // A host that lets more through than the field's limit: the line keeps 63.
     d.SetText(110, std::string(70, 'w'));
@@ -45,8 +48,8 @@ TEST_F(DescriptionTest, OkReplacesTheLinesAndTheMethodCarriesThem) {
   EXPECT_EQ(Method(), CurrentOf(window()).record);
   EXPECT_EQ(host->PaintCount(), paints + 1);
 
-  const std::string text =
-      FormatTextExport(CurrentOf(window()).record, PointsOf(window()), CurrentOf(window()).timeScale, CurrentOf(window()).potentialScale);
+  const std::string text = FormatTextExport(CurrentOf(window()).record, PointsOf(window()),
+                                            CurrentOf(window()).timeScale, CurrentOf(window()).potentialScale);
   EXPECT_NE(text.find("\r\nDate: \r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nName: Cell \xE9tude\r\nOperator: Operator B\r\n"), std::string::npos);
 }
@@ -71,8 +74,8 @@ TEST_F(DescriptionTest, CancelKeepsTheLinesButStillStoresAndRepaints) {
 TEST_F(DescriptionTest, CharactersTheFileCannotHoldAreNamedBeforeTheDialogCloses) {
   struct Case {
     const char* name;
-    int answer;           // to the box
-    bool stillOpen;       // after the box
+    int answer;      // to the box
+    bool stillOpen;  // after the box
   };
   for (const Case c : {Case{"OK writes '?'", mb::kIdOk, false}, Case{"Cancel goes back", mb::kIdCancel, true}}) {
     const TMeasurementRecord before = CurrentOf(window()).record;
@@ -118,7 +121,9 @@ TEST_F(DescriptionTest, CharactersTheFileCannotHoldAreNamedBeforeTheDialogCloses
   });
   host->SendKey(VirtualKey::D);
   EXPECT_EQ(boxCount, 0u);
-  EXPECT_EQ(CurrentOf(window()).record.description[4].Get(), "tau = 2 s, \xB5" "A \x80");
+  EXPECT_EQ(CurrentOf(window()).record.description[4].Get(),
+            "tau = 2 s, \xB5"
+            "A \x80");
 }
 
 }  // namespace

@@ -4,17 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sys/stat.h>
 #include <string>
-#include <unistd.h>
-#include <sys/resource.h>
-#include <csignal>
 #include <vector>
 
 #include "config/ConfigFile.h"
@@ -76,7 +76,8 @@ class FileCommandsTest : public AppTest {
 
   std::set<std::string> Names() const {
     std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(directory.path())) names.insert(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(directory.path()))
+      names.insert(e.path().filename().string());
     return names;
   }
 
@@ -102,14 +103,16 @@ TEST_F(FileCommandsTest, SaveAsWritesTheListAndTheRecordByteForByte) {
     EXPECT_EQ(Word(bytes, 6), 0);
     const std::size_t header = 8 + 14 * static_cast<std::size_t>(c.points);
     EXPECT_EQ(Word(bytes, header), 631);
-    EXPECT_EQ(Bytes(bytes.begin() + static_cast<long>(header) + 2, bytes.end()), RecordBytes(CurrentOf(window()).record));
+    EXPECT_EQ(Bytes(bytes.begin() + static_cast<long>(header) + 2, bytes.end()),
+              RecordBytes(CurrentOf(window()).record));
     EXPECT_FALSE(FilesOf(window()).modified);
     EXPECT_FALSE(FilesOf(window()).untitled);
     EXPECT_EQ(host->Title(), "Galvotrace - [" + file.filename().string() + "]");
   }
   // The first bytes of an empty list, as they lie in the file.
   const Bytes empty = ReadAll(File("run0.gvt"));
-  EXPECT_EQ(Bytes(empty.begin(), empty.begin() + 10), (Bytes{0x32, 0x00, 0x01, 0x00, 0xE4, 0x3E, 0x00, 0x00, 0x77, 0x02}));
+  EXPECT_EQ(Bytes(empty.begin(), empty.begin() + 10),
+            (Bytes{0x32, 0x00, 0x01, 0x00, 0xE4, 0x3E, 0x00, 0x00, 0x77, 0x02}));
 
   // What the dialog was asked.
   const TFileDialogRequest& r = LastSaveRequest().request;
@@ -192,9 +195,9 @@ TEST_F(AppTest, OpenMakesTheLastMethodCurrentAndFillsIt) {
 
 struct DamagedCase {
   const char* name;
-  Bytes bytes;           // empty with missing: no file at all
+  Bytes bytes;  // empty with missing: no file at all
   bool missing;
-  const char* reason;    // part of the box text
+  const char* reason;  // part of the box text
 };
 
 Bytes GoodFile() {
@@ -329,8 +332,8 @@ TEST_F(FileCommandsTest, TextTypeExportsAndKeepsTheFlags) {
   PutRunPoints(3);
   SaveAs(File("out.txt"), 2);
   const Bytes text = ReadAll(File("out.txt"));
-  const std::string expected =
-      FormatTextExport(CurrentOf(window()).record, PointsOf(window()), CurrentOf(window()).timeScale, CurrentOf(window()).potentialScale);
+  const std::string expected = FormatTextExport(CurrentOf(window()).record, PointsOf(window()),
+                                                CurrentOf(window()).timeScale, CurrentOf(window()).potentialScale);
   EXPECT_EQ(std::string(text.begin(), text.end()), expected);
   EXPECT_TRUE(FilesOf(window()).modified);
   EXPECT_TRUE(FilesOf(window()).untitled);
@@ -349,10 +352,10 @@ TEST_F(FileCommandsTest, TextTypeExportsAndKeepsTheFlags) {
 TEST_F(FileCommandsTest, SaveWritesTheDataFileAndNeverTheExport) {
   struct Case {
     const char* name;
-    bool savedFirst;     // the points were saved as run.gvt before
-    bool exported;       // then exported as run.txt
-    bool opened;         // run.gvt opened from disk instead
-    bool asksForAName;   // F3 shows the save dialog (answered run.gvt)
+    bool savedFirst;    // the points were saved as run.gvt before
+    bool exported;      // then exported as run.txt
+    bool opened;        // run.gvt opened from disk instead
+    bool asksForAName;  // F3 shows the save dialog (answered run.gvt)
   };
   const Case cases[] = {
       {"data file", true, false, false, false},
@@ -572,8 +575,8 @@ TEST_F(FileCommandsTest, TooLittleFreeSpaceGivesMessage4AndWritesNothing) {
   };
   constexpr std::uintmax_t kExport = 19 * 5 + 1000;
   const Case cases[] = {
-      {1, 755, true},        {1, 754, false},    {1, std::nullopt, true},
-      {2, kExport, true},    {2, kExport - 1, false}, {2, std::nullopt, true},
+      {1, 755, true},     {1, 754, false},         {1, std::nullopt, true},
+      {2, kExport, true}, {2, kExport - 1, false}, {2, std::nullopt, true},
   };
   std::vector<std::filesystem::path> asked;
   int n = 0;
@@ -637,7 +640,8 @@ TEST_F(FileCommandsTest, CancelledDialogStoresTheCurrentDirectory) {
     const std::string& shown = c.open ? host->CommonDialogsScript().OpenFileRequests().back().request.initialDirectory
                                       : LastSaveRequest().request.initialDirectory;
     EXPECT_EQ(shown, "/nowhere/data") << c.name;
-    EXPECT_EQ(StateOf(window()).settings.dialogDirectory.Get(), (c.chosenBefore ? chosenDir : directory.path()).string())
+    EXPECT_EQ(StateOf(window()).settings.dialogDirectory.Get(),
+              (c.chosenBefore ? chosenDir : directory.path()).string())
         << c.name;
   }
 }
@@ -684,7 +688,6 @@ TEST_F(FileCommandsTest, FileTitleIsTheNameInWindows1252) {
   EXPECT_FALSE(FilesOf(window()).modified);
   EXPECT_EQ(Names().size(), 2u) << "the second save went to the same file";
 }
-
 
 constexpr uid_t kNobody = 65534;
 

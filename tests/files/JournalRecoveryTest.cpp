@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <fstream>
-#include <unistd.h>
 
 #include "data/JournalFile.h"
 #include "files/JournalRecovery.h"
@@ -35,7 +35,8 @@ TMeasurementRecord RecordOfRun(const char* date, const char* time) {
 }
 
 TDataPoint Point(std::size_t i) {
-  return {*Real48::FromValue(static_cast<Extended>(i) * 0.1L), *Real48::FromValue(0.3L + 0.0001L * static_cast<Extended>(i * i))};
+  return {*Real48::FromValue(static_cast<Extended>(i) * 0.1L),
+          *Real48::FromValue(0.3L + 0.0001L * static_cast<Extended>(i * i))};
 }
 
 // A program of this machine that ran before the last boot.
@@ -57,7 +58,8 @@ TProcessIdentity RunningProgram() {
   return who;
 }
 
-std::vector<std::uint8_t> JournalBytes(const TProcessIdentity& writer, const TMeasurementRecord& record, std::size_t n) {
+std::vector<std::uint8_t> JournalBytes(const TProcessIdentity& writer, const TMeasurementRecord& record,
+                                       std::size_t n) {
   const JournalHeaderBytes h = EncodeJournalHeader(writer, record);
   std::vector<std::uint8_t> bytes(h.begin(), h.end());
   for (std::size_t i = 0; i < n; ++i) {
@@ -112,7 +114,8 @@ TEST_F(JournalRecoveryTest, YesBringsBackEveryWholePointAsUnsavedUntitledData) {
   StartAnswering(mb::kIdYes);
 
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
-  EXPECT_EQ(host->MessageBoxes()[0].text, "A measurement of 1996.05.07 9:05:03 with 49 points was not saved. Recover it?");
+  EXPECT_EQ(host->MessageBoxes()[0].text,
+            "A measurement of 1996.05.07 9:05:03 with 49 points was not saved. Recover it?");
   EXPECT_EQ(host->MessageBoxes()[0].caption, "Galvotrace");
   EXPECT_EQ(host->MessageBoxes()[0].style, mb::kYesNoQuestion);
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -66,7 +66,9 @@ TEST_F(ReferenceFilesTest, TheDataFileReadsToItsValues) {
   EXPECT_EQ(r.potentialMin.Get(), "-200 mV");
   // 21 bytes without a NUL: the field holds at most 20 characters.
   EXPECT_EQ(r.current.Get(), "1.0000000000000000 u");
-  EXPECT_EQ(r.description[4].Get(), "0.1 M KCl, 25 \xB0" "C");
+  EXPECT_EQ(r.description[4].Get(),
+            "0.1 M KCl, 25 \xB0"
+            "C");
   EXPECT_EQ(host->Title(), "Galvotrace - [reference.gvt]");
   EXPECT_EQ(host->ChildText(ids::kCurrentField), "1.0000000000000000 u");
 }

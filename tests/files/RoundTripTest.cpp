@@ -66,7 +66,8 @@ TEST_F(AppTest, OpenedFileKeepsEveryRecordByteThroughMethodSaveAndConfigWrite) {
   const Bytes config = ReadAll(ConfigFilePath(directory.path()));
   ASSERT_EQ(config.size(), TConfigRecord::kSize);
   const std::size_t slot = TMeasurementRecord::kSize * StateOf(window()).config.currentMethodIndex;
-  EXPECT_EQ(Bytes(config.begin() + static_cast<long>(slot), config.begin() + static_cast<long>(slot + TMeasurementRecord::kSize)),
+  EXPECT_EQ(Bytes(config.begin() + static_cast<long>(slot),
+                  config.begin() + static_cast<long>(slot + TMeasurementRecord::kSize)),
             record);
   StartApp();
   EXPECT_EQ(BytesOf(CurrentOf(window()).record), record);

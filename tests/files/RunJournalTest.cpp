@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 #include "data/JournalFile.h"
 #include "files/RunJournal.h"
@@ -30,7 +30,8 @@ TMeasurementRecord StampedRecord() {
 }
 
 TDataPoint Point(std::size_t i) {
-  return {*Real48::FromValue(static_cast<Extended>(i) * 0.01L), *Real48::FromValue(0.25L - 0.001L * static_cast<Extended>(i))};
+  return {*Real48::FromValue(static_cast<Extended>(i) * 0.01L),
+          *Real48::FromValue(0.25L - 0.001L * static_cast<Extended>(i))};
 }
 
 TJournalDecode ReadJournal(const fs::path& file) { return DecodeJournal(test::ReadBytes(file)); }
@@ -237,7 +238,7 @@ TEST_F(RunJournalTest, AFullDiskMidRunIsToldOnceAndKeepsWhatWasWritten) {
   for (std::size_t i = 0; i < 10; ++i) journal.KeepPoint(Point(i));
   journal.Sync();
 
-  rlimit old {};
+  rlimit old{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   const auto previous = std::signal(SIGXFSZ, SIG_IGN);
   rlimit small = old;

@@ -17,10 +17,10 @@ struct AxisCase {
   const char* name;
   int command;
   std::vector<std::pair<std::string, std::string>> attempts;  // typed min, max; then OK
-  bool cancel;                      // Cancel after the attempts (when still open)
-  const char* min;                  // the record's texts afterwards
+  bool cancel;                                                // Cancel after the attempts (when still open)
+  const char* min;                                            // the record's texts afterwards
   const char* max;
-  std::vector<std::string> boxes;   // every box shown, in order: "caption|text"
+  std::vector<std::string> boxes;  // every box shown, in order: "caption|text"
 };
 
 const std::string kTimeRefused = "Time axis|Invalid value of time";
@@ -73,7 +73,8 @@ TEST_P(AxisDialogsTest, OnlyAValidPairReplacesTheRangeAndItsScale) {
   EXPECT_EQ((time ? r.timeMin : r.potentialMin).Get(), c.min);
   EXPECT_EQ((time ? r.timeMax : r.potentialMax).Get(), c.max);
   const TAxisScale& scale = time ? CurrentOf(window()).timeScale : CurrentOf(window()).potentialScale;
-  const TAxisScale expected = c.cancel ? before : *(time ? ParseTimeRange(c.min, c.max) : ParsePotentialRange(c.min, c.max));
+  const TAxisScale expected =
+      c.cancel ? before : *(time ? ParseTimeRange(c.min, c.max) : ParsePotentialRange(c.min, c.max));
   EXPECT_EQ(scale.minimum, expected.minimum);
   EXPECT_EQ(scale.maximum, expected.maximum);
   EXPECT_EQ(scale.decimals, expected.decimals);

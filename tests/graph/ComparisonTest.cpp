@@ -28,9 +28,9 @@ TEST(ReferenceColours, FourDistinctColoursNoneOfTheGraphSetup) {
   const TColour blue = kReferencePalette[0].colour, red = kReferencePalette[1].colour,
                 green = kReferencePalette[2].colour, magenta = kReferencePalette[3].colour;
   const TGraphStyle styles[] = {
-      {},                                                      // black curve and grid on white
+      {},  // black curve and grid on white
       {PenStyle::Dot, 10, blue, colours::kBlack, colours::kWhite},
-      {PenStyle::Dot, 10, blue, red, green},                   // the setup takes the first three
+      {PenStyle::Dot, 10, blue, red, green},  // the setup takes the first three
       {PenStyle::Dot, 10, magenta, green, red},
   };
   for (const TGraphStyle& style : styles) {
@@ -64,9 +64,8 @@ TEST(ReferenceColours, AChangedSetupMovesOnlyTheCurveWhoseColourItTook) {
   EXPECT_NE(references.Curves()[0].colour, b);
   EXPECT_NE(references.Curves()[0].colour, style.line);
   EXPECT_EQ(references.Curves()[1].colour, b);
-  EXPECT_EQ(ReferenceLegend(references),
-            std::string(ReferenceColourName(references.Curves()[0].colour)) + ": a.gvt\n" +
-                std::string(ReferenceColourName(b)) + ": b.gvt");
+  EXPECT_EQ(ReferenceLegend(references), std::string(ReferenceColourName(references.Curves()[0].colour)) + ": a.gvt\n" +
+                                             std::string(ReferenceColourName(b)) + ": b.gvt");
 }
 
 class ComparisonTest : public SimAppTest {
@@ -103,8 +102,7 @@ class ComparisonTest : public SimAppTest {
   std::map<std::string, std::vector<std::uint8_t>> FilesIn(const fs::path& dir) {
     std::map<std::string, std::vector<std::uint8_t>> files;
     // A journal's name is its own; its bytes are what counts.
-    for (const auto& e : fs::directory_iterator(dir))
-      files[e.path().extension().string()] = test::ReadBytes(e.path());
+    for (const auto& e : fs::directory_iterator(dir)) files[e.path().extension().string()] = test::ReadBytes(e.path());
     return files;
   }
 };

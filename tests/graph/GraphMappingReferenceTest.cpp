@@ -46,9 +46,17 @@ class Values {
 TEST(GraphMappingReference, LimitedPixelMatchesTheRuleAtEveryEdge) {
   const Extended inf = std::numeric_limits<Extended>::infinity();
   const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
-  const Extended specials[] = {0.0L, -0.0L, inf, -inf, nan, std::numeric_limits<Extended>::max(),
-                               std::numeric_limits<Extended>::denorm_min(), 1e-4000L, 4611686018427387904.0L,
-                               9223372036854775808.0L, 1e300L};
+  const Extended specials[] = {0.0L,
+                               -0.0L,
+                               inf,
+                               -inf,
+                               nan,
+                               std::numeric_limits<Extended>::max(),
+                               std::numeric_limits<Extended>::denorm_min(),
+                               1e-4000L,
+                               4611686018427387904.0L,
+                               9223372036854775808.0L,
+                               1e300L};
   const std::int64_t centres[] = {0, 1, 2, 32767, 32768, 65534, 98301, 131068, 131069, 262136, 1LL << 53};
   const std::int64_t origins[] = {0, 70, 775, 1, -1, -32767, 32767, 20000, -20000};
   for (const std::int64_t origin : origins) {
@@ -115,7 +123,8 @@ TEST(GraphMappingReference, RandomAxesAndValuesMatchTheRule) {
         t = RoundToReal48Saturating(t0 + (static_cast<Extended>(random.Between(-40000, 40000)) + 0.5L) / xs);
         u = RoundToReal48Saturating(u0 + (static_cast<Extended>(random.Between(-40000, 40000)) + 0.5L) / ys);
       }
-      ASSERT_EQ(m.X(t), ReferencePixel(rect.left, (t - t0) * xs)) << "frame " << frame << " t " << static_cast<double>(t);
+      ASSERT_EQ(m.X(t), ReferencePixel(rect.left, (t - t0) * xs))
+          << "frame " << frame << " t " << static_cast<double>(t);
       ASSERT_EQ(m.Y(u), ReferencePixel(rect.bottom, -((u - u0) * ys)))
           << "frame " << frame << " u " << static_cast<double>(u);
       // A stored point maps through double arithmetic to the same pixels.

@@ -32,12 +32,12 @@ TEST(GraphRect, ResizeRule) {
   const Case cases[] = {
       {990, 600, {70, 70, 970, 575}},
       {640, 480, {70, 70, 620, 455}},
-      {121, 106, {70, 70, 101, 81}},    // one pixel above both minimums
-      {120, 105, {70, 70, 100, 80}},    // exactly at them
+      {121, 106, {70, 70, 101, 81}},  // one pixel above both minimums
+      {120, 105, {70, 70, 100, 80}},  // exactly at them
       {100, 80, {70, 70, 100, 80}},
       {0, 0, {70, 70, 100, 80}},
       {-50, -10, {70, 70, 100, 80}},
-      {2000, 90, {70, 70, 1980, 80}},   // each minimum on its own
+      {2000, 90, {70, 70, 1980, 80}},           // each minimum on its own
       {100000, 70000, {70, 70, 32767, 32767}},  // kept in 16-bit coordinates
   };
   for (const Case& c : cases) {
@@ -114,8 +114,7 @@ TEST(GraphMapping, ReversedAxisMirrorsThePlot) {
   const TRect& r = normal.Rect();
   for (Extended t : {0.0L, 12.3L, 50.0L, 77.7L, 100.0L, 150.0L})
     EXPECT_EQ(reversed.X(t), r.left + r.right - normal.X(t)) << t;
-  for (Extended u : {-1.0L, -0.3L, 0.0L, 0.41L, 1.0L})
-    EXPECT_EQ(reversed.Y(u), r.top + r.bottom - normal.Y(u)) << u;
+  for (Extended u : {-1.0L, -0.3L, 0.0L, 0.41L, 1.0L}) EXPECT_EQ(reversed.Y(u), r.top + r.bottom - normal.Y(u)) << u;
 }
 
 TEST(GraphMapping, InverseRoundTripsEveryPixel) {
@@ -151,9 +150,16 @@ TEST(GraphStyle, MarkTypeCodes) {
   const struct {
     int code;
     PenStyle style;
-  } cases[] = {{0, PenStyle::Solid}, {1, PenStyle::Dash}, {2, PenStyle::Dot}, {5, PenStyle::Null},
+  } cases[] = {{0, PenStyle::Solid},
+               {1, PenStyle::Dash},
+               {2, PenStyle::Dot},
+               {5, PenStyle::Null},
                // Codes the graph setup never stores: the default, dots.
-               {3, PenStyle::Dot}, {4, PenStyle::Dot}, {6, PenStyle::Dot}, {-1, PenStyle::Dot}, {65535, PenStyle::Dot}};
+               {3, PenStyle::Dot},
+               {4, PenStyle::Dot},
+               {6, PenStyle::Dot},
+               {-1, PenStyle::Dot},
+               {65535, PenStyle::Dot}};
   for (const auto& c : cases) EXPECT_EQ(MarkTypePenStyle(c.code), c.style) << c.code;
 
   TGraphStyle style;

@@ -288,7 +288,7 @@ TEST(GraphFrame, LongLabelsAreCutAtTheBoxEdge) {
   scene.Frame();
   const TRect& r = scene.Rect();
   for (int y = r.bottom; y < r.bottom + 20; ++y) {
-    EXPECT_EQ(scene.At(r.left + 60, y), kOld) << y;  // beyond the time min box
+    EXPECT_EQ(scene.At(r.left + 60, y), kOld) << y;   // beyond the time min box
     EXPECT_EQ(scene.At(r.right - 61, y), kOld) << y;  // before the time max box
     EXPECT_EQ(scene.At(r.right, y), kOld) << y;
   }

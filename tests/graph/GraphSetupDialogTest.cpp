@@ -115,8 +115,8 @@ TEST_F(GraphSetupTest, PartitionOutside2To255OrNoNumberIsRefused) {
     const char* typed;
     int stored;  // 0: refused
   };
-  const Case cases[] = {{"1", 0},    {"256", 0},   {"abc", 0},  {"", 0},    {"-5", 0}, {"12x", 0},
-                        {"2", 2},    {"255", 255}, {" 12", 12}, {"$FF", 255}, {"+7", 7}};
+  const Case cases[] = {{"1", 0}, {"256", 0},   {"abc", 0},  {"", 0},      {"-5", 0}, {"12x", 0},
+                        {"2", 2}, {"255", 255}, {" 12", 12}, {"$FF", 255}, {"+7", 7}};
   for (const Case& c : cases) {
     Settings().axisPartition.Set(10);
     bool open = false;
@@ -171,9 +171,9 @@ TEST_F(GraphSetupTest, ColourChangedThenCancelKeepsTheOldColoursButRebuildsAndRe
 TEST_F(GraphSetupTest, ColoursAndCustomColoursChosenAreKeptAfterOk) {
   std::array<TColour, 16> custom = Settings().customColours;
   custom[0] = kYellow;
-  host->CommonDialogsScript().AnswerChooseColour(kYellow);        // background
-  host->CommonDialogsScript().CancelNextChooseColour(custom);     // mark: cancelled, custom kept
-  host->CommonDialogsScript().AnswerChooseColour(kBlue);          // line
+  host->CommonDialogsScript().AnswerChooseColour(kYellow);     // background
+  host->CommonDialogsScript().CancelNextChooseColour(custom);  // mark: cancelled, custom kept
+  host->CommonDialogsScript().AnswerChooseColour(kBlue);       // line
   host->ScriptDialog("GRAPH_SETUP", [](HeadlessDialog& d) {
     d.Press(109);
     d.Press(108);

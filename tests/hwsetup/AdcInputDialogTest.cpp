@@ -23,8 +23,7 @@ TEST_F(AdcInputTest, ListsTheLibrarysInputsWithTheStoredOneSelected) {
   bool claimed = true;
   host->ScriptDialog("ADC_INPUT", [&](HeadlessDialog& d) {
     EXPECT_EQ(d.Caption(), "Simulated ADC 16 bit");
-    EXPECT_EQ(d.ListItems(101),
-              (std::vector<std::string>{"Input 1 (I monitor)", "Input 2 (E)", "Input 3", "Input 4"}));
+    EXPECT_EQ(d.ListItems(101), (std::vector<std::string>{"Input 1 (I monitor)", "Input 2 (E)", "Input 3", "Input 4"}));
     EXPECT_EQ(d.ListSelection(101), 1);
     claimed = !sim->AdcGetOwner().empty();
     d.Select(101, 0);
@@ -55,8 +54,10 @@ TEST_F(AdcInputTest, CancelAndEscLeaveTheInputAfterAnotherWasChosen) {
   for (bool escape : {false, true}) {
     host->ScriptDialog("ADC_INPUT", [&](HeadlessDialog& d) {
       d.Select(101, 3);
-      if (escape) d.PressEscape();
-      else d.Press(2);
+      if (escape)
+        d.PressEscape();
+      else
+        d.Press(2);
     });
     host->SendCommand(cmd::kAdcSetup);
     EXPECT_EQ(StateOf(window()).settings.adcInput, 2);

@@ -49,7 +49,7 @@ TEST_F(ModuleTestTest, FieldsFollowTheModulesTickByTick) {
   ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[0], std::vector<std::string>(8, "")) << "empty until the first tick";
   EXPECT_EQ(seen[1], (std::vector<std::string>{"Simulated ADC 16 bit", "OK", "Simulated DAC 16 bit", "OK",
-                                                "Simulated VORN", "OK", "Simulated TIMERS", "OK"}));
+                                               "Simulated VORN", "OK", "Simulated TIMERS", "OK"}));
   EXPECT_EQ(seen[2][5], "not ready");
   EXPECT_EQ(seen[2][1], "OK");
   EXPECT_EQ(seen[2][3], "OK");
@@ -85,8 +85,10 @@ TEST_F(ModuleTestTest, EveryWayOutEndsTheTimerAndTheMainWindowAnswersAgain) {
     const int paints = host->PaintCount();
     host->ScriptDialog("DEVICE_TEST_0", [&](HeadlessDialog& d) {
       d.FireTimer(kModuleTestTimer);
-      if (way == 1) d.Press(1);
-      else d.PressEscape();
+      if (way == 1)
+        d.Press(1);
+      else
+        d.PressEscape();
       running = d.TimerRunning(kModuleTestTimer);
       EXPECT_TRUE(d.Ended());
       EXPECT_FALSE(d.FireTimer(kModuleTestTimer));

@@ -10,10 +10,10 @@
 
 #include "calib/CalibrationTable.h"
 #include "data/DataPoint.h"
+#include "drivers/SimTestSupport.h"
 #include "measure/Acquisition.h"
 #include "measure/RunMeasurement.h"
 #include "measure/RunValues.h"
-#include "drivers/SimTestSupport.h"
 
 namespace galvo {
 namespace {
@@ -40,8 +40,8 @@ class RecordingDisplay final : public TRunDisplay {
 
   std::vector<long> conversionsAtPoint;
   std::vector<int> readouts;
-  std::vector<double> keepAliveTimes;  // the timer's readings
-  int escapeAtKeepAlive = -1;  // >= 0: KeepAlive reports Esc from that call on
+  std::vector<double> keepAliveTimes;   // the timer's readings
+  int escapeAtKeepAlive = -1;           // >= 0: KeepAlive reports Esc from that call on
   std::function<void()> keepAliveWork;  // what the window's turn costs (the clock moved on)
   std::function<void()> plotWork;
   int repaints = 0;
@@ -91,8 +91,8 @@ TEST(PointCount, IsTheRoundedQuotientCappedAt16000) {
     int last;
   };
   const Case cases[] = {
-      {100, 0.01L, 10000}, {2.5L, 1, 2},  {3.5L, 1, 4},  {200, 0.01L, 16000}, {1e30L, 1e-30L, 16000},
-      {0.4L, 1, 0},        {-1, 1, -1},   {-0.4L, 1, 0}, {100, 0, -1},        {100, -0.01L, -1},
+      {100, 0.01L, 10000}, {2.5L, 1, 2}, {3.5L, 1, 4},  {200, 0.01L, 16000}, {1e30L, 1e-30L, 16000},
+      {0.4L, 1, 0},        {-1, 1, -1},  {-0.4L, 1, 0}, {100, 0, -1},        {100, -0.01L, -1},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LastPointIndex(c.timeMax, Real48::FromValueSaturating(c.period)), c.last)
@@ -105,8 +105,8 @@ TEST(RegimeChoice, FollowsThePeriodAsStored) {
     Regime regime;
   };
   const Case cases[] = {
-      {1000, Regime::Slow},  {100, Regime::Slow},  {99.9L, Regime::Medium},
-      {10, Regime::Medium},  {9.9L, Regime::Fast}, {0, Regime::Fast},
+      {1000, Regime::Slow}, {100, Regime::Slow},  {99.9L, Regime::Medium},
+      {10, Regime::Medium}, {9.9L, Regime::Fast}, {0, Regime::Fast},
   };
   for (const auto& c : cases) EXPECT_EQ(RegimeFor(R(c.periodMs / 1000)), c.regime) << c.periodMs;
 }
@@ -154,7 +154,7 @@ TEST_F(AcquisitionTest, ATimerAlreadyPastTheScheduleGivesSingleConversionPoints)
   ASSERT_EQ(display.conversionsAtPoint.size(), 21u);
   const std::vector<double> perPoint = PerPoint(display.conversionsAtPoint);
   const auto singles = std::count(perPoint.begin(), perPoint.end(), 1.0);
-  EXPECT_GE(singles, 4);  // the points the jump overtook
+  EXPECT_GE(singles, 4);                // the points the jump overtook
   EXPECT_NEAR(perPoint.back(), 10, 1);  // and the schedule is kept afterwards
 }
 
@@ -233,7 +233,7 @@ TEST_F(AcquisitionTest, OnlyARunThatFellBehindLooksLate) {
     Extended timeMax, period;
     double keepAliveCost;  // seconds, in the points from `costlyFrom` on
     double costlyFrom;
-    double plotCost;       // seconds per plotted point
+    double plotCost;  // seconds per plotted point
     bool late;
   };
   const Case cases[] = {
@@ -259,9 +259,9 @@ TEST_F(AcquisitionTest, OnlyARunThatFellBehindLooksLate) {
         << c.what << ": ended at " << static_cast<double>(run.lastElapsedTime->Value());
     if (c.costlyFrom > 0) {
       // The window did get its turns in the last point.
-      EXPECT_TRUE(std::any_of(display.keepAliveTimes.begin(), display.keepAliveTimes.end(),
-                              [&](double at) { return at > c.costlyFrom; }))
-          << c.what;
+      EXPECT_TRUE(std::any_of(display.keepAliveTimes.begin(), display.keepAliveTimes.end(), [&](double at) {
+        return at > c.costlyFrom;
+      })) << c.what;
     }
   }
 }

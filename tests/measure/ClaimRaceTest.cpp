@@ -3,21 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <poll.h>
-#include <signal.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
+#include "MessageCodes.h"
 #include "app/MeasurementApp.h"
 #include "drivers/sim/SimulatedInstrument.h"
-#include "MessageCodes.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "support/AppFixture.h"
 #include "support/ChildProcess.h"
@@ -126,8 +126,10 @@ Trial RunTrial(const std::filesystem::path& directory, std::chrono::microseconds
       if (ended[k] || !(p[k].revents & (POLLIN | POLLHUP))) continue;
       char buffer[256];
       const ssize_t n = ::read(out[k].fds[0], buffer, sizeof buffer);
-      if (n <= 0) ended[k] = true;
-      else trial.output[k].append(buffer, static_cast<std::size_t>(n));
+      if (n <= 0)
+        ended[k] = true;
+      else
+        trial.output[k].append(buffer, static_cast<std::size_t>(n));
     }
   }
   for (std::string& o : trial.output)

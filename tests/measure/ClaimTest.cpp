@@ -36,7 +36,9 @@ TEST_F(ClaimTest, TheFirstRefusalEndsTheClaimWithItsMessageAndWritesNoOwner) {
   };
   const Case cases[] = {
       {"ADC not ready", [](FakeInstrument& f) { f.adcReady = false; }, "System not ready", {"AdcIsReady"}},
-      {"VORN not ready", [](FakeInstrument& f) { f.vornReady = false; }, "System not ready",
+      {"VORN not ready",
+       [](FakeInstrument& f) { f.vornReady = false; },
+       "System not ready",
        {"AdcIsReady", "VornIsReady"}},
       {"TIMERS not ready", [](FakeInstrument& f) { f.timersReady = false; }, "System not ready", readiness},
       {"ADC owned", [](FakeInstrument& f) { f.adcOwner = "Other"; }, "System is used by other program",
@@ -67,19 +69,19 @@ TEST_F(ClaimTest, TheFirstRefusalEndsTheClaimWithItsMessageAndWritesNoOwner) {
 
 TEST_F(ClaimTest, ARunClaimsPreparesSamplesAndReleasesInOrder) {
   host->SendCommand(201);
-  const Calls expected = {
-      // claim
-      "AdcIsReady", "VornIsReady", "DacIsReady", "TimersIsReady", "AdcGetOwner", "DacGetOwner", "VornGetOwner",
-      "TimersFindFree", "VornSetOwner:Galvotrace", "AdcSetOwner:Galvotrace", "DacSetOwner:Galvotrace",
-      "TimersSetOwner:Galvotrace",
-      // prepare
-      "TimersSetSpan", "VornSelectRangeFor", "AdcSelectRangeFor", "AdcPrepare", "DacSelectRangeFor", "DacSetOutput",
-      "VornReset", "VornZeroMode", "TimersDelay", "VornEnable", "TimersDelay", "VornMeasureMode",
-      "VornSetElectrodes", "DacSetOutput",
-      // sample
-      "TimersReset", "TimersStart",
-      // release
-      "DacSetOutput", "VornReset", "VornSetOwner:", "AdcSetOwner:", "DacSetOwner:", "TimersSetOwner:"};
+  const Calls expected = {// claim
+                          "AdcIsReady", "VornIsReady", "DacIsReady", "TimersIsReady", "AdcGetOwner", "DacGetOwner",
+                          "VornGetOwner", "TimersFindFree", "VornSetOwner:Galvotrace", "AdcSetOwner:Galvotrace",
+                          "DacSetOwner:Galvotrace", "TimersSetOwner:Galvotrace",
+                          // prepare
+                          "TimersSetSpan", "VornSelectRangeFor", "AdcSelectRangeFor", "AdcPrepare", "DacSelectRangeFor",
+                          "DacSetOutput", "VornReset", "VornZeroMode", "TimersDelay", "VornEnable", "TimersDelay",
+                          "VornMeasureMode", "VornSetElectrodes", "DacSetOutput",
+                          // sample
+                          "TimersReset", "TimersStart",
+                          // release
+                          "DacSetOutput", "VornReset",
+                          "VornSetOwner:", "AdcSetOwner:", "DacSetOwner:", "TimersSetOwner:"};
   EXPECT_EQ(instrument.calls, expected);
   // 1 uA on the fake's 10 uA range with a neutral calibration: a tenth of
   // full scale, as the nearest Real48.

@@ -8,12 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "SimAppFixture.h"
 #include "data/ExperimentFile.h"
 #include "data/JournalFile.h"
 #include "files/RunJournal.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
-#include "SimAppFixture.h"
 #include "support/MouseScript.h"
 #include "support/ScratchDirectory.h"
 #include "support/StateAccess.h"
@@ -110,7 +110,8 @@ TEST_F(JournalRunTest, SavingOrDiscardingThePointsRemovesTheJournalAndNothingEls
          host->SendCommand(cmd::kNew);
        },
        true},
-      {"a text export", [&] {
+      {"a text export",
+       [&] {
          host->CommonDialogsScript().AnswerSaveFile((directory.path() / "run.txt").string(), 2);
          host->SendCommand(cmd::kSaveAs);
        },
@@ -132,7 +133,8 @@ TEST_F(JournalRunTest, SavingOrDiscardingThePointsRemovesTheJournalAndNothingEls
        },
        false},
       {"Exit, answered No", [&] { host->AnswerNextMessageBox(mb::kIdNo), host->SendCommand(cmd::kExit); }, true},
-      {"Exit, answered Cancel", [&] { host->AnswerNextMessageBox(mb::kIdCancel), host->SendCommand(cmd::kExit); }, false},
+      {"Exit, answered Cancel", [&] { host->AnswerNextMessageBox(mb::kIdCancel), host->SendCommand(cmd::kExit); },
+       false},
       {"the close box, answered No", [&] { host->AnswerNextMessageBox(mb::kIdNo), host->Close(); }, true},
   };
   for (const Case& c : cases) {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "shell/UserMessages.h"
 #include "platform/headless/HeadlessWindowHost.h"
+#include "shell/UserMessages.h"
 
 namespace galvo::testing {
 
@@ -14,8 +14,7 @@ inline std::vector<int> UserMessageCodes(const HeadlessWindowHost& host) {
   for (const auto& box : host.MessageBoxes()) {
     int code = 0;
     for (int c = 1; c <= 13; ++c)
-      if (const TUserMessage* m = FindUserMessage(c); m && m->text == box.text && box.caption == kProgramName)
-        code = c;
+      if (const TUserMessage* m = FindUserMessage(c); m && m->text == box.text && box.caption == kProgramName) code = c;
     codes.push_back(code);
   }
   return codes;

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "SimAppFixture.h"
 #include "data/DataPoint.h"
 #include "measure/OffAxisNotice.h"
 #include "measure/RunMeasurement.h"
 #include "platform/MessageBox.h"
-#include "SimAppFixture.h"
-#include "units/AxisScale.h"
 #include "support/StateAccess.h"
+#include "units/AxisScale.h"
 
 namespace galvo::testing {
 namespace {
@@ -28,11 +28,27 @@ TEST(OffAxisNotice, TellsWhereThePointsAreOnlyWhenNoneIsShown) {
       {"no points", 0, 1, {}, nullptr},
       {"one inside", 0, 1, {2, 0.5L, 3}, nullptr},
       {"on the ends", 0, 1, {0, 1}, nullptr},
-      {"all above", 0, 1, {1.0001L, 2, 5}, "All points lie above the potential axis: Analysis > Fit axes to data shows them"},
-      {"all below", 0, 1, {-0.25L, -3}, "All points lie below the potential axis: Analysis > Fit axes to data shows them"},
-      {"either side", 0, 1, {-1, 2}, "All points lie outside the potential axis: Analysis > Fit axes to data shows them"},
+      {"all above",
+       0,
+       1,
+       {1.0001L, 2, 5},
+       "All points lie above the potential axis: Analysis > Fit axes to data shows them"},
+      {"all below",
+       0,
+       1,
+       {-0.25L, -3},
+       "All points lie below the potential axis: Analysis > Fit axes to data shows them"},
+      {"either side",
+       0,
+       1,
+       {-1, 2},
+       "All points lie outside the potential axis: Analysis > Fit axes to data shows them"},
       {"reversed axis, inside", 1, 0, {0.5L}, nullptr},
-      {"reversed axis, above", 1, 0, {1.5L}, "All points lie above the potential axis: Analysis > Fit axes to data shows them"},
+      {"reversed axis, above",
+       1,
+       0,
+       {1.5L},
+       "All points lie above the potential axis: Analysis > Fit axes to data shows them"},
   };
   for (const Case& c : cases) {
     TDataPointList points;

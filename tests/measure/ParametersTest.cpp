@@ -42,10 +42,17 @@ TEST_F(ParametersTest, OpensWithTheRecordTheSettingsAndTheRangesARunWouldUse) {
   instrument.vornRangeName = "a range name longer than twenty";
   instrument.calls.clear();
   RunParameters({}, 2);
-  const Texts expected = {{101, "0"},     {102, "100 s"},   {103, "-1"},
-                          {104, "1 V"},   {105, "1 uA"},    {106, "10.0"},
-                          {107, "2"},     {108, "Input " + std::to_string(StateOf(window()).settings.adcInput)},
-                          {109, "Range 3"}, {110, "+-2 V"}, {111, "a range name longer "}};
+  const Texts expected = {{101, "0"},
+                          {102, "100 s"},
+                          {103, "-1"},
+                          {104, "1 V"},
+                          {105, "1 uA"},
+                          {106, "10.0"},
+                          {107, "2"},
+                          {108, "Input " + std::to_string(StateOf(window()).settings.adcInput)},
+                          {109, "Range 3"},
+                          {110, "+-2 V"},
+                          {111, "a range name longer "}};
   EXPECT_EQ(shown, expected);
   // Asked without a claim.
   for (const auto& call : instrument.calls) EXPECT_EQ(call.find("Owner"), std::string::npos) << call;
@@ -74,8 +81,15 @@ TEST_F(ParametersTest, EachFieldIsAppliedOrRefusedOnItsOwnInTheStatedOrder) {
     int checkedItem;
   };
   const Case cases[] = {
-      {"everything refused", {{101, "abc"}, {103, "x"}, {105, "5 uX"}, {106, "0"}, {107, "3"}},
-       5, false, {5, 10, 7, 11, 9, 12}, "100 s", "1 uA", 5, 401},
+      {"everything refused",
+       {{101, "abc"}, {103, "x"}, {105, "5 uX"}, {106, "0"}, {107, "3"}},
+       5,
+       false,
+       {5, 10, 7, 11, 9, 12},
+       "100 s",
+       "1 uA",
+       5,
+       401},
       {"100 s at 5 ms warns and keeps it", {{106, "5"}}, 10, true, {9}, "100 s", "1 uA", 5, 401},
       {"a longer axis", {{102, "150 s"}}, 10, true, {}, "150 s", "1 uA", 10, 401},
       {"an axis with too many points", {{102, "200 s"}}, 10, true, {9}, "200 s", "1 uA", 10, 401},

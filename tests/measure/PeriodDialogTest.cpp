@@ -27,12 +27,21 @@ TEST(PeriodBox, ShowsThePeriodSoThatItReadsBack) {
     const char* parameters;  // the parameters dialog
   };
   const Case cases[] = {
-      {5, "5.0", "5.0"},          {10, "10", "10.0"},       {1000, "1000", "1000.0"}, {0.5L, "0.5", "0.5"},
-      {12.4L, "12.4", "12.4"},    {12.6L, "12.6", "12.6"},  {99.9L, "99.9", "99.9"},  {9.96L, "9.96", "9.96"},
-      {0.25L, "0.25", "0.25"},    {0.05L, "0.05", "0.05"},  {0.001L, "0.001", "0.001"},
+      {5, "5.0", "5.0"},
+      {10, "10", "10.0"},
+      {1000, "1000", "1000.0"},
+      {0.5L, "0.5", "0.5"},
+      {12.4L, "12.4", "12.4"},
+      {12.6L, "12.6", "12.6"},
+      {99.9L, "99.9", "99.9"},
+      {9.96L, "9.96", "9.96"},
+      {0.25L, "0.25", "0.25"},
+      {0.05L, "0.05", "0.05"},
+      {0.001L, "0.001", "0.001"},
       {12.345678L, "12.345678", "12.345678"},
       // No fixed-point text of 20 characters holds these.
-      {1e-30L, "1e-30", "1e-30"}, {1.5e23L, "1.5e+23", "1.5e+23"},
+      {1e-30L, "1e-30", "1e-30"},
+      {1.5e23L, "1.5e+23", "1.5e+23"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PeriodBoxText(Seconds(c.ms)), c.box) << c.box;
@@ -46,7 +55,7 @@ TEST(PeriodBox, EveryPeriodReadsBackFromTwentyCharacters) {
     std::array<std::uint8_t, 6> b{};
     for (auto& x : b) x = static_cast<std::uint8_t>(random());
     b[0] = static_cast<std::uint8_t>(1 + random() % 255);  // not zero
-    b[5] &= 0x7F;                                           // positive
+    b[5] &= 0x7F;                                          // positive
     const Real48 period = Real48::FromBytes(b);
     for (const std::string& text : {PeriodBoxText(period), PeriodText(period, 1)}) {
       ASSERT_LE(text.size(), 20u) << text;
@@ -89,12 +98,9 @@ TEST_F(PeriodDialogTest, ARefusedPeriodKeepsTheBoxOpenBehindItsOwnMessage) {
     Extended periodMs;
   };
   const Case cases[] = {
-      {{"20"}, false, 0, 20},
-      {{"abc", "20"}, false, 1, 20},
-      {{"0", "1.5"}, false, 1, 1.5L},
-      {{"-5", "1e-50", "2"}, false, 2, 2},  // a negative period is refused like 0
-      {{"abc"}, true, 1, 10},
-      {{}, true, 0, 10},
+      {{"20"}, false, 0, 20},         {{"abc", "20"}, false, 1, 20},
+      {{"0", "1.5"}, false, 1, 1.5L}, {{"-5", "1e-50", "2"}, false, 2, 2},  // a negative period is refused like 0
+      {{"abc"}, true, 1, 10},         {{}, true, 0, 10},
   };
   for (const auto& c : cases) {
     CurrentOf(window()).record.period = Seconds(10);
@@ -120,8 +126,14 @@ TEST_F(PeriodDialogTest, ARefusedPeriodKeepsTheBoxOpenBehindItsOwnMessage) {
 // no period is refused or moved, and only the point check may warn about
 // the period in force.
 TEST_F(PeriodDialogTest, OkWithoutEditingKeepsThePeriodInBothDialogs) {
-  const Real48 periods[] = {Seconds(12.4L), Seconds(0.25L), Seconds(0.05L), Seconds(5), Seconds(10),
-                            Seconds(9.96L), *Real48::FromValue(1e20L), *Real48::FromValue(1e-30L),
+  const Real48 periods[] = {Seconds(12.4L),
+                            Seconds(0.25L),
+                            Seconds(0.05L),
+                            Seconds(5),
+                            Seconds(10),
+                            Seconds(9.96L),
+                            *Real48::FromValue(1e20L),
+                            *Real48::FromValue(1e-30L),
                             Real48::FromBytes(std::array<std::uint8_t, 6>{0x79, 0x13, 0x57, 0x9B, 0xDF, 0x21})};
   for (const Real48 period : periods) {
     for (const bool parameters : {false, true}) {

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "SimAppFixture.h"
 #include "conf/ProgramConf.h"
 #include "measure/PotentialLimits.h"
 #include "measure/PotentialLimitsDialog.h"
-#include "resources/ids/PotentialLimitsIds.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
-#include "SimAppFixture.h"
+#include "resources/ids/PotentialLimitsIds.h"
 
 namespace galvo::testing {
 namespace {
@@ -84,9 +84,9 @@ TEST(PotentialLimitsText, TypedLimitsTakeThePotentialUnits) {
     std::optional<Extended> volts;
   };
   const Case cases[] = {
-      {"0.5", true, 0.5L},      {"500 mV", true, 0.5L}, {"-250mV", true, -0.25L}, {"1 V", true, 1.0L},
-      {"20 uV", true, 20e-6L},  {"", true, std::nullopt}, {"   ", true, std::nullopt}, {"abc", false, {}},
-      {"5 A", false, {}},       {"0.5 V V", false, {}},
+      {"0.5", true, 0.5L},     {"500 mV", true, 0.5L},   {"-250mV", true, -0.25L},    {"1 V", true, 1.0L},
+      {"20 uV", true, 20e-6L}, {"", true, std::nullopt}, {"   ", true, std::nullopt}, {"abc", false, {}},
+      {"5 A", false, {}},      {"0.5 V V", false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -153,9 +153,9 @@ struct RegimeCase {
 
 TEST_F(LimitsAppTest, ALimitEndsEveryRegimeAtTheFirstPointPastItAndReleasesTheInstrument) {
   const RegimeCase cases[] = {
-      {"slow above", "100 s", 0.5L, "1 uA", true},      {"slow below", "100 s", 0.5L, "-1 uA", false},
-      {"medium above", "100 s", 0.05L, "1 uA", true},   {"medium below", "100 s", 0.05L, "-1 uA", false},
-      {"fast above", "80 s", 0.005L, "1 uA", true},     {"fast below", "80 s", 0.005L, "-1 uA", false},
+      {"slow above", "100 s", 0.5L, "1 uA", true},    {"slow below", "100 s", 0.5L, "-1 uA", false},
+      {"medium above", "100 s", 0.05L, "1 uA", true}, {"medium below", "100 s", 0.05L, "-1 uA", false},
+      {"fast above", "80 s", 0.005L, "1 uA", true},   {"fast below", "80 s", 0.005L, "-1 uA", false},
   };
   for (const RegimeCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "SimAppFixture.h"
 #include "measure/RunMeasurement.h"
 #include "platform/MessageBox.h"
-#include "SimAppFixture.h"
 #include "support/StateAccess.h"
 
 namespace galvo::testing {
@@ -77,8 +77,8 @@ TEST_F(RunTest, TheWindowSetUpForTheRunIsShownBeforeTheFirstPoint) {
     bool escape;  // pressed during the turn before the start
     std::size_t points;
   };
-  const Case cases[] = {{0.5L, false, 5}, {0.05L, false, 41}, {0.001L, false, 2001},
-                        {0.05L, true, 0},  {0.001L, true, 2001}};
+  const Case cases[] = {
+      {0.5L, false, 5}, {0.05L, false, 41}, {0.001L, false, 2001}, {0.05L, true, 0}, {0.001L, true, 2001}};
   for (const Case& c : cases) {
     FilesOf(window()).modified = false;
     SetAxisAndPeriod("2 s", c.period);
@@ -99,7 +99,8 @@ TEST_F(RunTest, TheWindowSetUpForTheRunIsShownBeforeTheFirstPoint) {
     host->OnProcessEvents(nullptr);
     EXPECT_EQ(pointsAtFirstTurn, 0u) << c.period;
     EXPECT_EQ(currentAtFirstTurn, 0.0) << c.period;
-    EXPECT_EQ(fields, (std::vector<std::string>{"Measuring", "Galvotrace", "   " + std::to_string(sim->VornGetRange())}))
+    EXPECT_EQ(fields,
+              (std::vector<std::string>{"Measuring", "Galvotrace", "   " + std::to_string(sim->VornGetRange())}))
         << c.period;
     EXPECT_EQ(cursor, Cursor::Busy) << c.period;
     EXPECT_EQ(PointsOf(window()).size(), c.points) << c.period << " " << c.escape;
@@ -275,8 +276,8 @@ TEST_F(RunTest, TheWindowStaysAliveAndInputDuringTheRunIsDropped) {
     times.push_back(sim->clock().Seconds());
     releasedAtLastCall = InstrumentFree();
     if (call == 3) {
-      host->SendKey(VirtualKey::R);   // would start another run
-      host->SendCommand(202);         // would open the parameters
+      host->SendKey(VirtualKey::R);  // would start another run
+      host->SendCommand(202);        // would open the parameters
       host->Close();
     }
     return false;

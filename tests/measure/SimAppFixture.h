@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
+#include "MessageCodes.h"
 #include "app/MeasurementApp.h"
-#include "shell/UserMessages.h"
 #include "drivers/sim/SimulatedInstrument.h"
 #include "platform/headless/HeadlessWindowHost.h"
-#include "MessageCodes.h"
+#include "shell/UserMessages.h"
 #include "support/AppFixture.h"
 
 namespace galvo::testing {
@@ -60,7 +60,7 @@ class SimAppTest : public ::testing::Test {
   }
 
   ScratchCurrentDirectory directory;
-  std::filesystem::path journalDirectory;  // empty: no run journal
+  std::filesystem::path journalDirectory;     // empty: no run journal
   std::optional<TJournalPlace> journalPlace;  // when set, instead of journalDirectory
   std::unique_ptr<SimulatedInstrument> sim;
   std::unique_ptr<HeadlessWindowHost> host;

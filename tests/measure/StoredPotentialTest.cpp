@@ -127,8 +127,10 @@ TEST_F(AppTest, TheCurveIsClippedToTheGraphRectangle) {
   CurrentOf(window()).DeriveValues();
 
   for (bool repaint : {false, true}) {
-    if (repaint) window().RepaintNow();
-    else window().OnCommand(cmd::kRun);
+    if (repaint)
+      window().RepaintNow();
+    else
+      window().OnCommand(cmd::kRun);
     const TRect g = StateOf(window()).graph.GraphRect();
     const PixelBuffer& pixels = host->Pixels();
     int inside = 0, outside = 0;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/DamageSurface.h"
 #include "RasterTestSupport.h"
+#include "platform/DamageSurface.h"
 
 namespace galvo::test {
 namespace {

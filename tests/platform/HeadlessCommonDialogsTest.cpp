@@ -122,14 +122,17 @@ TEST(HeadlessCommonDialogs, PrintRangeAndFailingEscapes) {
     bool expected;
   };
   const Case cases[] = {
-      {true, false, true, true},   {true, true, false, false}, {false, false, true, false},
+      {true, false, true, true},   {true, true, false, false},       {false, false, true, false},
       {false, true, false, false}, {true, true, std::nullopt, true},
   };
   for (const Case& c : cases) {
     HeadlessCommonDialogs dialogs;
     THeadlessPrinter printer;
     printer.selection = c.chosen;
-    if (c.chosen) dialogs.AnswerPrint(printer); else dialogs.CancelNextPrint();
+    if (c.chosen)
+      dialogs.AnswerPrint(printer);
+    else
+      dialogs.CancelNextPrint();
     TPrintRequest request{c.offered, c.preselected};
     const bool job = dialogs.Print(request) != nullptr;
     EXPECT_EQ(job, c.chosen.has_value());

@@ -19,21 +19,20 @@ namespace galvo::test {
 namespace {
 
 const TDialogTemplate& SetupDialog() {
-  static const TDialogTemplate dialog{
-      "TEST_SETUP",
-      "Test setup",
-      200,
-      100,
-      {
-          {ControlKind::Static, -1, "Parts", 4, 4, 40, 8},
-          {ControlKind::Edit, 101, "", 50, 4, 40, 12, 5},
-          {ControlKind::RadioButton, 103, "dots", 4, 20, 40, 10},
-          {ControlKind::RadioButton, 104, "solid", 4, 32, 40, 10},
-          {ControlKind::CheckBox, 105, "keep", 4, 44, 40, 10},
-          {ControlKind::DropDownList, 106, "", 50, 20, 60, 40},
-          {ControlKind::DefaultButton, 1, "&OK", 120, 80, 30, 14},
-          {ControlKind::PushButton, 2, "&Cancel", 160, 80, 30, 14},
-      }};
+  static const TDialogTemplate dialog{"TEST_SETUP",
+                                      "Test setup",
+                                      200,
+                                      100,
+                                      {
+                                          {ControlKind::Static, -1, "Parts", 4, 4, 40, 8},
+                                          {ControlKind::Edit, 101, "", 50, 4, 40, 12, 5},
+                                          {ControlKind::RadioButton, 103, "dots", 4, 20, 40, 10},
+                                          {ControlKind::RadioButton, 104, "solid", 4, 32, 40, 10},
+                                          {ControlKind::CheckBox, 105, "keep", 4, 44, 40, 10},
+                                          {ControlKind::DropDownList, 106, "", 50, 20, 60, 40},
+                                          {ControlKind::DefaultButton, 1, "&OK", 120, 80, 30, 14},
+                                          {ControlKind::PushButton, 2, "&Cancel", 160, 80, 30, 14},
+                                      }};
   return dialog;
 }
 

@@ -23,9 +23,9 @@ TEST(HeadlessMouse, OutsideTheClientAreaNoMoveOrRightReleaseIsSeen) {
     bool delivered;
   };
   const Case cases[] = {
-      {MouseAction::Move, 0, 0, true},       {MouseAction::Move, 299, 199, true},
-      {MouseAction::Move, 300, 100, false},  {MouseAction::Move, -1, 100, false},
-      {MouseAction::Move, 100, 200, false},  {MouseAction::RightUp, 100, -1, false},
+      {MouseAction::Move, 0, 0, true},        {MouseAction::Move, 299, 199, true},
+      {MouseAction::Move, 300, 100, false},   {MouseAction::Move, -1, 100, false},
+      {MouseAction::Move, 100, 200, false},   {MouseAction::RightUp, 100, -1, false},
       {MouseAction::RightUp, 100, 100, true}, {MouseAction::RightDown, 100, 100, true},
       {MouseAction::LeftDown, 10, 10, true},  {MouseAction::LeftDoubleClick, 10, 10, true},
   };

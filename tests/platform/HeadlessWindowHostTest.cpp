@@ -15,7 +15,8 @@ namespace {
 const TMenuTemplate& TestMenu() {
   static const TMenuTemplate menu{"MENU_T",
                                   {{"&File", {{101, "&New"}, {0, "", true}, {108, "E&xit"}}},
-                                   {"&Methods", {{501, "&Insert method"}, {502, "&Delete method"}, {0, "", true}, {519, "Item"}}}}};
+                                   {"&Methods",
+                                    {{501, "&Insert method"}, {502, "&Delete method"}, {0, "", true}, {519, "Item"}}}}};
   return menu;
 }
 
@@ -25,7 +26,8 @@ const TAcceleratorTable& TestAccelerators() {
 }
 
 const TDialogTemplate& EmptyDialog() {
-  static const TDialogTemplate dialog{"EMPTY", "Empty", 100, 50, {{ControlKind::DefaultButton, 1, "&OK", 10, 10, 40, 14}}};
+  static const TDialogTemplate dialog{
+      "EMPTY", "Empty", 100, 50, {{ControlKind::DefaultButton, 1, "&OK", 10, 10, 40, 14}}};
   return dialog;
 }
 
@@ -148,7 +150,8 @@ TEST_F(HeadlessWindowTest, MessageBoxesTakeQueuedAnswersInOrder) {
   EXPECT_EQ(host.MessageBox("Data not saved. Save the file?", "Galvotrace", mb::kYesNoCancelExclamation), mb::kIdYes);
   // Nothing queued: an OK box is closed with OK, a question with Cancel and flagged.
   EXPECT_EQ(host.MessageBox("System not ready", "Galvotrace", mb::kOkExclamation), mb::kIdOk);
-  EXPECT_EQ(host.MessageBox("Data not saved. Save the file?", "Galvotrace", mb::kYesNoCancelExclamation), mb::kIdCancel);
+  EXPECT_EQ(host.MessageBox("Data not saved. Save the file?", "Galvotrace", mb::kYesNoCancelExclamation),
+            mb::kIdCancel);
 
   const auto& shown = host.MessageBoxes();
   ASSERT_EQ(shown.size(), 4u);

@@ -69,12 +69,22 @@ TEST(RasterLine, EveryDirectionMatchesTheNearestPixelRule) {
 TEST(RasterLine, ClipKeepsExactlyThePixelsOfTheWholeLineInside) {
   const TRect clip{10, 8, 50, 40};
   const std::vector<std::pair<TPoint, TPoint>> lines = {
-      {{0, 0}, {63, 47}},         {{63, 2}, {-5, 30}},          {{30, -20}, {33, 90}},
-      {{-100, 44}, {200, 3}},     {{12, 12}, {12, 12}},          {{49, 39}, {50, 40}},
-      {{100, 100}, {32767, 5}},   {{20, 20}, {32767, 5}},        {{20, 20}, {-32767, 32767}},
-      {{-32767, 30}, {32767, 31}}, {{INT_MIN, 9}, {INT_MAX, 39}}, {{15, INT_MAX}, {16, INT_MIN}},
-      {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}}, {{INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}},
-      {{30, 20}, {1000000000, 20}}, {{30, 20}, {1000000000, 1000000000 - 3}},
+      {{0, 0}, {63, 47}},
+      {{63, 2}, {-5, 30}},
+      {{30, -20}, {33, 90}},
+      {{-100, 44}, {200, 3}},
+      {{12, 12}, {12, 12}},
+      {{49, 39}, {50, 40}},
+      {{100, 100}, {32767, 5}},
+      {{20, 20}, {32767, 5}},
+      {{20, 20}, {-32767, 32767}},
+      {{-32767, 30}, {32767, 31}},
+      {{INT_MIN, 9}, {INT_MAX, 39}},
+      {{15, INT_MAX}, {16, INT_MIN}},
+      {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}},
+      {{INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}},
+      {{30, 20}, {1000000000, 20}},
+      {{30, 20}, {1000000000, 1000000000 - 3}},
   };
   for (const auto& [a, b] : lines) {
     Canvas canvas;
@@ -148,8 +158,9 @@ TEST(RasterLine, PatternRunsOnAlongAPolylineAndRestartsAtMoveTo) {
 
 TEST(RasterLine, ClippingNeverShiftsThePattern) {
   const TRect clip{5, 5, 40, 40};
-  const std::vector<std::pair<TPoint, TPoint>> lines = {
-      {{-7, 10}, {60, 10}}, {{-3, -40}, {30, 60}}, {{100, 39}, {-100000, 20}}};
+  const std::vector<std::pair<TPoint, TPoint>> lines = {{{-7, 10}, {60, 10}},
+                                                        {{-3, -40}, {30, 60}},
+                                                        {{100, 39}, {-100000, 20}}};
   for (PenStyle style : {PenStyle::Dot, PenStyle::Dash}) {
     const int on = style == PenStyle::Dot ? 1 : 18, period = style == PenStyle::Dot ? 2 : 24;
     for (const auto& [a, b] : lines) {

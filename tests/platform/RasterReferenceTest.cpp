@@ -44,8 +44,10 @@ TRect ClipOf(const ReferenceState& s, const PixelBuffer& b) {
 void Paint(PixelBuffer& b, const ReferenceState& s, int x, int y, bool on) {
   if (!on && !s.opaque) return;
   std::uint32_t& pixel = b.row(y)[x];
-  if (s.op == RasterOp::Invert) pixel ^= kInvert;
-  else pixel = on ? s.pen.colour.Argb() : s.background.Argb();
+  if (s.op == RasterOp::Invert)
+    pixel ^= kInvert;
+  else
+    pixel = on ? s.pen.colour.Argb() : s.background.Argb();
 }
 
 // Step i lights (major0 + i * majorSign, NearestTiesDown(minor0 * n + i * dMinor, n)),
@@ -110,7 +112,8 @@ class Scenario {
     switch (Between(0, 9)) {
       case 0: return Between(INT_MIN, INT_MAX);
       case 1: return Between(-100000, 100000);
-      case 2: case 3: return Between(-8, size + 8);
+      case 2:
+      case 3: return Between(-8, size + 8);
       default: return Between(0, size - 1);
     }
   }

@@ -40,8 +40,12 @@ TEST(RasterRectangle, OutlineInsideTheRightAndBottomEdgesAndBrushWithin) {
       {"one pixel high", {4, 2, 12, 3}, black, red, {4, 2, 12, 3}, {}},
       {"two by two", {4, 4, 6, 6}, black, red, {4, 4, 6, 6}, {}},
       {"empty", {4, 4, 4, 9}, black, red, {}, {}},
-      {"wide pen draws a one-pixel outline", {2, 3, 10, 8}, {PenStyle::Solid, 4, colours::kBlack}, red,
-       {2, 3, 10, 8}, {3, 4, 9, 7}},
+      {"wide pen draws a one-pixel outline",
+       {2, 3, 10, 8},
+       {PenStyle::Solid, 4, colours::kBlack},
+       red,
+       {2, 3, 10, 8},
+       {3, 4, 9, 7}},
   };
   for (const RectangleCase& c : cases) {
     Canvas canvas(16, 12);
@@ -52,8 +56,8 @@ TEST(RasterRectangle, OutlineInsideTheRightAndBottomEdgesAndBrushWithin) {
       for (int x = 0; x < 16; ++x) {
         std::uint32_t expected = kWhitePixel;
         if (c.interior.Contains(x, y)) expected = kRedPixel;
-        if (c.outline.Contains(x, y) && !TRect{c.outline.left + 1, c.outline.top + 1, c.outline.right - 1,
-                                               c.outline.bottom - 1}.Contains(x, y))
+        if (c.outline.Contains(x, y) &&
+            !TRect{c.outline.left + 1, c.outline.top + 1, c.outline.right - 1, c.outline.bottom - 1}.Contains(x, y))
           expected = kBlackPixel;
         ASSERT_EQ(canvas.buffer.at(x, y), expected) << c.name << " x=" << x << " y=" << y;
       }

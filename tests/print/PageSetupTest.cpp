@@ -46,9 +46,11 @@ class PageSetupTest : public AppTest {
 TEST_F(PageSetupTest, OpensWithTheLayoutInOneDecimal) {
   Layout().leftMargin = R48(-1.25L);
   std::array<std::string, 4> shown;
-  RunPageSetup([&](HeadlessDialog& d) {
-    for (int i = 0; i < 4; ++i) shown[static_cast<std::size_t>(i)] = d.GetText(101 + i);
-  }, 2);
+  RunPageSetup(
+      [&](HeadlessDialog& d) {
+        for (int i = 0; i < 4; ++i) shown[static_cast<std::size_t>(i)] = d.GetText(101 + i);
+      },
+      2);
   EXPECT_EQ(shown, (std::array<std::string, 4>{"16.0", "24.0", "-1.3", "1.0"}));
 }
 
@@ -105,12 +107,14 @@ TEST_F(PageSetupTest, CancelDropsTypedValuesAndChosenFontAndColour) {
   font.height = -20;
   host->CommonDialogsScript().AnswerChooseFont(font);
   host->CommonDialogsScript().AnswerChooseColour(kBlue);
-  RunPageSetup([](HeadlessDialog& d) {
-    d.Type(101, "10");
-    d.Type(103, "5");
-    d.Press(105);
-    d.Press(106);
-  }, 2);
+  RunPageSetup(
+      [](HeadlessDialog& d) {
+        d.Type(101, "10");
+        d.Type(103, "5");
+        d.Press(105);
+        d.Press(106);
+      },
+      2);
   EXPECT_EQ(host->CommonDialogsScript().FontRequests().size(), 1u);
   EXPECT_EQ(host->CommonDialogsScript().ColourRequests().size(), 1u);
   EXPECT_EQ(Bytes(StateOf(window()).settings), before);
@@ -195,7 +199,8 @@ TEST_F(PageSetupTest, TheLineColourChooserSetsThePrintLineColour) {
   }
   EXPECT_EQ(Layout().printLineColour, kBlue);
   EXPECT_EQ(Layout().printTextColour, colours::kBlack);
-  for (const TColour& c : StateOf(window()).settings.customColours) EXPECT_EQ(c, kGreen) << "the graph's own colours stay";
+  for (const TColour& c : StateOf(window()).settings.customColours)
+    EXPECT_EQ(c, kGreen) << "the graph's own colours stay";
 }
 
 }  // namespace

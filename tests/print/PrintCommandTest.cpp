@@ -76,8 +76,8 @@ TEST_F(PrintCommandTest, PrintingShowsItselfAndCleansUp) {
     };
     Dialogs().AnswerPrint(printer);
     ASSERT_TRUE(ways[i]()) << i;
-    EXPECT_EQ(LastJob().calls, (std::vector<std::string>{"StartDoc Galvotrace", "SelectFont Times New Roman",
-                                                         "EndPage", "EndDoc"}))
+    EXPECT_EQ(LastJob().calls,
+              (std::vector<std::string>{"StartDoc Galvotrace", "SelectFont Times New Roman", "EndPage", "EndDoc"}))
         << i;
     EXPECT_TRUE(LastJob().ended) << i;
     EXPECT_EQ(fieldAtStart, "  Printing") << i;
@@ -105,7 +105,8 @@ TEST_F(PrintCommandTest, APagePrintedToAFileSaysWhereItWent) {
   };
   const Case cases[] = {
       {"printer", "", false, nullptr},
-      {"PDF", "/home/lab/M\xC3\xBCller run.pdf", false, "The page was printed to the file\n/home/lab/M\xFCller run.pdf"},
+      {"PDF", "/home/lab/M\xC3\xBCller run.pdf", false,
+       "The page was printed to the file\n/home/lab/M\xFCller run.pdf"},
       {"failed PDF", "/home/lab/run.pdf", true, "reason"},
   };
   for (const Case& c : cases) {
@@ -136,23 +137,21 @@ TEST_F(PrintCommandTest, APagePrintedToAFileSaysWhereItWent) {
 // The print dialog record lives as long as the window: a Selection choice
 // stays in its flags and is preselected the next time.
 TEST_F(PrintCommandTest, TheSelectionChoiceStaysPreselected) {
-  const std::uint32_t initialFlags = TPrintSetupRecord::kReturnDc | TPrintSetupRecord::kNoPageNums |
-                                     TPrintSetupRecord::kHidePrintToFile;
+  const std::uint32_t initialFlags =
+      TPrintSetupRecord::kReturnDc | TPrintSetupRecord::kNoPageNums | TPrintSetupRecord::kHidePrintToFile;
   EXPECT_EQ(StateOf(window()).printSetup.Flags(), initialFlags);
   EXPECT_EQ(StateOf(window()).printSetup.bytes[0], 52);
 
   struct Step {
     std::optional<bool> chosen;  // what the user leaves chosen; none: as preselected
     bool cancel;
-    bool preselected;   // what the dialog showed
-    bool curveOnly;     // what the page had
+    bool preselected;  // what the dialog showed
+    bool curveOnly;    // what the page had
   };
   const Step steps[] = {
-      {true, false, false, true},
-      {std::nullopt, false, true, true},
+      {true, false, false, true},  {std::nullopt, false, true, true},
       {false, true, true, false},  // cancelled: the record stays as it was
-      {false, false, true, false},
-      {std::nullopt, false, false, false},
+      {false, false, true, false}, {std::nullopt, false, false, false},
   };
   for (const Step& s : steps) {
     THeadlessPrinter printer;
@@ -182,20 +181,34 @@ TEST_F(PrintCommandTest, FailuresAreToldAndEverythingIsRestored) {
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {"start", [](THeadlessPrinter& p, TPrintLayout&) { p.failStartDoc = true; p.failureText = "No printer."; },
-       "The printer could not start the document; nothing was printed.\nNo printer.", {"StartDoc Galvotrace"}},
-      {"page", [](THeadlessPrinter& p, TPrintLayout&) { p.failEndPage = true; },
+      {"start",
+       [](THeadlessPrinter& p, TPrintLayout&) {
+         p.failStartDoc = true;
+         p.failureText = "No printer.";
+       },
+       "The printer could not start the document; nothing was printed.\nNo printer.",
+       {"StartDoc Galvotrace"}},
+      {"page",
+       [](THeadlessPrinter& p, TPrintLayout&) { p.failEndPage = true; },
        "The printer could not finish the page; the document was abandoned.",
        {"StartDoc Galvotrace", "SelectFont Times New Roman", "EndPage"}},
-      {"document", [](THeadlessPrinter& p, TPrintLayout&) { p.failEndDoc = true; p.failureText = "Disk full."; },
+      {"document",
+       [](THeadlessPrinter& p, TPrintLayout&) {
+         p.failEndDoc = true;
+         p.failureText = "Disk full.";
+       },
        "The printer could not finish the document; it may be incomplete.\nDisk full.",
        {"StartDoc Galvotrace", "SelectFont Times New Roman", "EndPage", "EndDoc"}},
-      {"far margin", [](THeadlessPrinter&, TPrintLayout& l) { l.topMargin = *Real48::FromValue(900.0L); },
+      {"far margin",
+       [](THeadlessPrinter&, TPrintLayout& l) { l.topMargin = *Real48::FromValue(900.0L); },
        "Cannot print: the frame and its margins of Page setup reach beyond the printer's coordinates (at most "
-       "832 cm from the page's corner at 100 pixels per inch). Make them smaller in Page setup.", {}},
-      {"no width", [](THeadlessPrinter&, TPrintLayout& l) { l.frameWidth = Real48{}; },
+       "832 cm from the page's corner at 100 pixels per inch). Make them smaller in Page setup.",
+       {}},
+      {"no width",
+       [](THeadlessPrinter&, TPrintLayout& l) { l.frameWidth = Real48{}; },
        "Cannot print: the frame of Page setup has no width or height on this printer. Make it at least 1 cm wide "
-       "and high in Page setup.", {}},
+       "and high in Page setup.",
+       {}},
   };
   for (const Case& c : cases) {
     StateOf(window()).settings = TSettingsRecord::Default();

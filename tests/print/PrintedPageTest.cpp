@@ -108,7 +108,8 @@ TEST(HeaderLine, TheFifteenLines) {
       "X Axis:    0 .. 100 s",
       "Y Axis:    -1 .. 1 V",
   };
-  for (int i = 0; i < kHeaderLines; ++i) EXPECT_EQ(HeaderLine(i, scene.Content()), expected[static_cast<std::size_t>(i)]) << i;
+  for (int i = 0; i < kHeaderLines; ++i)
+    EXPECT_EQ(HeaderLine(i, scene.Content()), expected[static_cast<std::size_t>(i)]) << i;
 
   scene.untitled = false;
   scene.fileTitle = "RUN1.GVT";
@@ -139,10 +140,22 @@ TEST(DrawPageFrame, TicksAndZeroLines) {
   };
   const Case cases[] = {
       // No time zero line: the ticks count from the right edge, the last on the left edge.
-      {"0", "100 s", "-1", "1 V", {1937, 1748, 1559, 1370, 1181, 992, 803, 614, 425, 236},
-       {2952, 2810, 2669, 2527, 2385, 2244, 2102, 1960, 1818, 1676}, std::nullopt, 2244},
-      {"-50", "50 s", "0", "1 V", {2126, 1937, 1748, 1559, 1370, 1181, 992, 803, 614, 425},
-       {2811, 2669, 2528, 2386, 2244, 2103, 1961, 1819, 1677, 1535}, 1181, std::nullopt},
+      {"0",
+       "100 s",
+       "-1",
+       "1 V",
+       {1937, 1748, 1559, 1370, 1181, 992, 803, 614, 425, 236},
+       {2952, 2810, 2669, 2527, 2385, 2244, 2102, 1960, 1818, 1676},
+       std::nullopt,
+       2244},
+      {"-50",
+       "50 s",
+       "0",
+       "1 V",
+       {2126, 1937, 1748, 1559, 1370, 1181, 992, 803, 614, 425},
+       {2811, 2669, 2528, 2386, 2244, 2103, 1961, 1819, 1677, 1535},
+       1181,
+       std::nullopt},
   };
   for (const Case& c : cases) {
     TPrintScene scene;
@@ -155,12 +168,15 @@ TEST(DrawPageFrame, TicksAndZeroLines) {
     for (int x : c.xTicks) {
       // A tick on the left edge or on the zero line runs on along that line.
       const bool onALine = x == kFrame.left || x == c.x0;
-      for (int y = kMid; y < kMid + kTick; ++y) EXPECT_TRUE(Dark(p, x, y)) << label << " tick below the graph's top at " << x;
+      for (int y = kMid; y < kMid + kTick; ++y)
+        EXPECT_TRUE(Dark(p, x, y)) << label << " tick below the graph's top at " << x;
       EXPECT_TRUE(onALine || !Dark(p, x, kMid + kTick)) << label << " " << x;
-      for (int y = kFrame.bottom; y > kFrame.bottom - kTick; --y) EXPECT_TRUE(Dark(p, x, y)) << label << " bottom tick at " << x;
+      for (int y = kFrame.bottom; y > kFrame.bottom - kTick; --y)
+        EXPECT_TRUE(Dark(p, x, y)) << label << " bottom tick at " << x;
       EXPECT_TRUE(onALine || !Dark(p, x, kFrame.bottom - kTick)) << label << " " << x;
       if (c.y0) {
-        EXPECT_TRUE(Dark(p, x, *c.y0 - kTick) && Dark(p, x, *c.y0 + kTick - 1)) << label << " on the zero line at " << x;
+        EXPECT_TRUE(Dark(p, x, *c.y0 - kTick) && Dark(p, x, *c.y0 + kTick - 1))
+            << label << " on the zero line at " << x;
       }
       if (x > kFrame.left + 1 && x < kFrame.right - 1 && x != c.x0) {
         EXPECT_FALSE(Dark(p, x - 1, kMid + 3)) << label << " beside " << x;
@@ -168,12 +184,15 @@ TEST(DrawPageFrame, TicksAndZeroLines) {
       }
     }
     for (int y : c.yTicks) {
-      for (int x = kFrame.left; x < kFrame.left + kTick; ++x) EXPECT_TRUE(Dark(p, x, y)) << label << " left tick at " << y;
+      for (int x = kFrame.left; x < kFrame.left + kTick; ++x)
+        EXPECT_TRUE(Dark(p, x, y)) << label << " left tick at " << y;
       const bool onALine = y == c.y0 || y == kMid || y == kFrame.bottom - 1;
       EXPECT_TRUE(onALine || !Dark(p, kFrame.left + kTick, y)) << label << " " << y;
-      for (int x = kFrame.right; x > kFrame.right - kTick; --x) EXPECT_TRUE(Dark(p, x, y)) << label << " right tick at " << y;
+      for (int x = kFrame.right; x > kFrame.right - kTick; --x)
+        EXPECT_TRUE(Dark(p, x, y)) << label << " right tick at " << y;
       if (c.x0) {
-        EXPECT_TRUE(Dark(p, *c.x0 - kTick, y) && Dark(p, *c.x0 + kTick - 1, y)) << label << " on the zero line at " << y;
+        EXPECT_TRUE(Dark(p, *c.x0 - kTick, y) && Dark(p, *c.x0 + kTick - 1, y))
+            << label << " on the zero line at " << y;
       }
       if (!onALine) {
         EXPECT_FALSE(Dark(p, kFrame.left + 3, y - 1)) << label << " beside " << y;
@@ -187,8 +206,8 @@ TEST(DrawPageFrame, TicksAndZeroLines) {
       EXPECT_FALSE(Dark(p, probeX, *c.y0 - 1) || Dark(p, probeX, *c.y0 + 1)) << label;
     } else {
       for (int y = kMid + 1; y < kFrame.bottom - 1; ++y)
-        ASSERT_FALSE(Dark(p, probeX, y) && y != 2244 && y != 2103 && y != 1961 && y != 1819 && y != 2386 &&
-                     y != 2528 && y != 2669 && y != 2811 && y != 1677)
+        ASSERT_FALSE(Dark(p, probeX, y) && y != 2244 && y != 2103 && y != 1961 && y != 1819 && y != 2386 && y != 2528 &&
+                     y != 2669 && y != 2811 && y != 1677)
             << label << " nothing across the column but the ticks' rows, at " << y;
     }
     if (c.x0) {
@@ -276,11 +295,11 @@ TEST(DrawPageHeader, TitleAndHeaderLinesWithoutPoints) {
 struct TCurveScene : TPrintScene {
   TCurveScene() {
     layout.printLineColour = kBlue;
-    Add(50, 0);      // (1181, 2244)
-    Add(60, 0.25L);  // (1370, 2067)
-    Add(80, 2.0L);   // (1748, 827): above the graph half, in the header
-    Add(1e6L, 0.5L); // at x = 32767, off the page
-    Add(100, -1);    // (2126, 2953): the corner, outside the clip
+    Add(50, 0);       // (1181, 2244)
+    Add(60, 0.25L);   // (1370, 2067)
+    Add(80, 2.0L);    // (1748, 827): above the graph half, in the header
+    Add(1e6L, 0.5L);  // at x = 32767, off the page
+    Add(100, -1);     // (2126, 2953): the corner, outside the clip
   }
 };
 
@@ -330,8 +349,10 @@ TEST(PlotPageCurve, SelectionPrintsOnlyTheCurve) {
 TEST(PlotPageCurve, AnAxisWithoutExtentLeavesTheCurveOut) {
   for (bool timeAxis : {true, false}) {
     TCurveScene scene;
-    if (timeAxis) scene.time.maximum = scene.time.minimum;
-    else scene.potential.minimum = scene.potential.maximum;
+    if (timeAxis)
+      scene.time.maximum = scene.time.minimum;
+    else
+      scene.potential.minimum = scene.potential.maximum;
     const THeadlessPrint print = PrintOnHeadless(scene, A4Printer(300));
     ASSERT_TRUE(print.outcome.ok());
     const PixelBuffer& p = print.Page();

@@ -2,8 +2,8 @@
 // the program prints for the file, to a file, to standard output and in a
 // batch, with the axes of the file's record.
 
-#include <QString>
 #include <gtest/gtest.h>
+#include <QString>
 
 #include <filesystem>
 #include <regex>
@@ -89,8 +89,8 @@ TEST_F(ConvertPdfTest, ToStandardOutputAndInABatch) {
   EXPECT_TRUE(out.out.starts_with("%PDF-"));
   EXPECT_NE(out.out.find("%%EOF"), std::string::npos);
 
-  const ConvertRun batch = Convert({"-o", (dir / "pages").string(), "--to=pdf", (dir / "run.gvt").string(),
-                             (dir / "missing.gvt").string()});
+  const ConvertRun batch =
+      Convert({"-o", (dir / "pages").string(), "--to=pdf", (dir / "run.gvt").string(), (dir / "missing.gvt").string()});
   EXPECT_EQ(batch.status, 1);
   EXPECT_EQ(PdfPages(Q(dir / "pages" / "run.pdf")), 1);
   EXPECT_FALSE(std::filesystem::exists(dir / "pages" / "missing.pdf"));

@@ -6,6 +6,7 @@
 // regime; what the kill lost is at most the journal's quarter second. Two
 // programs at once keep separate journals and neither offers the other's.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
@@ -14,20 +15,19 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <sys/stat.h>
 
 #include "QtTestSupport.h"
 #include "app/MeasurementApp.h"
 #include "data/JournalFile.h"
-#include "files/RunJournal.h"
 #include "drivers/sim/SimulatedInstrument.h"
+#include "files/RunJournal.h"
 #include "host/QtWindowHost.h"
 #include "resources/CommandIds.h"
 #include "support/ScratchDirectory.h"
@@ -49,7 +49,7 @@ constexpr TChildRun kChildRuns[] = {
     {"slow", "100 s", 0.1L},
     {"medium", "100 s", 0.01L},
     {"fast", "100 s", 0.001L},  // 16001 points, 16 s
-    {"short", "1 s", 0.1L},  // ends, and the program waits with its points unsaved
+    {"short", "1 s", 0.1L},     // ends, and the program waits with its points unsaved
 };
 
 std::string Hex(const Real48& r) {

@@ -29,9 +29,9 @@ struct Rendered {
 inline std::optional<Rendered> RenderAt300(const QString& pdf, std::string& why) {
   QTemporaryDir out;
   QProcess pdftoppm;
-  pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"),
-                                              QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-                                              out.filePath(QStringLiteral("page"))});
+  pdftoppm.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-f"), QStringLiteral("1"),
+                  QStringLiteral("-singlefile"), pdf, out.filePath(QStringLiteral("page"))});
   if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) {
     why = "pdftoppm (poppler-utils) did not render the file: " + pdftoppm.errorString().toStdString() +
           pdftoppm.readAllStandardError().toStdString();

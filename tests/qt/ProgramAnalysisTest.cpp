@@ -2,10 +2,10 @@
 // system's own mouse events: a right drag zooms, a click marks a point and a
 // Ctrl click fits the slope, as on the headless host.
 
+#include <gtest/gtest.h>
 #include <QMainWindow>
 #include <QTest>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -88,7 +88,8 @@ TEST_F(ProgramAnalysisTest, RightDragZoomsLikeTheHeadlessHost) {
 
   // A double click in the graph goes back.
   const TRect& graph = StateOf(program()).graph.GraphRect();
-  QTest::mouseDClick(window, Qt::LeftButton, {}, At((graph.left + graph.right) / 2, (graph.top + graph.bottom) / 2), 500);
+  QTest::mouseDClick(window, Qt::LeftButton, {}, At((graph.left + graph.right) / 2, (graph.top + graph.bottom) / 2),
+                     500);
   EXPECT_FALSE(StateOf(program()).zoom.zoomed);
   EXPECT_EQ(CurrentOf(program()).record.timeMax.Get(), "100 s");
 }

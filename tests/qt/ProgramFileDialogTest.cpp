@@ -2,17 +2,17 @@
 // Qt host, as a user does it: F3 on unsaved points asks for a name, F2 opens
 // the file again.
 
+#include <gtest/gtest.h>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
-#include <gtest/gtest.h>
 
+#include "QtTestSupport.h"
 #include "app/MeasurementApp.h"
 #include "host/QtWindowHost.h"
 #include "support/AppFixture.h"
 #include "support/FakeInstrument.h"
-#include "QtTestSupport.h"
 
 namespace galvo::testing {
 namespace {

@@ -1,19 +1,19 @@
 // The data file named on the command line, in the Qt host: the window opens
 // with the file's points and title, or with the box that says why not.
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTest>
 #include <fstream>
-#include <gtest/gtest.h>
 
+#include "QtTestSupport.h"
 #include "app/MeasurementApp.h"
 #include "data/ExperimentFile.h"
 #include "host/QtWindowHost.h"
 #include "support/AppFixture.h"
 #include "support/FakeInstrument.h"
-#include "QtTestSupport.h"
 
 namespace galvo::testing {
 namespace {

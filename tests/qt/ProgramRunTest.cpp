@@ -2,6 +2,7 @@
 // is drawn, Esc stops a slow run, and what the user types during a run does
 // nothing, then or afterwards.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
@@ -9,7 +10,6 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "app/MeasurementApp.h"
 #include "drivers/sim/SimulatedInstrument.h"
@@ -88,12 +88,12 @@ TEST_F(ProgramRunTest, TheCurveReachesTheScreenWhileTheRunLasts) {
   int redOnScreen = -1;
   During(600, [&] {
     const QPoint at = host.Canvas().mapTo(&host.Window(), QPoint(0, 0));
-    const QImage screen = host.Window()
-                              .screen()
-                              ->grabWindow(host.Window().winId(), at.x(), at.y(), host.Canvas().width(),
-                                           host.Canvas().height())
-                              .toImage()
-                              .convertToFormat(QImage::Format_RGB32);
+    const QImage screen =
+        host.Window()
+            .screen()
+            ->grabWindow(host.Window().winId(), at.x(), at.y(), host.Canvas().width(), host.Canvas().height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     redOnScreen = RedPixels(screen, StateOf(window()).graph.GraphRect());
   });
   QTest::keyClick(&host.Window(), Qt::Key_R);

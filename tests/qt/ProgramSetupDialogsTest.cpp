@@ -1,30 +1,30 @@
 // The Setup and Help dialogs in the real window: each opened through its menu
 // item, its buttons pressed, closed, and the main window takes the keys again.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
-#include <QFontMetrics>
-#include <algorithm>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextBrowser>
+#include <algorithm>
 #include <fstream>
-#include <gtest/gtest.h>
 
+#include "QtTestSupport.h"
 #include "app/MeasurementApp.h"
 #include "drivers/sim/SimulatedInstrument.h"
 #include "host/QtFonts.h"
 #include "host/QtHelpViewer.h"
 #include "host/QtWindowHost.h"
-#include "QtTestSupport.h"
 #include "resources/CommandIds.h"
 #include "support/AppFixture.h"
 
@@ -132,7 +132,8 @@ int TextRoom(QWidget& control) {
     // What the painting leaves for an entry: the style's measure of a list
     // holding its widest entry, less that entry.
     int widest = 0;
-    for (int i = 0; i < list->count(); ++i) widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+    for (int i = 0; i < list->count(); ++i)
+      widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
     return list->width() - (list->sizeHint().width() - widest);
   }
   return control.contentsRect().width();
@@ -171,7 +172,8 @@ TEST_F(ProgramSetupDialogsTest, CutOffTextsShowWhole) {
   ASSERT_FALSE(measured.empty());
   const QFontMetrics metrics(DialogFont());
   for (const auto& [check, room] : measured)
-    EXPECT_LE(metrics.horizontalAdvance(check.text), room) << check.control.toStdString() << ": \"" << check.text.toStdString() << "\"";
+    EXPECT_LE(metrics.horizontalAdvance(check.text), room)
+        << check.control.toStdString() << ": \"" << check.text.toStdString() << "\"";
 }
 
 TEST_F(ProgramSetupDialogsTest, CurrentCalibrationMeasuresAndOkAsksWhetherToSave) {

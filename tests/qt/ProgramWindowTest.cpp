@@ -2,20 +2,20 @@
 // command numbers of the command map, and the real window shows the graph
 // exactly where the headless host draws it.
 
+#include <gtest/gtest.h>
 #include <QAction>
-#include <QMainWindow>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPalette>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
+#include "QtTestSupport.h"
 #include "app/MeasurementApp.h"
 #include "host/QtCanvas.h"
 #include "host/QtWindowHost.h"
-#include "QtTestSupport.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "support/AppFixture.h"
 #include "support/FakeInstrument.h"
@@ -181,8 +181,7 @@ TEST_F(ProgramWindowTest, ARubberRectangleOutsideTheGraphLeavesNoPixels) {
 // it) is handled after the activation's repaint, so the mark it sets stays.
 TEST_F(ProgramWindowTest, ThePressThatActivatesTheWindowKeepsItsMark) {
   TMainWindow& program = app->mainWindow();
-  for (int i = 0; i <= 20; ++i)
-    PointsOf(program).Append({*Real48::FromValue(5.0L * i), *Real48::FromValue(0.0L)});
+  for (int i = 0; i <= 20; ++i) PointsOf(program).Append({*Real48::FromValue(5.0L * i), *Real48::FromValue(0.0L)});
   program.RepaintNow();
   QCoreApplication::processEvents();
   const TRect graph = StateOf(program).graph.GraphRect();

@@ -1,5 +1,6 @@
 #include "host/QtCommonDialogs.h"
 
+#include <gtest/gtest.h>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -7,7 +8,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "QtTestSupport.h"
 

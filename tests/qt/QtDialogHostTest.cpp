@@ -1,5 +1,6 @@
 #include "host/QtDialogHost.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -9,7 +10,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "QtTestSupport.h"
 #include "platform/DialogUnits.h"
@@ -22,25 +22,24 @@ namespace {
 using testing::WhenModalShown;
 
 const TDialogTemplate& TestDialog() {
-  static const TDialogTemplate dialog{
-      "TEST",
-      "Test dialog",
-      200,
-      120,
-      {
-          {ControlKind::Static, -1, "&Value", 5, 7, 40, 8},
-          {ControlKind::Edit, 101, "", 50, 5, 60, 12, 5},
-          {ControlKind::GroupBox, -1, "Mode", 5, 22, 110, 40},
-          {ControlKind::RadioButton, 102, "&Zero", 10, 32, 50, 10},
-          {ControlKind::RadioButton, 103, "&Range", 10, 45, 50, 10},
-          {ControlKind::CheckBox, 104, "&Full", 120, 5, 50, 10},
-          {ControlKind::DropDownList, 105, "", 120, 20, 60, 50},
-          {ControlKind::StaticRight, 106, "right", 120, 40, 60, 8},
-          {ControlKind::BlackFrame, -1, "", 120, 52, 60, 20},
-          {ControlKind::DefaultButton, 1, "&OK", 20, 100, 40, 14},
-          {ControlKind::PushButton, 2, "&Cancel", 70, 100, 40, 14},
-          {ControlKind::PushButton, 107, "&Execute", 120, 100, 40, 14},
-      }};
+  static const TDialogTemplate dialog{"TEST",
+                                      "Test dialog",
+                                      200,
+                                      120,
+                                      {
+                                          {ControlKind::Static, -1, "&Value", 5, 7, 40, 8},
+                                          {ControlKind::Edit, 101, "", 50, 5, 60, 12, 5},
+                                          {ControlKind::GroupBox, -1, "Mode", 5, 22, 110, 40},
+                                          {ControlKind::RadioButton, 102, "&Zero", 10, 32, 50, 10},
+                                          {ControlKind::RadioButton, 103, "&Range", 10, 45, 50, 10},
+                                          {ControlKind::CheckBox, 104, "&Full", 120, 5, 50, 10},
+                                          {ControlKind::DropDownList, 105, "", 120, 20, 60, 50},
+                                          {ControlKind::StaticRight, 106, "right", 120, 40, 60, 8},
+                                          {ControlKind::BlackFrame, -1, "", 120, 52, 60, 20},
+                                          {ControlKind::DefaultButton, 1, "&OK", 20, 100, 40, 14},
+                                          {ControlKind::PushButton, 2, "&Cancel", 70, 100, 40, 14},
+                                          {ControlKind::PushButton, 107, "&Execute", 120, 100, 40, 14},
+                                      }};
   return dialog;
 }
 
@@ -100,12 +99,16 @@ TEST_F(QtDialogHostTest, ControlsStandAtTheirDialogUnitPositions) {
 
 TEST_F(QtDialogHostTest, TextsAndTheEditLimit) {
   handler.init = [](DialogHost& h) {
-    h.SetText(101, "1 \xB5" "A");
+    h.SetText(101,
+              "1 \xB5"
+              "A");
     h.SetText(106, "2.50 k\xB0");
   };
   Run([this](QtDialogHost& d) {
     EXPECT_EQ(Control<QLineEdit>(101).text(), QString::fromUtf8("1 \u00B5A"));
-    EXPECT_EQ(d.GetText(101), "1 \xB5" "A");
+    EXPECT_EQ(d.GetText(101),
+              "1 \xB5"
+              "A");
     EXPECT_EQ(d.GetText(106), "2.50 k\xB0");
     Control<QLineEdit>(101).clear();
     QTest::keyClicks(&Control<QLineEdit>(101), "123456789");

@@ -1,11 +1,11 @@
 #include "host/QtMessageBox.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "QtTestSupport.h"
 #include "platform/MessageBox.h"

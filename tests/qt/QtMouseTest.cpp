@@ -2,10 +2,10 @@
 // events a real X server gives): the classic order of a double click, the
 // keys of a left press, and no capture of the pointer.
 
+#include <gtest/gtest.h>
 #include <QMainWindow>
 #include <QTest>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include <vector>
 

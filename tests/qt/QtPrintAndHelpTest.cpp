@@ -1,14 +1,14 @@
+#include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
-#include <QAbstractButton>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
-#include <gtest/gtest.h>
 
 #include "QtTestSupport.h"
 #include "host/QtHelpViewer.h"
@@ -37,7 +37,9 @@ TEST(QtPrintJobTest, APageGoesToThePrinter) {
     job.SelectFont(font);
     EXPECT_EQ(page.TextExtent("M").y, QFontMetrics(FontFromChoice(font, printer.get()), printer.get()).height());
     page.Rectangle({100, 100, 2000, 1500});
-    page.TextOut(150, 150, "Sample 1 \xB5" "A");
+    page.TextOut(150, 150,
+                 "Sample 1 \xB5"
+                 "A");
     EXPECT_TRUE(job.EndPage());
     EXPECT_TRUE(job.EndDoc());
   }
@@ -104,7 +106,7 @@ TEST(QtHelpViewerTest, EscAndCtrlWCloseTheHelpWindow) {
   QtWindowHost host;
   host.Show();
   const std::pair<const char*, QKeyCombination> keys[] = {{"Esc", QKeyCombination(Qt::Key_Escape)},
-                                                         {"Ctrl+W", QKeyCombination(Qt::CTRL, Qt::Key_W)}};
+                                                          {"Ctrl+W", QKeyCombination(Qt::CTRL, Qt::Key_W)}};
   for (const auto& [name, key] : keys) {
     host.ShowHelp("no-such-help.hlp");
     QTextBrowser* browser = host.Help().Browser();

@@ -3,10 +3,11 @@
 // the headless page; a file that cannot be written fails the job with the
 // system's reason; and F5 through the real print dialog gives a one-page PDF.
 
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -14,7 +15,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
@@ -123,8 +123,7 @@ TEST(QtPdfPrint, AFileThatCannotBeWrittenFailsTheJob) {
 // leaves the print range as it is or chooses Selection; `preselected` says
 // whether Selection was chosen when the dialog opened.
 // Then answers the box that tells where the page went, keeping its text.
-void PrintToPdfInTheDialog(const QString& file, bool chooseSelection, bool& preselected, bool& offered,
-                           QString& told) {
+void PrintToPdfInTheDialog(const QString& file, bool chooseSelection, bool& preselected, bool& offered, QString& told) {
   WhenModalShown([=, &preselected, &offered, &told](QWidget& modal) {
     auto* dialog = qobject_cast<QPrintDialog*>(&modal);
     ASSERT_NE(dialog, nullptr) << "the print dialog opens";
@@ -165,7 +164,8 @@ TEST(QtPdfPrint, F5ThroughTheRealPrintDialog) {
   host.Show();
   app.Start();
   TMainWindow& w = app.mainWindow();
-  for (int i = 0; i <= 100; ++i) PointsOf(w).Append({*Real48::FromValue(i * 1.0L), *Real48::FromValue(i * 0.01L - 0.5L)});
+  for (int i = 0; i <= 100; ++i)
+    PointsOf(w).Append({*Real48::FromValue(i * 1.0L), *Real48::FromValue(i * 0.01L - 0.5L)});
 
   struct Step {
     const char* file;

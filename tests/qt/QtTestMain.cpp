@@ -2,9 +2,9 @@
 // build does to register them) needs none and works without a display. What
 // Qt's dialogs remember goes to the test area, not the user's own settings.
 
+#include <gmock/gmock.h>
 #include <QApplication>
 #include <QStandardPaths>
-#include <gmock/gmock.h>
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleMock(&argc, argv);

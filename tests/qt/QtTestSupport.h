@@ -2,6 +2,7 @@
 // Helpers for driving the Qt host in tests: a recording WindowEvents, and a
 // way to act on a modal window once its own event loop runs.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QString>
 #include <QTest>
@@ -9,7 +10,6 @@
 #include <QWidget>
 #include <chrono>
 #include <functional>
-#include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
 

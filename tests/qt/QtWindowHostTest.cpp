@@ -1,5 +1,6 @@
 #include "host/QtWindowHost.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <chrono>
 
@@ -25,11 +25,11 @@ using testing::RecordingEvents;
 using testing::WhenModalShown;
 
 const TMenuTemplate& TestMenu() {
-  static const TMenuTemplate menu{
-      "TEST_MENU",
-      {{"&File", {{101, "&New"}, {102, "&Open              F2"}, {0, "", true}, {108, "E&xit"}}},
-       {"&Work", {{201, "&Run             R"}, {202, "&Measurement"}}},
-       {"&Methods", {{501, "&Insert method"}, {0, "", true}, {519, "Item"}}}}};
+  static const TMenuTemplate menu{"TEST_MENU",
+                                  {{"&File",
+                                    {{101, "&New"}, {102, "&Open              F2"}, {0, "", true}, {108, "E&xit"}}},
+                                   {"&Work", {{201, "&Run             R"}, {202, "&Measurement"}}},
+                                   {"&Methods", {{501, "&Insert method"}, {0, "", true}, {519, "Item"}}}}};
   return menu;
 }
 
@@ -241,8 +241,7 @@ TEST_F(QtWindowHostTest, ARunsDrawingIsShownAtMostTenTimesASecondAndAllOfItAtThe
   run.reset();
   QTest::qWait(20);
   const QImage shown = Screen(host);
-  for (int at = 100; at < 160; ++at)
-    ASSERT_EQ(shown.pixel(at, 200 + (at - 1) % 3) & 0xFFFFFFu, 0xFF0000u) << at;
+  for (int at = 100; at < 160; ++at) ASSERT_EQ(shown.pixel(at, 200 + (at - 1) % 3) & 0xFFFFFFu, 0xFF0000u) << at;
 }
 
 TEST_F(QtWindowHostTest, ProgramPaintsWhenAskedAndRepaintNowIsImmediate) {
@@ -325,9 +324,13 @@ TEST_F(QtWindowHostTest, MenuItemsByCommandNumber) {
 }
 
 TEST_F(QtWindowHostTest, TextsCrossInWindows1252) {
-  host.SetChildText(901, "1 \xB5" "A");
+  host.SetChildText(901,
+                    "1 \xB5"
+                    "A");
   EXPECT_EQ(qobject_cast<QLabel*>(host.Child(901))->text(), QString::fromUtf8("1 \u00B5A"));
-  EXPECT_EQ(host.ChildText(901), "1 \xB5" "A");
+  EXPECT_EQ(host.ChildText(901),
+            "1 \xB5"
+            "A");
   host.SetTitle("Galvotrace - [\xE9t\xE9.gvt]");
   EXPECT_EQ(host.Window().windowTitle(), QString::fromUtf8("Galvotrace - [\u00E9t\u00E9.gvt]"));
   EXPECT_EQ(host.Title(), "Galvotrace - [\xE9t\xE9.gvt]");

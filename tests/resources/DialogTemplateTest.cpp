@@ -17,10 +17,9 @@ namespace {
 using K = ControlKind;
 
 constexpr std::string_view kAllDialogs[] = {
-    "ABOUT",          "PARAMETERS",   "CURRENT",          "PERIOD_MS",      "DESCRIPTION_0",
-    "METHOD_INSERT",  "METHOD_DELETE", "TIME_AXIS",       "POTENTIAL_AXIS", "GRAPH_SETUP",
-    "PAGE_SETUP",     "CALIBR_POTENTIAL", "CALIBR_CURRENT", "ADC_INPUT",    "DEVICE_TEST_0",
-    "CELL_CONSTANTS",
+    "ABOUT",          "PARAMETERS", "CURRENT",        "PERIOD_MS",      "DESCRIPTION_0", "METHOD_INSERT",
+    "METHOD_DELETE",  "TIME_AXIS",  "POTENTIAL_AXIS", "GRAPH_SETUP",    "PAGE_SETUP",    "CALIBR_POTENTIAL",
+    "CALIBR_CURRENT", "ADC_INPUT",  "DEVICE_TEST_0",  "CELL_CONSTANTS",
 };
 
 const TDialogTemplate& Dialog(std::string_view name) {
@@ -259,8 +258,8 @@ TEST(DialogTemplates, AboutBoxHasTwoFramesTwoIconsAndTwoCreditLines) {
   for (const auto& control : about.controls) {
     frames += control.kind == K::BlackFrame;
     icons += control.kind == K::Icon;
-    texts += (control.kind == K::Static || control.kind == K::StaticCentre ||
-              control.kind == K::StaticRight) && !control.text.empty();
+    texts += (control.kind == K::Static || control.kind == K::StaticCentre || control.kind == K::StaticRight) &&
+             !control.text.empty();
   }
   EXPECT_EQ(frames, 2);
   EXPECT_EQ(icons, 2);
@@ -318,12 +317,9 @@ bool Contains(const Box& outer, const Box& inner) {
   return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
 }
-bool IsContainer(const TControlTemplate& c) {
-  return c.kind == K::GroupBox || c.kind == K::BlackFrame;
-}
+bool IsContainer(const TControlTemplate& c) { return c.kind == K::GroupBox || c.kind == K::BlackFrame; }
 std::string Describe(const TControlTemplate& c) {
-  return std::to_string(c.id) + " '" + std::string(c.text) + "' at " + std::to_string(c.x) +
-         "," + std::to_string(c.y);
+  return std::to_string(c.id) + " '" + std::string(c.text) + "' at " + std::to_string(c.x) + "," + std::to_string(c.y);
 }
 
 TEST(DialogTemplates, IdsAreUniqueExceptUnnamedControls) {
@@ -439,8 +435,8 @@ TEST(DialogTemplates, GraphSetupLeavesThePreviewFree) {
       EXPECT_GT(p.bottom, preview.bottom);
       continue;
     }
-    const bool overlaps = p.left < preview.right && preview.left < p.right &&
-                          p.top < preview.bottom && preview.top < p.bottom;
+    const bool overlaps =
+        p.left < preview.right && preview.left < p.right && p.top < preview.bottom && preview.top < p.bottom;
     EXPECT_FALSE(overlaps) << Describe(control);
   }
 }
@@ -453,24 +449,21 @@ TEST(DialogTemplates, FixedLayoutsKeepTheirPositions) {
     int id, x, y, cx, cy;
   };
   constexpr Place kPlaces[] = {
-      {"PAGE_SETUP", 101, 39, 19, 24, 12},        {"PAGE_SETUP", 104, 39, 80, 24, 12},
-      {"PAGE_SETUP", 105, 83, 16, 47, 14},        {"PAGE_SETUP", 2, 83, 81, 47, 14},
-      {"CALIBR_POTENTIAL", 106, 15, 7, 115, 9},   {"CALIBR_POTENTIAL", 104, 22, 106, 45, 52},
-      {"CALIBR_POTENTIAL", 1, 96, 107, 43, 14},   {"CALIBR_CURRENT", 105, 9, 7, 109, 8},
-      {"CALIBR_CURRENT", 104, 13, 109, 46, 61},   {"CALIBR_CURRENT", 1, 84, 111, 37, 14},
+      {"PAGE_SETUP", 101, 39, 19, 24, 12},      {"PAGE_SETUP", 104, 39, 80, 24, 12},
+      {"PAGE_SETUP", 105, 83, 16, 47, 14},      {"PAGE_SETUP", 2, 83, 81, 47, 14},
+      {"CALIBR_POTENTIAL", 106, 15, 7, 115, 9}, {"CALIBR_POTENTIAL", 104, 22, 106, 45, 52},
+      {"CALIBR_POTENTIAL", 1, 96, 107, 43, 14}, {"CALIBR_CURRENT", 105, 9, 7, 109, 8},
+      {"CALIBR_CURRENT", 104, 13, 109, 46, 61}, {"CALIBR_CURRENT", 1, 84, 111, 37, 14},
   };
   for (const Place& want : kPlaces) {
     const TControlTemplate* c = Control(Dialog(want.dialog), want.id);
     ASSERT_NE(c, nullptr) << want.dialog << " " << want.id;
-    EXPECT_EQ((std::array{c->x, c->y, c->cx, c->cy}),
-              (std::array{want.x, want.y, want.cx, want.cy}))
+    EXPECT_EQ((std::array{c->x, c->y, c->cx, c->cy}), (std::array{want.x, want.y, want.cx, want.cy}))
         << want.dialog << " " << want.id;
   }
   EXPECT_EQ((std::array{Dialog("PAGE_SETUP").cx, Dialog("PAGE_SETUP").cy}), (std::array{137, 101}));
-  EXPECT_EQ((std::array{Dialog("CALIBR_POTENTIAL").cx, Dialog("CALIBR_POTENTIAL").cy}),
-            (std::array{145, 127}));
-  EXPECT_EQ((std::array{Dialog("CALIBR_CURRENT").cx, Dialog("CALIBR_CURRENT").cy}),
-            (std::array{128, 129}));
+  EXPECT_EQ((std::array{Dialog("CALIBR_POTENTIAL").cx, Dialog("CALIBR_POTENTIAL").cy}), (std::array{145, 127}));
+  EXPECT_EQ((std::array{Dialog("CALIBR_CURRENT").cx, Dialog("CALIBR_CURRENT").cy}), (std::array{128, 129}));
 }
 
 }  // namespace

@@ -154,8 +154,8 @@ inline bool CalibrateCurrent(TSimulatedProgram& p, const std::vector<int>& range
 
 // One run on the resistor and what it read.
 struct TResistorRun {
-  double amperes = 0;      // the current of the record
-  double mean = 0;         // mean potential of the run's points after the first, volts
+  double amperes = 0;  // the current of the record
+  double mean = 0;     // mean potential of the run's points after the first, volts
   std::size_t points = 0;
   double conversions = 0;  // conversions averaged into all the points together
   int adcRange = -1;       // the ranges the run used
@@ -164,8 +164,8 @@ struct TResistorRun {
 
 // A run of `seconds` (10 ms period) at `current` with the potential axis
 // -axis ... axis, which picks the ADC range for twice the axis.
-inline TResistorRun RunOnResistor(TSimulatedProgram& p, const char* current, const char* axisMin,
-                                  const char* axisMax, const char* seconds = "1 s") {
+inline TResistorRun RunOnResistor(TSimulatedProgram& p, const char* current, const char* axisMin, const char* axisMax,
+                                  const char* seconds = "1 s") {
   TMainWindow& w = p.window();
   CurrentOf(w).record.current.Set(current);
   CurrentOf(w).record.potentialMin.Set(axisMin);
@@ -219,7 +219,8 @@ inline TResidualSigma ExpectedResidualSigma(SimulatedInstrument& sim, const TRes
   const double s = sim.settings().noise;
   const double s1 = s / std::sqrt(2000.0);
   const double p = ohms * run.amperes;
-  const double pc = 0.8 * std::fmin(sim.AdcRangeFullScale(kPotentialInput, static_cast<std::uint8_t>(run.adcRange)), 2.0);
+  const double pc =
+      0.8 * std::fmin(sim.AdcRangeFullScale(kPotentialInput, static_cast<std::uint8_t>(run.adcRange)), 2.0);
   const auto reading = [&](double volts, double calibrated) {
     return s1 * std::hypot(1.0 - volts / calibrated, volts / calibrated);
   };

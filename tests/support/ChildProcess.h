@@ -4,15 +4,15 @@
 // unprivileged one can then be watched without taking the test program
 // with it.
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace galvo::test {
 

@@ -57,13 +57,13 @@ inline bool LocalesAreRequired() {
 
 // Ends a test that needs a locale with a decimal comma when none could be
 // chosen: skipped on a developer's machine without one, failed under CI.
-#define GALVO_REQUIRE_COMMA_LOCALE(locale)                                                        \
-  do {                                                                                            \
-    if (!(locale).active()) {                                                                     \
-      if (::galvo::testing::LocalesAreRequired()) {                                               \
-        FAIL() << "no locale with a decimal comma is installed (scripts/bootstrap.sh makes "      \
-                  "de_DE.UTF-8)";                                                                 \
-      }                                                                                           \
-      GTEST_SKIP() << "no locale with a decimal comma is installed";                              \
-    }                                                                                             \
+#define GALVO_REQUIRE_COMMA_LOCALE(locale)                                                   \
+  do {                                                                                       \
+    if (!(locale).active()) {                                                                \
+      if (::galvo::testing::LocalesAreRequired()) {                                          \
+        FAIL() << "no locale with a decimal comma is installed (scripts/bootstrap.sh makes " \
+                  "de_DE.UTF-8)";                                                            \
+      }                                                                                      \
+      GTEST_SKIP() << "no locale with a decimal comma is installed";                         \
+    }                                                                                        \
   } while (false)

@@ -60,12 +60,15 @@ class FakeInstrument final : public AdcLibrary, public DacLibrary, public VornLi
   void AdcPrepare() override { Log("AdcPrepare"); }
   void AdcStartConversion() override { ++conversions; }
   std::uint16_t AdcReadRaw() override {
-    const std::uint16_t code = rawCycle.empty() ? rawCode : rawCycle[static_cast<std::size_t>(conversions - 1) % rawCycle.size()];
+    const std::uint16_t code =
+        rawCycle.empty() ? rawCode : rawCycle[static_cast<std::size_t>(conversions - 1) % rawCycle.size()];
     codeSum += code;
     ++codeCount;
     return code;
   }
-  double AdcReadVolts() override { return dacLoopback && !dacOutputs.empty() ? dacOutputs.back() : AdcRawToVolts(rawCode); }
+  double AdcReadVolts() override {
+    return dacLoopback && !dacOutputs.empty() ? dacOutputs.back() : AdcRawToVolts(rawCode);
+  }
   // A run converts each point's mean once: what it read since the last
   // conversion to volts is that point's share.
   double AdcRawToVolts(double code) override {
@@ -126,8 +129,8 @@ class FakeInstrument final : public AdcLibrary, public DacLibrary, public VornLi
     std::uint64_t sum = 0;
     std::uint64_t count = 0;
   };
-  std::vector<double> meansAsked;    // every argument of AdcRawToVolts
-  std::vector<TCodeSum> readSums;    // the codes read before each of them
+  std::vector<double> meansAsked;  // every argument of AdcRawToVolts
+  std::vector<TCodeSum> readSums;  // the codes read before each of them
   std::uint64_t codeSum = 0, codeCount = 0;
 
  private:

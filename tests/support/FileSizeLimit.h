@@ -2,8 +2,8 @@
 // Makes writes beyond a size fail, so a write can be broken half-way even
 // for a test run with every permission.
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 namespace galvo::testing {
 

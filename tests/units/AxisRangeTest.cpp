@@ -26,14 +26,14 @@ struct AxisCase {
 
 // Exact values of the Real48 products the unit multipliers give: the stored
 // 1E-3 lies a little below 0.001, so 500 ms is a little below 0.5 s.
-constexpr Extended kMs = 0x1.0624dd2f1ap-10L;           // the stored 1E-3
-constexpr Extended k500Ms = 0x1.fffffffffep-2L;         // 500 x 1E-3
-constexpr Extended k2Ms = 0x1.0624dd2f1ap-9L;           // 2 x 1E-3
-constexpr Extended k5Ms = 0x1.47ae147ae0p-8L;           // 5 x 1E-3
-constexpr Extended k1000Ms = 0x1.fffffffffep-1L;        // 1000 x 1E-3
-constexpr Extended k2000Ms = 0x1.fffffffffep+0L;        // 2000 x 1E-3
-constexpr Extended kUs = 0x1.0c6f7a0b5ep-20L;           // the stored 1E-6
-constexpr Extended kLargest = 0x1.fffffffffep+126L;     // the largest Real48
+constexpr Extended kMs = 0x1.0624dd2f1ap-10L;        // the stored 1E-3
+constexpr Extended k500Ms = 0x1.fffffffffep-2L;      // 500 x 1E-3
+constexpr Extended k2Ms = 0x1.0624dd2f1ap-9L;        // 2 x 1E-3
+constexpr Extended k5Ms = 0x1.47ae147ae0p-8L;        // 5 x 1E-3
+constexpr Extended k1000Ms = 0x1.fffffffffep-1L;     // 1000 x 1E-3
+constexpr Extended k2000Ms = 0x1.fffffffffep+0L;     // 2000 x 1E-3
+constexpr Extended kUs = 0x1.0c6f7a0b5ep-20L;        // the stored 1E-6
+constexpr Extended kLargest = 0x1.fffffffffep+126L;  // the largest Real48
 
 std::optional<TAxisScale> Parse(const AxisCase& c) {
   return c.axis == Axis::kTime ? ParseTimeRange(c.minText, c.maxText) : ParsePotentialRange(c.minText, c.maxText);

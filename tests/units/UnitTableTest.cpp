@@ -30,12 +30,12 @@ void ExpectTable(const TUnitTable& table, const std::vector<Expected>& expected)
 }
 
 TEST(UnitTable, TablesInSearchOrder) {
-  ExpectTable(TimeUnits(), {{"s", 1}, {"min", 60}, {"h", 3600}, {"ms", 1e-3L}, {"us", 1e-6L}, {"ns", 1e-9L},
-                            {"ps", 1e-12L}});
+  ExpectTable(TimeUnits(),
+              {{"s", 1}, {"min", 60}, {"h", 3600}, {"ms", 1e-3L}, {"us", 1e-6L}, {"ns", 1e-9L}, {"ps", 1e-12L}});
   ExpectTable(PotentialUnits(), {{"V", 1}, {"mV", 1e-3L}, {"uV", 1e-6L}, {"kV", 1000}});
   ExpectTable(CurrentUnits(), {{"A", 1}, {"mA", 1e-3L}, {"uA", 1e-6L}, {"nA", 1e-9L}, {"pA", 1e-12L}});
-  ExpectTable(ResistanceUnits(), {{"ohm", 1}, {"k", 1000}, {"kohm", 1000}, {"M", 1e6L}, {"Mohm", 1e6L},
-                                  {"G", 1e9L}, {"Gohm", 1e9L}});
+  ExpectTable(ResistanceUnits(),
+              {{"ohm", 1}, {"k", 1000}, {"kohm", 1000}, {"M", 1e6L}, {"Mohm", 1e6L}, {"G", 1e9L}, {"Gohm", 1e9L}});
 }
 
 TEST(UnitTable, MillisIsTheDocumentedBytes) {

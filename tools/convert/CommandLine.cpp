@@ -51,9 +51,11 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
     }
     std::optional<std::string> value;
     if (OptionValue(arg, "--to", args, i, value) || OptionValue(arg, "-t", args, i, value)) {
-      if (!value) return Problem("option " + std::string(arg) + " needs a type: txt, csv, json, xlsx, datapackage or pdf");
+      if (!value)
+        return Problem("option " + std::string(arg) + " needs a type: txt, csv, json, xlsx, datapackage or pdf");
       r.type = OutputTypeNamed(*value);
-      if (!r.type) return Problem("unknown output type '" + *value + "': give txt, csv, json, xlsx, datapackage or pdf");
+      if (!r.type)
+        return Problem("unknown output type '" + *value + "': give txt, csv, json, xlsx, datapackage or pdf");
       continue;
     }
     if (OptionValue(arg, "--output-dir", args, i, value) || OptionValue(arg, "-o", args, i, value)) {

@@ -18,12 +18,12 @@ namespace galvo::convert {
 struct ConvertRequest {
   bool help = false;
   bool version = false;
-  std::optional<OutputType> type;                 // --to
+  std::optional<OutputType> type;                  // --to
   std::optional<std::filesystem::path> outputDir;  // -o: a batch
   // --config: the configuration file whose page setup a printed page uses;
   // else galvtrac.ini in the current directory, if there is one.
   std::optional<std::filesystem::path> config;
-  std::vector<std::string> operands;               // INPUT OUTPUT, or the inputs of a batch
+  std::vector<std::string> operands;  // INPUT OUTPUT, or the inputs of a batch
 };
 
 struct ParsedCommandLine {

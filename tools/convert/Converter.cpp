@@ -68,7 +68,8 @@ bool WriteDataPackage(const Job& job, const DataPackageFiles& files, std::ostrea
                   (ec ? ec.message() : std::string("a file of that name is in the way")));
     return false;
   }
-  for (const auto& [name, bytes] : {std::pair{kDataPackageTable, &files.table}, {kDataPackageDescriptor, &files.descriptor}}) {
+  for (const auto& [name, bytes] :
+       {std::pair{kDataPackageTable, &files.table}, {kDataPackageDescriptor, &files.descriptor}}) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
     const IoStatus status = WriteFileSafely(dir / name, std::span<const std::uint8_t>(data, bytes->size()));
     if (!status.ok()) {
@@ -102,8 +103,8 @@ bool ConvertOne(const Job& job, std::ostream& out, std::ostream& err) {
     return WriteOutput(job, c.bytes, out, err);
   }
   if (job.type == OutputType::kDataPackage) {
-    const DataPackageFiles files = FormatDataPackage(load.decode.record, load.decode.points,
-                                                     std::filesystem::path(job.input).stem().string());
+    const DataPackageFiles files =
+        FormatDataPackage(load.decode.record, load.decode.points, std::filesystem::path(job.input).stem().string());
     return WriteDataPackage(job, files, err);
   }
 #ifdef GALVO_CONVERT_XLSX
@@ -129,8 +130,8 @@ int Usage(std::ostream& err, const std::string& problem) {
 }
 
 int Unavailable(std::ostream& err, OutputType type) {
-  Tell(err, std::string(type == OutputType::kPdf ? "PDF" : ExtensionOf(type)) +
-                " output is not available in this build");
+  Tell(err,
+       std::string(type == OutputType::kPdf ? "PDF" : ExtensionOf(type)) + " output is not available in this build");
   return kExitUnavailable;
 }
 
@@ -187,9 +188,8 @@ int RunSingle(const ConvertRequest& r, std::ostream& out, std::ostream& err, Pag
   if (!OutputTypeAvailable(*type, printer != nullptr)) return Unavailable(err, *type);
   std::optional<TPrintLayout> layout;
   if (*type == OutputType::kPdf && !(layout = PageSetup(r, err))) return kExitNotConverted;
-  return ConvertOne({r.operands[0], output, *type, printer, layout ? &*layout : nullptr}, out, err)
-             ? kExitConverted
-             : kExitNotConverted;
+  return ConvertOne({r.operands[0], output, *type, printer, layout ? &*layout : nullptr}, out, err) ? kExitConverted
+                                                                                                    : kExitNotConverted;
 }
 
 int RunBatch(const ConvertRequest& r, std::ostream& out, std::ostream& err, PagePrinter* printer) {
@@ -218,8 +218,8 @@ int RunBatch(const ConvertRequest& r, std::ostream& out, std::ostream& err, Page
     const std::filesystem::path output = dir / name;
     const std::filesystem::path key = std::filesystem::absolute(output, ec).lexically_normal();
     if (const auto earlier = written.find(key); earlier != written.end()) {
-      Tell(err, input + ": not converted: its output " + output.string() + " is already written from " +
-                    earlier->second);
+      Tell(err,
+           input + ": not converted: its output " + output.string() + " is already written from " + earlier->second);
       all = false;
       continue;
     }

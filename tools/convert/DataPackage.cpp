@@ -32,8 +32,11 @@ void Text(std::string& out, int indent, std::string_view name, std::string_view 
 void Field(std::string& out, std::string_view name, std::string_view title, std::string_view unit,
            std::string_view description, bool last) {
   out.append("          {");
-  for (const auto& [key, value] : {std::pair{"name", name}, {"title", title}, {"type", std::string_view("number")},
-                                   {"unit", unit}, {"description", description}}) {
+  for (const auto& [key, value] : {std::pair{"name", name},
+                                   {"title", title},
+                                   {"type", std::string_view("number")},
+                                   {"unit", unit},
+                                   {"description", description}}) {
     if (key != std::string_view("name")) out.append(", ");
     AppendJsonString(out, key);
     out.append(": ");

@@ -37,14 +37,14 @@ class DiffusionLayer {
   void Solve(std::span<double> values) const;
 
   double diffusion_;
-  std::vector<double> spacing_;    // h_j between node j and j + 1 (the last reaches the bulk node)
-  std::vector<double> volume_;     // control volume of node j
+  std::vector<double> spacing_;  // h_j between node j and j + 1 (the last reaches the bulk node)
+  std::vector<double> volume_;   // control volume of node j
   double preparedDt_ = -1.0;
-  std::vector<double> volumeRate_; // volume_ / prepared dt
-  std::vector<double> sub_;        // tridiagonal matrix of the prepared step
-  std::vector<double> upper_;      // upper diagonal after elimination
-  std::vector<double> pivot_;      // 1 / diagonal after elimination
-  std::vector<double> response_;   // the step's answer to a unit flux
+  std::vector<double> volumeRate_;  // volume_ / prepared dt
+  std::vector<double> sub_;         // tridiagonal matrix of the prepared step
+  std::vector<double> upper_;       // upper diagonal after elimination
+  std::vector<double> pivot_;       // 1 / diagonal after elimination
+  std::vector<double> response_;    // the step's answer to a unit flux
 };
 
 }  // namespace galvo

@@ -7,19 +7,19 @@
 namespace galvo {
 namespace {
 
-constexpr double kFaraday = 96485.332;     // C mol-1
-constexpr double kGas = 8.314462618;       // J mol-1 K-1
-constexpr double kShortestStep = 1e-5;     // s, right after a change of current
-constexpr double kLongestStep = 0.02;      // s, while current flows
-constexpr double kLongestOpenStep = 1.0;   // s, at open circuit (the cell only relaxes)
+constexpr double kFaraday = 96485.332;    // C mol-1
+constexpr double kGas = 8.314462618;      // J mol-1 K-1
+constexpr double kShortestStep = 1e-5;    // s, right after a change of current
+constexpr double kLongestStep = 0.02;     // s, while current flows
+constexpr double kLongestOpenStep = 1.0;  // s, at open circuit (the cell only relaxes)
 // A step that moves the potential less than kCalm lets the next one be twice
 // as long, one that moves it more than kBusy halves it.
-constexpr double kCalm = 0.5e-3;           // V
-constexpr double kBusy = 2e-3;             // V
-constexpr double kHorizon = 3600.0;        // s the bulk stays untouched
+constexpr double kCalm = 0.5e-3;             // V
+constexpr double kBusy = 2e-3;               // V
+constexpr double kHorizon = 3600.0;          // s the bulk stays untouched
 constexpr double kBackgroundDensity = 1e-6;  // A cm-2 at the background potentials
 constexpr double kBackgroundAlpha = 0.5;
-constexpr double kMostExponent = 250.0;    // exp() stays finite, and its square too
+constexpr double kMostExponent = 250.0;  // exp() stays finite, and its square too
 
 double ClampedExp(double x) { return std::exp(std::clamp(x, -kMostExponent, kMostExponent)); }
 
@@ -72,8 +72,10 @@ void ElectrochemicalCell::CatchUp(double seconds) {
     const double moved = std::fabs(next_.potential - now_.potential);
     std::swap(now_, next_);
     tNow_ = tNext_;
-    if (moved < kCalm) dt_ = std::min(2.0 * dt_, longest);
-    else if (moved > kBusy) dt_ = std::max(0.5 * dt_, kShortestStep);
+    if (moved < kCalm)
+      dt_ = std::min(2.0 * dt_, longest);
+    else if (moved > kBusy)
+      dt_ = std::max(0.5 * dt_, kShortestStep);
     Step(now_, dt_, next_);
     tNext_ = tNow_ + dt_;
   }
@@ -109,7 +111,8 @@ double ElectrochemicalCell::Balance(double e, double previous, double dt, double
                                     double* slope) const {
   const double charging = p_.cdl * p_.area / dt;
   double fluxSlope = 0.0;
-  double net = charging * (e - previous) + kFaraday * p_.area * Flux(e, freeSurface, fallPerFlux, &fluxSlope) - amperes_;
+  double net =
+      charging * (e - previous) + kFaraday * p_.area * Flux(e, freeSurface, fallPerFlux, &fluxSlope) - amperes_;
   double netSlope = charging + kFaraday * p_.area * fluxSlope;
   if (p_.background) {
     const double b = kBackgroundAlpha * f_;

@@ -28,8 +28,8 @@ class ElectrochemicalCell final : public SimLoad {
 
  private:
   struct State {
-    double potential = 0.0;        // of the working electrode, V
-    std::vector<double> reduced;   // concentration of R by node, mol cm-3
+    double potential = 0.0;       // of the working electrode, V
+    std::vector<double> reduced;  // concentration of R by node, mol cm-3
   };
 
   void CatchUp(double seconds);
@@ -41,8 +41,8 @@ class ElectrochemicalCell final : public SimLoad {
   double Flux(double e, double freeSurface, double fallPerFlux, double* slope) const;
 
   CellParameters p_;
-  double f_;             // F / RT, 1/V
-  double bulkReduced_;   // R in the bulk, mol cm-3
+  double f_;            // F / RT, 1/V
+  double bulkReduced_;  // R in the bulk, mol cm-3
   DiffusionLayer layer_;
   State now_, next_;
   double tNow_, tNext_;

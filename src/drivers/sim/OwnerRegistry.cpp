@@ -1,5 +1,9 @@
 #include "drivers/sim/OwnerRegistry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -8,12 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <random>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "core/FileIo.h"
@@ -121,11 +121,10 @@ bool IsClaimant(std::string_view text) {
 std::string PrivateDirectoryProblem(const std::filesystem::path& directory) {
   std::error_code ec;
   std::filesystem::create_directories(directory.parent_path(), ec);
-  if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
-    return directory.string() + ": " + std::strerror(errno);
+  if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) return directory.string() + ": " + std::strerror(errno);
   struct stat st {};
   if (::lstat(directory.c_str(), &st) != 0) return directory.string() + ": " + std::strerror(errno);
-  const char* why = !S_ISDIR(st.st_mode)        ? "it is no directory"
+  const char* why = !S_ISDIR(st.st_mode)       ? "it is no directory"
                     : st.st_uid != ::geteuid() ? "it belongs to another user"
                     : (st.st_mode & 022) != 0  ? "others may write to it"
                                                : nullptr;
@@ -153,8 +152,7 @@ std::vector<OwnerClaim> ReadOwnerClaims(std::string_view text) {
       line.remove_prefix(blank + 1);
     }
     OwnerClaim c;
-    if (!whole || !ReadNumber(fields[1], c.pid) || !ReadNumber(fields[2], c.start) || !IsClaimant(fields[3]))
-      continue;
+    if (!whole || !ReadNumber(fields[1], c.pid) || !ReadNumber(fields[2], c.start) || !IsClaimant(fields[3])) continue;
     c.slot = std::string(fields[0]);
     c.claimant = std::string(fields[3]);
     c.name = KeepableOwnerName(line);
@@ -167,7 +165,8 @@ std::vector<OwnerClaim> ReadOwnerClaims(std::string_view text) {
 std::string WriteOwnerClaims(const std::vector<OwnerClaim>& claims) {
   std::string text;
   for (const OwnerClaim& c : claims)
-    text += c.slot + ' ' + std::to_string(c.pid) + ' ' + std::to_string(c.start) + ' ' + c.claimant + ' ' + c.name + '\n';
+    text +=
+        c.slot + ' ' + std::to_string(c.pid) + ' ' + std::to_string(c.start) + ' ' + c.claimant + ' ' + c.name + '\n';
   return text;
 }
 
@@ -180,9 +179,7 @@ std::vector<OwnerRegistry::Claim> OwnerRegistry::LiveClaims() const {
   return claims;
 }
 
-bool OwnerRegistry::Mine(const Claim& c) const {
-  return c.pid == pid_ && c.start == start_ && c.claimant == claimant_;
-}
+bool OwnerRegistry::Mine(const Claim& c) const { return c.pid == pid_ && c.start == start_ && c.claimant == claimant_; }
 
 OwnerRegistry::Claim OwnerRegistry::MyClaim(std::string_view slot, const std::string& name) const {
   return Claim{std::string(slot), pid_, start_, claimant_, name};
@@ -224,8 +221,10 @@ bool OwnerRegistry::Trusted() {
   std::string problem = PrivateDirectoryProblem(directory_);
   const bool was = trusted_;
   trusted_ = problem.empty();
-  if (!trusted_) problem_ = std::move(problem);
-  else if (!was) problem_.clear();
+  if (!trusted_)
+    problem_ = std::move(problem);
+  else if (!was)
+    problem_.clear();
   return trusted_;
 }
 
@@ -254,8 +253,8 @@ bool OwnerRegistry::Set(std::string_view slot, std::string_view name) {
   return Write(claims);
 }
 
-ModuleClaim OwnerRegistry::ClaimAll(std::span<const std::string_view> modules,
-                                    std::span<const std::string_view> timers, std::string_view name) {
+ModuleClaim OwnerRegistry::ClaimAll(std::span<const std::string_view> modules, std::span<const std::string_view> timers,
+                                    std::string_view name) {
   const std::string kept = KeepableOwnerName(name);
   if (kept.empty()) return {};
   if (!Trusted()) return {0, problem_};

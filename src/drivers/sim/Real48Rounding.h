@@ -15,8 +15,8 @@ inline double RoundDoubleToReal48(double x) {
   if (!std::isfinite(x)) return x;
   if (std::fabs(x) < kSmallest) return 0.0;
   auto bits = std::bit_cast<std::uint64_t>(x);
-  bits += std::uint64_t{1} << 12;              // half of the last kept bit: ties go up in magnitude
-  bits &= ~((std::uint64_t{1} << 13) - 1);     // a carry into the exponent is the right result
+  bits += std::uint64_t{1} << 12;           // half of the last kept bit: ties go up in magnitude
+  bits &= ~((std::uint64_t{1} << 13) - 1);  // a carry into the exponent is the right result
   return std::bit_cast<double>(bits);
 }
 

@@ -75,9 +75,12 @@ const Key kKeys[] = {
     {"load", "cell or resistor",
      [](SimSettings& s, std::string_view v) {
        const std::string w = Lower(v);
-       if (w == "cell") s.load = LoadKind::Cell;
-       else if (w == "resistor") s.load = LoadKind::Resistor;
-       else return false;
+       if (w == "cell")
+         s.load = LoadKind::Cell;
+       else if (w == "resistor")
+         s.load = LoadKind::Resistor;
+       else
+         return false;
        return true;
      }},
     {"resistor", "a resistance in ohms above 0",
@@ -159,11 +162,16 @@ const Key kKeys[] = {
        bool adc = false, dac = false, vorn = false, timers = false;
        const auto items = Items(v);
        for (const auto& item : items) {
-         if (item == "adc") adc = true;
-         else if (item == "dac") dac = true;
-         else if (item == "vorn") vorn = true;
-         else if (item == "timers") timers = true;
-         else return false;
+         if (item == "adc")
+           adc = true;
+         else if (item == "dac")
+           dac = true;
+         else if (item == "vorn")
+           vorn = true;
+         else if (item == "timers")
+           timers = true;
+         else
+           return false;
        }
        if (items.empty()) return false;
        s.adcReady = adc;
@@ -204,8 +212,10 @@ const Key* FindKey(std::string_view name) {
 
 // Keeps the list short when a file is not a settings file at all.
 void Report(SimSettingsLoad& load, std::size_t& dropped, std::string message) {
-  if (load.messages.size() < kMostMessages) load.messages.push_back(std::move(message));
-  else ++dropped;
+  if (load.messages.size() < kMostMessages)
+    load.messages.push_back(std::move(message));
+  else
+    ++dropped;
 }
 
 }  // namespace
@@ -234,11 +244,13 @@ SimSettingsLoad ParseSimSettings(std::string_view text, std::string_view source)
     if (!key) {
       Report(load, dropped, where + "unknown key \"" + std::string(name) + "\"; the line is ignored");
     } else if (!key->apply(load.settings, value)) {
-      Report(load, dropped, where + std::string(key->name) + " wants " + key->expected + ", not \"" +
-                                std::string(value) + "\"; the line is ignored");
+      Report(load, dropped,
+             where + std::string(key->name) + " wants " + key->expected + ", not \"" + std::string(value) +
+                 "\"; the line is ignored");
     }
   }
-  if (dropped > 0) load.messages.push_back(std::string(source) + ": " + std::to_string(dropped) + " more lines ignored");
+  if (dropped > 0)
+    load.messages.push_back(std::string(source) + ": " + std::to_string(dropped) + " more lines ignored");
   return load;
 }
 
@@ -246,8 +258,7 @@ SimSettingsLoad ReadSimSettings(const std::filesystem::path& file) {
   FileRead read = ReadFilePrefix(file, kLongestFile + 1);
   if (!read.status.ok()) {
     SimSettingsLoad load;
-    if (read.status.code != ENOENT)
-      load.messages.push_back(read.status.text + "; the simulator's defaults are used");
+    if (read.status.code != ENOENT) load.messages.push_back(read.status.text + "; the simulator's defaults are used");
     return load;
   }
   std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());

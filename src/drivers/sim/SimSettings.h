@@ -26,8 +26,8 @@ struct SimSettings {
   bool dacReady = true;
   bool vornReady = true;
   bool timersReady = true;
-  double noise = 0.2e-3;           // conversion noise, V rms
-  bool errors = true;              // offset and gain errors of the ranges
+  double noise = 0.2e-3;              // conversion noise, V rms
+  bool errors = true;                 // offset and gain errors of the ranges
   std::optional<std::uint64_t> seed;  // replaces the instrument's own seed
 
   bool SupportsElectrodes(std::uint8_t count) const {

@@ -118,8 +118,10 @@ void SimulatedInstrument::SetOwner(std::uint8_t held, const char* slot, const st
   const std::string before = owners_.problem();
   // Another program's claim stays: then this object holds nothing there.
   const bool written = owners_.Set(slot, owner);
-  if (owner.empty() || !written) held_ = static_cast<std::uint8_t>(held_ & ~held);
-  else held_ = static_cast<std::uint8_t>(held_ | held);
+  if (owner.empty() || !written)
+    held_ = static_cast<std::uint8_t>(held_ & ~held);
+  else
+    held_ = static_cast<std::uint8_t>(held_ | held);
   if (owners_.problem() != before) Publish();
 }
 
@@ -130,8 +132,7 @@ ModuleClaim SimulatedInstrument::ClaimAllModules(const std::string& owner) {
   static constexpr std::string_view kTimers[kTimerCount] = {kTimerSlots[0], kTimerSlots[1], kTimerSlots[2],
                                                             kTimerSlots[3]};
   ModuleClaim claim = owners_.ClaimAll(kModules, kTimers, owner);
-  if (claim.timer != 0)
-    held_ = static_cast<std::uint8_t>(held_ | kAdc | kDac | kVorn | (kTimer1 << (claim.timer - 1)));
+  if (claim.timer != 0) held_ = static_cast<std::uint8_t>(held_ | kAdc | kDac | kVorn | (kTimer1 << (claim.timer - 1)));
   if (owners_.problem() != before) Publish();
   return claim;
 }
@@ -154,12 +155,9 @@ void SimulatedInstrument::ShowVoltmeter() { voltmeter_.Show(load_->Voltage(clock
 
 double SimulatedInstrument::InputVolts(double seconds) {
   switch (adcInput_) {
-    case kCurrentMonitorInput:
-      return current_ / VornRanges()[vornRange_].fullScale;
-    case kPotentialInput:
-      return switching_ == Switching::Zero ? 0.0 : load_->Voltage(seconds);
-    default:
-      return 0.0;  // a free input is grounded
+    case kCurrentMonitorInput: return current_ / VornRanges()[vornRange_].fullScale;
+    case kPotentialInput: return switching_ == Switching::Zero ? 0.0 : load_->Voltage(seconds);
+    default: return 0.0;  // a free input is grounded
   }
 }
 

@@ -189,7 +189,7 @@ class SimulatedInstrument final : public InstrumentDriver,
   SimSettings settings_;
   std::vector<std::string> settingsMessages_;
   std::vector<std::string> messages_;
-  std::string reported_;       // the messages last written to stderr
+  std::string reported_;        // the messages last written to stderr
   std::string loadStamp_;       // how the settings file looked when last applied
   std::string readinessStamp_;  // ... and when readiness was last taken from it
   std::uint64_t seed_ = 0;

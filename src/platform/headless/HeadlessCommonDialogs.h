@@ -88,8 +88,8 @@ class HeadlessCommonDialogs final : public CommonDialogs {
   };
 
   static std::optional<TFileDialogResult> AnswerFile(std::deque<TFileAnswer>& answers,
-                                                     std::vector<THeadlessFileRequest>& log,
-                                                     const std::string& owner, const TFileDialogRequest& request);
+                                                     std::vector<THeadlessFileRequest>& log, const std::string& owner,
+                                                     const TFileDialogRequest& request);
 
   std::deque<TFileAnswer> openAnswers_;
   std::deque<TFileAnswer> saveAnswers_;
@@ -114,7 +114,9 @@ class HeadlessOwnedCommonDialogs final : public CommonDialogs {
   std::optional<TFileDialogResult> SaveFile(const TFileDialogRequest& request) override {
     return all_.SaveFileFor(owner_, request);
   }
-  std::optional<TColour> ChooseColour(TColourRequest& request) override { return all_.ChooseColourFor(owner_, request); }
+  std::optional<TColour> ChooseColour(TColourRequest& request) override {
+    return all_.ChooseColourFor(owner_, request);
+  }
   std::optional<TFontChoice> ChooseFont(const TFontChoice& initial) override {
     return all_.ChooseFontFor(owner_, initial);
   }

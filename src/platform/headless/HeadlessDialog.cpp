@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/Cp1252.h"
 #include "core/Colour.h"
+#include "core/Cp1252.h"
 #include "platform/DialogUnits.h"
 #include "platform/RasterSurface.h"
 
@@ -12,8 +12,8 @@ namespace galvo {
 namespace {
 
 bool IsButton(ControlKind kind) {
-  return kind == ControlKind::PushButton || kind == ControlKind::DefaultButton ||
-         kind == ControlKind::RadioButton || kind == ControlKind::CheckBox;
+  return kind == ControlKind::PushButton || kind == ControlKind::DefaultButton || kind == ControlKind::RadioButton ||
+         kind == ControlKind::CheckBox;
 }
 
 bool TakesFocus(ControlKind kind) {
@@ -167,7 +167,8 @@ void HeadlessDialog::End(int result) {
 bool HeadlessDialog::Type(int id, std::string_view text) {
   THeadlessControl* c = FindForUser(id);
   if (!c || c->kind != ControlKind::Edit) return false;
-  if (c->limit > 0 && text.size() > static_cast<std::size_t>(c->limit)) text = text.substr(0, static_cast<std::size_t>(c->limit));
+  if (c->limit > 0 && text.size() > static_cast<std::size_t>(c->limit))
+    text = text.substr(0, static_cast<std::size_t>(c->limit));
   c->text = std::string(text);
   c->unheld.clear();
   CaretAtEnd(*c);
@@ -187,7 +188,8 @@ bool HeadlessDialog::TypeKeys(std::string_view keys) {
   const std::size_t end = std::min(std::max(c->selectionEnd, start), c->text.size());
   std::string text = c->text.substr(0, start) + c->text.substr(end);
   if (c->limit > 0) {
-    const auto room = text.size() < static_cast<std::size_t>(c->limit) ? static_cast<std::size_t>(c->limit) - text.size() : 0;
+    const auto room =
+        text.size() < static_cast<std::size_t>(c->limit) ? static_cast<std::size_t>(c->limit) - text.size() : 0;
     keys = keys.substr(0, std::min(keys.size(), room));
   }
   text.insert(start, keys);

@@ -37,7 +37,8 @@ bool HeadlessPrintJob::EndPage() {
   record_->pages.push_back(page_);
   // The next page starts blank; the surface (and any reference the program
   // holds to it) stays valid.
-  std::fill(page_.data(), page_.data() + static_cast<std::size_t>(page_.width()) * static_cast<std::size_t>(page_.height()),
+  std::fill(page_.data(),
+            page_.data() + static_cast<std::size_t>(page_.width()) * static_cast<std::size_t>(page_.height()),
             0xFFFFFFFFu);
   return true;
 }

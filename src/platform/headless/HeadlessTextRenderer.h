@@ -8,8 +8,7 @@ namespace galvo {
 
 class HeadlessTextRenderer final : public TextRenderer {
  public:
-  void Draw(PixelBuffer& buffer, const TRect& clip, TPoint origin, std::string_view text,
-            TColour colour) override;
+  void Draw(PixelBuffer& buffer, const TRect& clip, TPoint origin, std::string_view text, TColour colour) override;
   // 6 pixels per character by 10.
   TPoint Extent(std::string_view text) const override;
 };

@@ -153,8 +153,8 @@ void HeadlessWindowHost::Resize(int width, int height) {
 
 bool HeadlessWindowHost::SendKey(VirtualKey key) {
   if (!AcceptsInput()) return false;
-  const auto entry = std::find_if(accelerators_.begin(), accelerators_.end(),
-                                  [&](const TAccelerator& a) { return a.key == key; });
+  const auto entry =
+      std::find_if(accelerators_.begin(), accelerators_.end(), [&](const TAccelerator& a) { return a.key == key; });
   if (entry == accelerators_.end()) return false;
   events_->OnCommand(entry->command);
   return true;

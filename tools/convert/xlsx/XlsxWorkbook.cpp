@@ -63,7 +63,7 @@ class PrivateDirectory {
 };
 
 struct Sheets {
-  std::vector<std::string> dataNumbers;    // in the order of the cells
+  std::vector<std::string> dataNumbers;  // in the order of the cells
   std::vector<std::string> recordNumbers;
 };
 
@@ -168,7 +168,7 @@ std::optional<std::string> FormatXlsxWorkbook(const TMeasurementRecord& record, 
     return std::nullopt;
   }
   for (const auto& sheet : {std::pair{"xl/worksheets/sheet1.xml", &numbers.dataNumbers},
-                             {"xl/worksheets/sheet2.xml", &numbers.recordNumbers}}) {
+                            {"xl/worksheets/sheet2.xml", &numbers.recordNumbers}}) {
     const std::vector<std::string>& list = *sheet.second;
     std::optional<std::string> fixed = ReplaceZipEntry(
         bytes, sheet.first, [&list](std::string xml) { return ExactNumbers(std::move(xml), list); }, failure);
