@@ -5,8 +5,8 @@
 # UndefinedBehaviorSanitizer in a build directory of their own, with a short
 # run of each fuzz target (fuzz/). Both builds treat warnings as errors;
 # clang-tidy (.clang-tidy) checks the core through the g++ build's compile
-# commands, and with GALVO_FORMAT_CHECK=1 every source must be formatted as
-# scripts/format.sh formats it. Arguments go to both CTest runs.
+# commands, and every source must be formatted as scripts/format.sh formats
+# it (GALVO_FORMAT_CHECK=0 skips that check for a work in progress). Arguments go to both CTest runs.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/bootstrap.sh"
@@ -14,8 +14,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 # that finds one missing fails instead of skipping (CI is set by CI itself).
 export CI="${CI:-1}"
 
-# Off until the whole tree has been formatted in one commit of its own.
-if [ "${GALVO_FORMAT_CHECK:-0}" = 1 ]; then
+if [ "${GALVO_FORMAT_CHECK:-1}" = 1 ]; then
   "$here/scripts/format.sh" --check
 fi
 
