@@ -5,23 +5,13 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "core/PlainText.h"
+
 namespace galvo {
 namespace {
 
 constexpr std::size_t kLongestFile = std::size_t{64} * 1024;
 constexpr std::size_t kMostMessages = 10;
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // A value is one line of text: a line break or a '#' would change what the
 // file says when it is read back, so they are left out.

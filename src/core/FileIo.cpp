@@ -11,29 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/FileDescriptor.h"
+
 namespace galvo {
 namespace {
-
-// Closes a descriptor on every path out of a function.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now and reports the error close gives (a late write error).
-  int Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
 
 int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;

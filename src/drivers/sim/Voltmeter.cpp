@@ -8,30 +8,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/FileDescriptor.h"
 #include "core/Rounding.h"
 
 namespace galvo {
 namespace {
-
-// Closes a descriptor on every way out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
 
 std::string SystemText(int code) { return std::strerror(code); }
 
@@ -55,7 +36,7 @@ std::string VoltmeterDisplay(double volts) { return FormatFixed(static_cast<Exte
 // used by its descriptor alone, so what was checked is what is written.
 std::string Voltmeter::Write(const std::string& text) {
   const std::filesystem::path directory = file_.has_parent_path() ? file_.parent_path() : ".";
-  Descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat st {};
   if (dir.get() < 0 || ::fstat(dir.get(), &st) != 0) {
     if (errno == ELOOP || errno == ENOTDIR) return directory.string() + ": not a private directory of this user";
@@ -74,7 +55,7 @@ std::string Voltmeter::Write(const std::string& text) {
   if (opened < 0 && errno == EEXIST && ::unlinkat(dir.get(), temporary.c_str(), 0) == 0)
     opened = ::openat(dir.get(), temporary.c_str(), kCreate, 0600);
   if (opened < 0) return SystemText(errno);
-  Descriptor out(opened);
+  FileDescriptor out(opened);
   int e = WriteAll(out.get(), text);
   if (int c = out.Close(); e == 0) e = c;
   if (e == 0 && ::renameat(dir.get(), temporary.c_str(), dir.get(), name.c_str()) != 0) e = errno;
