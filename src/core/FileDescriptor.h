@@ -1,8 +1,8 @@
 #pragma once
 // A file descriptor closed on every path out of a function.
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 namespace galvo {
 
