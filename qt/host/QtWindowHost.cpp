@@ -37,17 +37,21 @@ namespace {
 
 constexpr std::chrono::milliseconds kClickActivation{250};
 
-// How often a run's turns show the run's new drawing. Every showing costs a
-// round trip to the display server (Qt waits for it to finish reading the
-// pixels it was last given before painting over them, and a growing curve
-// always touches them again): 0.35 to 0.4 ms on average under Xvfb on a
-// shared machine, up to 1 ms. Ten showings a second keep the curve moving
-// for the eye at a few tenths of a percent of the run.
+// How often a run's turns show the run's new drawing. A showing that
+// touches pixels the display server was given since Qt last waited for it
+// costs a round trip (Qt waits until the server has read them before
+// painting over them): 0.5 to 3 ms under Xvfb on a shared machine. A growing
+// curve is shown without its open end (TDamage::TakeSettled), so its pieces
+// never touch; ten showings a second keep it moving for the eye.
 constexpr std::chrono::milliseconds kRunDrawingInterval{100};
 
-bool ShowDamage(QtCanvas& canvas, TDamage& damage) {
+// The damage shown again; during a run the curve's open end waits for the
+// segments that follow it.
+enum class Showing { All, Settled };
+bool ShowDamage(QtCanvas& canvas, TDamage& damage, Showing showing) {
   if (damage.Empty()) return false;
-  const TRect r = damage.Take();
+  const TRect r = showing == Showing::Settled ? damage.TakeSettled() : damage.Take();
+  if (r.left >= r.right) return false;
   canvas.update(r.left, r.top, r.Width(), r.Height());
   return true;
 }
@@ -239,7 +243,7 @@ std::unique_ptr<Surface> QtWindowHost::ClientSurface() {
   QPointer<QtCanvas> canvas = canvas_;
   std::shared_ptr<TDamage> damage = damage_;
   return std::make_unique<BufferSurface>(canvas_->Buffer(), *text_, damage_, [canvas, damage] {
-    if (canvas) ShowDamage(*canvas, *damage);
+    if (canvas) ShowDamage(*canvas, *damage, Showing::All);
   });
 }
 
@@ -341,7 +345,8 @@ void QtWindowHost::ShowHelp(std::string_view helpFile) {
 bool QtWindowHost::ProcessEventsDroppingInput() {
   watch_->StartDropping();
   const auto now = std::chrono::steady_clock::now();
-  if (now - drawingShownAt_ >= kRunDrawingInterval && ShowDamage(*canvas_, *damage_)) drawingShownAt_ = now;
+  if (now - drawingShownAt_ >= kRunDrawingInterval && ShowDamage(*canvas_, *damage_, Showing::Settled))
+    drawingShownAt_ = now;
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   const bool escape = watch_->StopDropping();

@@ -1,5 +1,6 @@
 #include "platform/DamageSurface.h"
 
+#include <climits>
 #include <utility>
 
 namespace galvo {
@@ -47,6 +48,8 @@ void DamageSurface::LineTo(int x, int y) {
   const long long before = (width - 1) / 2, after = width / 2;
   Damage(std::min<long long>(from.x, x) - before, std::min<long long>(from.y, y) - before,
          std::max<long long>(from.x, x) + after + 1, std::max<long long>(from.y, y) + after + 1);
+  damage_.SetOpenEnd(static_cast<int>(std::clamp<long long>(x - before, INT_MIN, INT_MAX)),
+                     static_cast<int>(std::clamp<long long>(x + after + 1, INT_MIN, INT_MAX)));
 }
 
 void DamageSurface::Rectangle(const TRect& r) {

@@ -6,16 +6,20 @@
 // what changed, never smaller: whatever was drawn reaches the screen.
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Surface.h"
 
 namespace galvo {
 
 // The smallest rectangle holding every damaged area since the last Take.
+// It also knows where a curve drawn segment by segment goes on: the columns
+// its next segment from the pen's position draws into again.
 class TDamage {
  public:
   void Add(const TRect& r) {
     if (r.left >= r.right || r.top >= r.bottom) return;
+    grown_ = true;
     if (Empty()) {
       area_ = r;
       return;
@@ -31,9 +35,32 @@ class TDamage {
     area_ = {};
     return r;
   }
+  // Columns left .. right (exclusive) that the curve's next segment will
+  // draw into again.
+  void SetOpenEnd(int left, int right) {
+    openLeft_ = left;
+    openRight_ = right;
+  }
+  // The area but the curve's open end when that is its right edge and the
+  // drawing went on since the last call: those columns stay damaged, to be
+  // shown with the segments that follow (an empty rectangle when they are
+  // all there is). Shown this way, the pieces of a curve growing to the
+  // right never overlap, so the display need not be waited for before the
+  // next piece is drawn over what it last read. Once nothing more is drawn,
+  // the next call takes everything.
+  TRect TakeSettled() {
+    const bool growing = std::exchange(grown_, false);
+    if (!growing || Empty() || openLeft_ >= area_.right || openRight_ < area_.right) return Take();
+    if (openLeft_ <= area_.left) return {};
+    const TRect settled{area_.left, area_.top, openLeft_, area_.bottom};
+    area_.left = openLeft_;
+    return settled;
+  }
 
  private:
   TRect area_{};
+  int openLeft_ = 0, openRight_ = 0;
+  bool grown_ = false;  // something added since the last TakeSettled
 };
 
 class DamageSurface final : public Surface {

@@ -1,9 +1,11 @@
 // What a window surface reports as damaged: every pixel an operation changed
 // lies inside it, whatever the pen, clip and operation; and a curve's new
-// segment damages its own few pixels, not the window.
+// segment damages its own few pixels, not the window; a growing curve is
+// shown in pieces that never overlap, and nothing drawn stays unshown.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -105,6 +107,72 @@ TEST(DamageSurface, ACurveSegmentDamagesItsOwnPixels) {
   surface.ClearClip();
   surface.FillRect({-10, 590, 900, 700}, colours::kWhite);
   EXPECT_EQ(damage.Take(), (TRect{0, 590, 800, 600}));
+}
+
+// A live curve shown every few segments: each showing leaves out the
+// columns the next segment draws into again, no two showings overlap while
+// the curve grows to the right (even with many segments in one column), and
+// every pixel drawn is shown by the next showing or stays damaged until one
+// shows it. A jump back to the left may
+// overlap (the display is then waited for); nothing is lost either way.
+TEST(DamageSurface, AGrowingCurveIsShownInPiecesThatNeverOverlap) {
+  struct Case {
+    int penWidth;
+    int segmentsPerShowing;
+    int segmentsPerColumn;  // on average: a long run puts many points in a column
+    bool jumpsBack;
+  };
+  const Case cases[] = {{1, 10, 1, false}, {1, 1, 2, false},  {2, 4, 3, false},
+                        {3, 7, 1, false},  {1, 3, 40, false}, {1, 5, 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("pen " + std::to_string(c.penWidth) + ", shown every " + std::to_string(c.segmentsPerShowing) + ", " +
+                 std::to_string(c.segmentsPerColumn) + " a column");
+    RandomDrawing random(static_cast<unsigned>(c.penWidth * 100 + c.segmentsPerShowing * 10 + c.segmentsPerColumn));
+    constexpr int w = 300, h = 120;
+    Canvas canvas(w, h);
+    TDamage damage;
+    DamageSurface surface(canvas.surface, damage);
+    surface.SetClip({10, 10, 290, 110});
+    surface.SelectPen({PenStyle::Solid, c.penWidth, colours::kRed});
+    std::vector<std::uint32_t> shownAt(canvas.buffer.data(), canvas.buffer.data() + w * h);
+    std::vector<TRect> shown;
+    bool overlapAllowed = false;
+    const auto show = [&](TRect r) {
+      for (const TRect& before : shown) {
+        const bool overlaps =
+            r.left < before.right && before.left < r.right && r.top < before.bottom && before.top < r.bottom;
+        EXPECT_TRUE(overlapAllowed || !overlaps) << "a showing overlaps an earlier one";
+      }
+      if (r.left < r.right && r.top < r.bottom) shown.push_back(r);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const std::size_t i = static_cast<std::size_t>(y) * w + x;
+          if (r.Contains(x, y)) shownAt[i] = canvas.buffer.at(x, y);
+          if (shownAt[i] != canvas.buffer.at(x, y)) {
+            ASSERT_TRUE(damage.Area().Contains(x, y)) << "(" << x << ", " << y << ") drawn, not shown, not damaged";
+          }
+        }
+    };
+    int x = 12, y = 60;
+    surface.MoveTo(x, y);
+    for (int segment = 1; segment <= 200; ++segment) {
+      if (c.jumpsBack && segment == 120) {
+        x = 40;  // a second curve from the left
+        surface.MoveTo(x, y);
+        overlapAllowed = true;
+      }
+      if (random.OneIn(c.segmentsPerColumn)) x += random.Between(1, 2);
+      y = std::clamp(y + random.Between(-9, 9), 0, h - 1);  // often steep
+      surface.LineTo(x, y);
+      if (segment % c.segmentsPerShowing == 0) show(damage.TakeSettled());
+    }
+    // The curve stopped: its open end is shown at the latest by the second
+    // showing from here.
+    show(damage.TakeSettled());
+    show(damage.TakeSettled());
+    EXPECT_TRUE(damage.Empty());
+    for (int i = 0; i < w * h; ++i) ASSERT_EQ(shownAt[static_cast<std::size_t>(i)], canvas.buffer.data()[i]);
+  }
 }
 
 }  // namespace

@@ -82,22 +82,32 @@ TEST_F(ProgramRunTest, AShortRunDrawsTheCurveAndIgnoresTypedKeys) {
 }
 
 // The curve grows on the screen (the window's backing store, what the
-// display server shows), not only in the buffer behind it.
+// display server shows), not only in the buffer behind it; it is shown in
+// pieces, and once the run is over the screen holds every pixel of it.
 TEST_F(ProgramRunTest, TheCurveReachesTheScreenWhileTheRunLasts) {
   SetRun("1 s", 0.01L);
-  int redOnScreen = -1;
-  During(600, [&] {
+  const auto screen = [&] {
     const QPoint at = host.Canvas().mapTo(&host.Window(), QPoint(0, 0));
-    const QImage screen =
-        host.Window()
-            .screen()
-            ->grabWindow(host.Window().winId(), at.x(), at.y(), host.Canvas().width(), host.Canvas().height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    redOnScreen = RedPixels(screen, StateOf(window()).graph.GraphRect());
-  });
+    return host.Window()
+        .screen()
+        ->grabWindow(host.Window().winId(), at.x(), at.y(), host.Canvas().width(), host.Canvas().height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  const TRect graph = StateOf(window()).graph.GraphRect();
+  int redOnScreen = -1;
+  During(600, [&] { redOnScreen = RedPixels(screen(), graph); });
   QTest::keyClick(&host.Window(), Qt::Key_R);
   EXPECT_GT(redOnScreen, 20) << "the curve so far is on the screen during the run";
+
+  QCoreApplication::processEvents();
+  const QImage after = screen();
+  const PixelBuffer& buffer = host.Canvas().Buffer();
+  int differing = 0;
+  for (int y = graph.top; y < graph.bottom; ++y)
+    for (int x = graph.left; x < graph.right; ++x)
+      differing += (after.pixel(x, y) & 0xFFFFFFu) != (buffer.at(x, y) & 0xFFFFFFu);
+  EXPECT_EQ(differing, 0) << "pixels of the curve never reached the screen";
 }
 
 TEST_F(ProgramRunTest, EscStopsASlowRun) {

@@ -185,7 +185,8 @@ class PaintWatch final : public QObject {
 };
 
 // During a run the window's turn shows what the run drew since the last
-// turn, and only that: nothing at all when nothing was drawn. A surface
+// turn, and only that (the curve's open end once it goes no further):
+// nothing at all when nothing was drawn. A surface
 // used between paints (a zoom rectangle) shows its drawing when it goes.
 TEST_F(QtWindowHostTest, OnlyWhatWasDrawnIsShownAgain) {
   const TColour red = TColour::Rgb(255, 0, 0), blue = TColour::Rgb(0, 0, 255);
@@ -200,13 +201,24 @@ TEST_F(QtWindowHostTest, OnlyWhatWasDrawnIsShownAgain) {
   host.Canvas().Buffer().set(400, 300, blue.Argb());
   host.ProcessEventsDroppingInput();
   EXPECT_EQ(watch.paints, 1);
-  EXPECT_EQ(watch.painted.boundingRect(), QRect(200, 150, 6, 3));
+  EXPECT_EQ(watch.painted.boundingRect(), QRect(200, 150, 5, 3)) << "the segment but its open end";
   QImage shown = Screen(host);
   EXPECT_EQ(shown.pixel(202, 151) & 0xFFFFFFu, 0xFF0000u) << "the new segment is on the screen";
   EXPECT_NE(shown.pixel(400, 300) & 0xFFFFFFu, 0x0000FFu) << "more than the segment was shown again";
 
   watch.paints = 0;
   for (int i = 0; i < 5; ++i) host.ProcessEventsDroppingInput();
+  EXPECT_EQ(watch.paints, 0) << "a turn soon after a showing repaints nothing";
+  // The curve goes no further: the next showing shows its open end, and
+  // after that, with nothing drawn, nothing is repainted.
+  watch.painted = QRegion();
+  QTest::qWait(120);
+  host.ProcessEventsDroppingInput();
+  EXPECT_EQ(watch.paints, 1);
+  EXPECT_EQ(watch.painted.boundingRect(), QRect(205, 150, 1, 3));
+  watch.paints = 0;
+  QTest::qWait(120);
+  host.ProcessEventsDroppingInput();
   EXPECT_EQ(watch.paints, 0) << "a turn with nothing drawn repaints nothing";
 
   run.reset();
