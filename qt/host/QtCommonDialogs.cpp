@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmapCache>
 #include <QPrintDialog>
@@ -70,18 +71,31 @@ TFontChoice ChoiceFromFont(const QFont& font, TColour colour) {
   return choice;
 }
 
-// A save dialog whose question before a file is replaced is the program's:
-// No goes back to the dialog, as with the dialog's own question.
-class AskingSaveDialog : public QFileDialog {
+}  // namespace
+
+// The one file dialog of the program, set up afresh for every use. A save
+// dialog's question before a file is replaced is the program's when the
+// request has one: No goes back to the dialog, as with the dialog's own
+// question.
+class QtCommonDialogs::FileDialog final : public QFileDialog {
  public:
-  AskingSaveDialog(QWidget* owner, const QString& title, std::function<std::string(const std::string&)> question)
-      : QFileDialog(owner, title), question_(std::move(question)) {
-    setOption(QFileDialog::DontConfirmOverwrite);
+  // Qt builds the dialog's buttons anew, icons and all, whenever the accept
+  // mode is set: each dialog is set to its mode once.
+  FileDialog(QWidget* owner, bool save) : QFileDialog(owner) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  }
+
+  void SetQuestion(std::function<std::string(const std::string&)> question) {
+    question_ = std::move(question);
+    setOption(QFileDialog::DontConfirmOverwrite, static_cast<bool>(question_));
   }
 
   void accept() override {
     const QStringList files = selectedFiles();
-    if (!files.isEmpty() && !QFileInfo(files.constFirst()).isDir()) {
+    if (question_ && acceptMode() == QFileDialog::AcceptSave && !files.isEmpty() &&
+        !QFileInfo(files.constFirst()).isDir()) {
       const std::string question = question_(ToFileSystem(files.constFirst()));
       if (!question.empty() &&
           QMessageBox::warning(this, windowTitle(), FromFileSystem(question), QMessageBox::Yes | QMessageBox::No,
@@ -95,6 +109,8 @@ class AskingSaveDialog : public QFileDialog {
   std::function<std::string(const std::string&)> question_;
 };
 
+namespace {
+
 void ShowSwatch(QPushButton& button, const QColor& colour) {
   QPixmap swatch(24, 12);
   swatch.fill(colour);
@@ -104,7 +120,11 @@ void ShowSwatch(QPushButton& button, const QColor& colour) {
 }  // namespace
 
 QtCommonDialogs::QtCommonDialogs(QWidget* owner) : owner_(owner) {}
-QtCommonDialogs::~QtCommonDialogs() = default;
+// The file dialogs are the owner's children, but the owner may outlive this.
+QtCommonDialogs::~QtCommonDialogs() {
+  delete openDialog_.data();
+  delete saveDialog_.data();
+}
 
 std::optional<TFileDialogResult> QtCommonDialogs::OpenFile(const TFileDialogRequest& request) {
   return RunFileDialog(request, false);
@@ -114,52 +134,51 @@ std::optional<TFileDialogResult> QtCommonDialogs::SaveFile(const TFileDialogRequ
   return RunFileDialog(request, true);
 }
 
-// Qt's file dialog leaves the pixmaps of its icons and styled controls in the
-// application-wide pixmap cache, under keys of its own icon and widget
-// instances that no later dialog finds again: each use added some 20 kB, up
-// to the cache's limit of 10 MB. They go with the dialog; the styled controls
-// of the window draw theirs again when they next need them.
+// One dialog serves every Open and one every Save as and export: a new
+// QFileDialog for each use left some kilobytes behind every time (its icons'
+// pixmaps under keys of their own, its model's caches), while the same dialog
+// shown again finds them where it left them. The pixmaps its styled controls
+// left in the application's pixmap cache go after each use. Everything a request sets is set again for
+// each use; the places the user visited stay in its history.
 std::optional<TFileDialogResult> QtCommonDialogs::RunFileDialog(const TFileDialogRequest& request, bool save) {
-  std::optional<TFileDialogResult> result = AskFileName(request, save);
-  QPixmapCache::clear();
-  return result;
-}
-
-std::optional<TFileDialogResult> QtCommonDialogs::AskFileName(const TFileDialogRequest& request, bool save) {
-  std::unique_ptr<QFileDialog> owned =
-      save && request.replaceQuestion
-          ? std::make_unique<AskingSaveDialog>(owner_, ToQt(request.title), request.replaceQuestion)
-          : std::make_unique<QFileDialog>(owner_, ToQt(request.title));
-  QFileDialog& dialog = *owned;
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  QPointer<FileDialog>& kept = save ? saveDialog_ : openDialog_;
+  if (!kept) kept = new FileDialog(owner_, save);
+  FileDialog& dialog = *kept;
+  dialog.setWindowTitle(ToQt(request.title));
+  dialog.SetQuestion(save ? request.replaceQuestion : nullptr);
   QStringList filters;
   for (const TFileFilter& filter : request.filters) filters << QtFilter(filter);
-  if (!filters.isEmpty()) {
-    dialog.setNameFilters(filters);
-    filters = dialog.nameFilters();  // as Qt shows them: blanks run together
-    const int index = std::clamp(request.filterIndex, 1, static_cast<int>(filters.size()));
-    dialog.selectNameFilter(filters[index - 1]);
-  }
+  if (filters.isEmpty()) filters << QStringLiteral("All files (*)");
+  dialog.setNameFilters(filters);
+  filters = dialog.nameFilters();  // as Qt shows them: blanks run together
+  const int index = std::clamp(request.filterIndex, 1, static_cast<int>(filters.size()));
+  dialog.selectNameFilter(filters[index - 1]);
   const QString directory = FromFileSystem(request.initialDirectory);
   dialog.setDirectory(!directory.isEmpty() && QDir(directory).exists() ? directory : QDir::currentPath());
+  // The name field starts from the request, not from what the last use left
+  // in it (Qt's selectFile passes over an empty name).
+  if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->clear();
   if (!request.initialFile.empty()) dialog.selectFile(FromFileSystem(request.initialFile));
   const auto suffixFor = [&request, &filters](const QString& filter) {
     return FromFileSystem(DefaultExtensionFor(request, static_cast<int>(filters.indexOf(filter)) + 1));
   };
   dialog.setDefaultSuffix(suffixFor(dialog.selectedNameFilter()));
+  QMetaObject::Connection typeFollows;
   if (request.extensionFromType)
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, &suffixFor](const QString& filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
-
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    typeFollows =
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, &suffixFor](const QString& filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
+  const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  QObject::disconnect(typeFollows);
+  dialog.SetQuestion(nullptr);
+  QPixmapCache::clear();
+  if (!accepted) return std::nullopt;
   const QFileInfo chosen(dialog.selectedFiles().constFirst());
   QDir::setCurrent(chosen.absolutePath());
   TFileDialogResult result;
   result.path = ToFileSystem(chosen.absoluteFilePath());
   result.title = ToFileSystem(chosen.fileName());
-  const qsizetype chosenFilter = filters.indexOf(dialog.selectedNameFilter());
+  const qsizetype chosenFilter = request.filters.empty() ? -1 : filters.indexOf(dialog.selectedNameFilter());
   result.filterIndex = chosenFilter >= 0 ? static_cast<int>(chosenFilter) + 1 : request.filterIndex;
   return result;
 }

@@ -29,10 +29,12 @@ class QtCommonDialogs final : public CommonDialogs {
   std::unique_ptr<PrintJob> Print(TPrintRequest& request) override;
 
  private:
+  class FileDialog;
   std::optional<TFileDialogResult> RunFileDialog(const TFileDialogRequest& request, bool save);
-  std::optional<TFileDialogResult> AskFileName(const TFileDialogRequest& request, bool save);
 
   QPointer<QWidget> owner_;
+  // Made at their first use, children of the owner (gone with it).
+  QPointer<FileDialog> openDialog_, saveDialog_;
   // The printer chosen last, kept for the next print dialog.
   std::shared_ptr<QPrinter> printer_;
 };

@@ -43,8 +43,7 @@ TEST_F(QtCommonDialogsTest, SaveDialogFiltersIndexSuffixAndDirectory) {
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
     QTest::keyClicks(name, QStringLiteral("run1"));  // typed without a suffix
-    static_cast<QDialog&>(dialog).accept();
-    fprintf(stderr, "DBG visible=%d\n", dialog.isVisible());  // as the Save button does
+    static_cast<QDialog&>(dialog).accept();          // as the Save button does
   });
   const auto result = dialogs.SaveFile(request);
   ASSERT_TRUE(result.has_value());
@@ -74,6 +73,82 @@ TEST_F(QtCommonDialogsTest, OpenDialogCancelledChangesNothing) {
   EXPECT_EQ(offered, QStringList{"Experiment data (*.gvt *.GVT)"});
   EXPECT_EQ(shownDirectory, start) << "a folder that is not there gives the current one";
   EXPECT_EQ(QDir::currentPath(), start);
+}
+
+// The file dialog is shown again for later uses: each starts from its own
+// request (title, types, folder, name field, question, the type following
+// the extension), never from what the use before it left behind.
+TEST_F(QtCommonDialogsTest, AFileDialogShownAgainStartsFromItsRequest) {
+  QTemporaryDir first, second;
+  ASSERT_TRUE(first.isValid() && second.isValid());
+  int questions = 0;
+  TFileDialogRequest saveAs;
+  saveAs.title = "Save As";
+  saveAs.filters = {{"Experiment data (*.gvt)", "*.gvt"}, {"Text file data (*.txt)", "*.txt"}};
+  saveAs.filterIndex = 2;
+  saveAs.initialDirectory = first.path().toStdString();
+  saveAs.initialFile = "old.gvt";
+  saveAs.extensionFromType = true;
+  saveAs.replaceQuestion = [&questions](const std::string&) {
+    ++questions;
+    return std::string();
+  };
+  WhenModalShown([](QWidget& widget) {
+    auto& dialog = *qobject_cast<QFileDialog*>(&widget);
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("typed"));
+    static_cast<QDialog&>(dialog).accept();
+  });
+  const auto saved = dialogs.SaveFile(saveAs);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->title, "typed.txt");
+  EXPECT_EQ(questions, 1);
+
+  TFileDialogRequest exportAs;
+  exportAs.title = "Export";
+  exportAs.filters = {{"Comma separated (*.csv)", "*.csv"}};
+  exportAs.initialDirectory = second.path().toStdString();
+  exportAs.defaultExtension = "csv";
+  QString title, shownName, shownDirectory;
+  QStringList offered;
+  WhenModalShown([&](QWidget& widget) {
+    auto& dialog = *qobject_cast<QFileDialog*>(&widget);
+    title = dialog.windowTitle();
+    offered = dialog.nameFilters();
+    shownDirectory = dialog.directory().absolutePath();
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    shownName = name->text();
+    name->setText(QStringLiteral("table"));
+    static_cast<QDialog&>(dialog).accept();
+  });
+  const auto exported = dialogs.SaveFile(exportAs);
+  ASSERT_TRUE(exported.has_value());
+  EXPECT_EQ(title, QStringLiteral("Export"));
+  EXPECT_EQ(offered, QStringList{"Comma separated (*.csv)"});
+  EXPECT_EQ(shownDirectory, QDir(second.path()).absolutePath());
+  EXPECT_EQ(shownName, QString()) << "the name typed in the last use is still there";
+  EXPECT_EQ(exported->path, QDir(second.path()).absoluteFilePath("table.csv").toStdString());
+  EXPECT_EQ(exported->filterIndex, 1);
+  EXPECT_EQ(questions, 1) << "the last use's question was asked again";
+
+  // Open after the saves: its own mode, an existing file only.
+  TFileDialogRequest open;
+  open.title = "Open";
+  open.filters = {{"Experiment data (*.gvt)", "*.gvt"}};
+  open.initialDirectory = second.path().toStdString();
+  QFileDialog::AcceptMode mode = QFileDialog::AcceptSave;
+  QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+  WhenModalShown([&](QWidget& widget) {
+    auto& dialog = *qobject_cast<QFileDialog*>(&widget);
+    mode = dialog.acceptMode();
+    fileMode = dialog.fileMode();
+    dialog.reject();
+  });
+  EXPECT_FALSE(dialogs.OpenFile(open).has_value());
+  EXPECT_EQ(mode, QFileDialog::AcceptOpen);
+  EXPECT_EQ(fileMode, QFileDialog::ExistingFile);
 }
 
 TEST_F(QtCommonDialogsTest, ColourChooserKeepsTheRequestsCustomColours) {
