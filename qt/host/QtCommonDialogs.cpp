@@ -1,6 +1,8 @@
 #include "host/QtCommonDialogs.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -157,7 +159,8 @@ std::optional<TFileDialogResult> QtCommonDialogs::RunFileDialog(const TFileDialo
   dialog.setDirectory(!directory.isEmpty() && QDir(directory).exists() ? directory : QDir::currentPath());
   // The name field starts from the request, not from what the last use left
   // in it (Qt's selectFile passes over an empty name).
-  if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->clear();
+  auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (name) name->clear();
   if (!request.initialFile.empty()) dialog.selectFile(FromFileSystem(request.initialFile));
   const auto suffixFor = [&request, &filters](const QString& filter) {
     return FromFileSystem(DefaultExtensionFor(request, static_cast<int>(filters.indexOf(filter)) + 1));
@@ -169,6 +172,9 @@ std::optional<TFileDialogResult> QtCommonDialogs::RunFileDialog(const TFileDialo
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                          [&dialog, &suffixFor](const QString& filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
   const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  // The name field's completion list is a window of its own: accepted with
+  // Enter, it would stay on the screen with the dialog hidden.
+  if (name && name->completer() && name->completer()->popup()) name->completer()->popup()->hide();
   QObject::disconnect(typeFollows);
   dialog.SetQuestion(nullptr);
   QPixmapCache::clear();

@@ -1,11 +1,14 @@
 #include "host/QtCommonDialogs.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QColorDialog>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,17 +96,24 @@ TEST_F(QtCommonDialogsTest, AFileDialogShownAgainStartsFromItsRequest) {
     ++questions;
     return std::string();
   };
-  WhenModalShown([](QWidget& widget) {
+  QPointer<QWidget> completions;
+  WhenModalShown([&completions](QWidget& widget) {
     auto& dialog = *qobject_cast<QFileDialog*>(&widget);
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
     name->setText(QStringLiteral("typed"));
+    // The completion list is open, as while the user types.
+    ASSERT_NE(name->completer(), nullptr);
+    completions = name->completer()->popup();
+    completions->show();
     static_cast<QDialog&>(dialog).accept();
   });
   const auto saved = dialogs.SaveFile(saveAs);
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(saved->title, "typed.txt");
   EXPECT_EQ(questions, 1);
+  ASSERT_FALSE(completions.isNull());
+  EXPECT_FALSE(completions->isVisible()) << "the completion list stayed on the screen";
 
   TFileDialogRequest exportAs;
   exportAs.title = "Export";
