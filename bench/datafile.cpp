@@ -2,7 +2,10 @@
 // encoding and formatting alone, and the commands' file work whole (what
 // Open, Save and the text export do with the file, writes flushed to disk
 // included) against the plain system calls on the same bytes. Open and the
-// text export have the goal of twice the plain calls at most.
+// text export have the goal of twice the plain calls at most; Open against a
+// plain read and one copy of the points, and the export's formatting alone
+// against its write, show how much of each is the program's own pass over
+// the points.
 
 #include <benchmark/benchmark.h>
 
@@ -12,12 +15,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Goals.h"
 #include "PairTiming.h"
+#include "core/FileIo.h"
 #include "data/ExperimentFile.h"
 #include "data/TextExport.h"
 
@@ -158,6 +164,61 @@ void BM_OpenAgainstPlainRead(benchmark::State& state) {
                     bench::Bound::AtMost, 2, f.ratio, f.rounds, "%.2f");
 }
 BENCHMARK(BM_OpenAgainstPlainRead)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Open against the least a reader that keeps the points in a list of its
+// own does: the plain read, then one copy of the points' bytes into a list
+// of the same size (no type numbers looked at). What is left is the check
+// of every point's type number and the head.
+void BM_OpenAgainstReadAndCopy(benchmark::State& state) {
+  BenchDirectory dir;
+  const auto file = dir / "run.gvt";
+  if (!dir.ok() || !SaveExperiment(file, RunPoints(), TMeasurementRecord::Default()).ok())
+    return state.SkipWithError("cannot write the file");
+  TDataPointList list;
+  std::vector<TDataPoint> copied(kRunPoints);
+  bool ok = true;
+  const bench::PairFigures f = bench::TimeAgainst(
+      state, [&] { ok = LoadExperiment(file, list).ok() && ok; },
+      [&] {
+        const FileRead read = ReadFilePrefix(file);
+        ok = read.bytes.size() == ExperimentFileSize(kRunPoints) && ok;
+        std::memcpy(copied.data(), read.bytes.data() + 8, kRunPoints * sizeof(TDataPoint));
+        benchmark::DoNotOptimize(copied.data());
+      });
+  if (!ok || list.size() != kRunPoints) return state.SkipWithError("the file did not load");
+  char text[96];
+  std::snprintf(text, sizeof text, "%.2f (%.2f / %.2f / %.2f)", f.ratio, f.rounds.min, f.rounds.median, f.rounds.max);
+  bench::ReportFigure("bench_datafile",
+                      "Open against a plain read and one copy of the points into a list: the least a reader into a "
+                      "list of its own does (ratio of totals; rounds' ratios)",
+                      text);
+}
+BENCHMARK(BM_OpenAgainstReadAndCopy)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The text export's formatting alone against the raw safe write of its
+// bytes: how much of the export's time is the program's own work.
+void BM_FormattingAgainstRawWrite(benchmark::State& state) {
+  BenchDirectory dir;
+  if (!dir.ok()) return state.SkipWithError("no directory");
+  const TDataPointList list = RunPoints();
+  const TMeasurementRecord record = TMeasurementRecord::Default();
+  const TAxisScale seconds = Scale(1, "s"), volts = Scale(3, "V");
+  const std::string text = FormatTextExport(record, list, seconds, volts);
+  const auto copy = dir / "copy.txt";
+  bool ok = true;
+  const bench::PairFigures f = bench::TimeAgainst(
+      state, [&] { benchmark::DoNotOptimize(FormatTextExport(record, list, seconds, volts)); },
+      [&] { ok = RawSafeWrite(copy, text.data(), text.size()) && ok; });
+  if (!ok) return state.SkipWithError("a write failed");
+  char figure[96];
+  std::snprintf(figure, sizeof figure, "%.2f (%.2f / %.2f / %.2f)", f.ratio, f.rounds.min, f.rounds.median,
+                f.rounds.max);
+  bench::ReportFigure("bench_datafile",
+                      "the text export's formatting of 16001 points alone against the raw safe write of its bytes "
+                      "(ratio of totals; rounds' ratios)",
+                      figure);
+}
+BENCHMARK(BM_FormattingAgainstRawWrite)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Save: encoded and written safely, against the same bytes written raw.
 void BM_SaveAgainstRawWrite(benchmark::State& state) {
