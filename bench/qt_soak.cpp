@@ -11,7 +11,9 @@
 //
 //   bench_qt_soak [cycles]
 //
-// Goal: with dialogs, no more growth per cycle than without them plus 1 kB.
+// Goal: with dialogs, no more growth per cycle than without them plus 1 KiB,
+// printed as a row of the benchmarks' table (its spread: the same figure
+// over successive blocks of 20 cycles).
 
 #include <QApplication>
 #include <QFileDialog>
@@ -28,6 +30,7 @@
 #include <system_error>
 #include <vector>
 
+#include "Goals.h"
 #include "app/MeasurementApp.h"
 #include "drivers/sim/SimulatedInstrument.h"
 #include "host/QtWindowHost.h"
@@ -94,6 +97,21 @@ double GrowthPerCycle(const std::vector<long>& rss) {
   for (std::size_t i = k; i < 2 * k; ++i) early += static_cast<double>(rss[i]);
   for (std::size_t i = n - k; i < n; ++i) late += static_cast<double>(rss[i]);
   return (late - early) / static_cast<double>(k) / static_cast<double>(n - 2 * k);
+}
+
+// The growth per cycle between successive blocks of 20 cycles (from the
+// second block on), with the dialog less without.
+std::vector<double> BlockGrowths(const std::vector<long>& with, const std::vector<long>& without) {
+  constexpr std::size_t kBlock = 20;
+  const auto mean = [](const std::vector<long>& rss, std::size_t block) {
+    double sum = 0;
+    for (std::size_t i = block * kBlock; i < (block + 1) * kBlock; ++i) sum += static_cast<double>(rss[i]);
+    return sum / kBlock;
+  };
+  std::vector<double> growths;
+  for (std::size_t b = 2; (b + 1) * kBlock <= with.size(); ++b)
+    growths.push_back(((mean(with, b) - mean(with, b - 1)) - (mean(without, b) - mean(without, b - 1))) / kBlock);
+  return growths;
 }
 
 }  // namespace
@@ -165,7 +183,11 @@ int main(int argc, char** argv) {
               withDialogs.back(), growthWith);
   std::printf("%-30s %10ld %10ld %10ld %12.2f\n", "without a dialog", withoutDialogs.front(), withoutDialogs[19],
               withoutDialogs.back(), growthWithout);
-  std::printf("goal: growth per dialog cycle at most 1 KiB above the cycles without: %s\n",
-              growthWith <= growthWithout + 1.0 ? "met" : "short");
-  return 0;
+  bench::ReportGoal("bench_qt_soak",
+                    std::to_string(cycles) + " cycles each, " + QGuiApplication::platformName().toStdString() +
+                        ": growth of the resident size per cycle of a run and Save as through the file dialog, above "
+                        "the cycles of a run and Save, KiB",
+                    bench::Bound::AtMost, 1.0, growthWith - growthWithout,
+                    bench::SpreadOf(BlockGrowths(withDialogs, withoutDialogs)), "%.2f");
+  return bench::PrintGoals();
 }
