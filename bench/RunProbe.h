@@ -5,6 +5,7 @@
 // point), and the window's turns (the time spent keeping it alive). The
 // program runs unchanged; both stand where the real parts would.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -23,7 +24,10 @@ namespace galvo::bench {
 
 class InstrumentProbe final : public AdcLibrary, public TimersLibrary {
  public:
-  explicit InstrumentProbe(SimulatedInstrument& sim) : sim_(sim) { pointStarts_.reserve(16100); }
+  explicit InstrumentProbe(SimulatedInstrument& sim) : sim_(sim) {
+    pointStarts_.reserve(16100);
+    bareStarts_.reserve(16100);
+  }
 
   Instrument Parts() { return Instrument{this, &sim_, &sim_, this}; }
 
@@ -39,21 +43,33 @@ class InstrumentProbe final : public AdcLibrary, public TimersLibrary {
   const std::vector<double>& pointStarts() const { return pointStarts_; }
 
   // The bare loop on the same calls: conversions until the timer reads
-  // `seconds`, at the priority a run samples at.
-  std::uint64_t BareConversions(double seconds) {
+  // `seconds`, at the priority a run samples at. Paced as a run is, on the
+  // same comparison with the scheduled time, it ends a point each `period`
+  // (nothing done but noting when the next one's first conversion
+  // started): its points' lateness is the machine's own, what no program
+  // can do better than.
+  std::uint64_t BareConversions(double seconds, double period) {
     const TSamplingGuard guard(std::span<const std::byte>{});
     std::uint64_t sum = 0, count = 0;
+    bareStarts_.clear();
     sim_.TimersReset(1);
     sim_.TimersStart(1);
-    do {
-      AdcStartConversion();
-      ++count;
-      sum += AdcReadRaw();
-    } while (TimersElapsed(1) < seconds);
+    double now = 0;
+    for (std::size_t i = 0; now < seconds; ++i) {
+      bareStarts_.push_back(now);
+      const double target = std::min(seconds, static_cast<double>(i + 1) * period);
+      do {
+        sim_.AdcStartConversion();
+        ++count;
+        sum += sim_.AdcReadRaw();
+      } while ((now = sim_.TimersElapsed(1)) < target);
+    }
     volatile std::uint64_t keep = sum;
     (void)keep;
     return count;
   }
+  // The bare loop's point starts (s), as pointStarts() are the run's.
+  const std::vector<double>& bareStarts() const { return bareStarts_; }
 
   // ADC: the sampling loop's calls watched, the rest passed on.
   void AdcStartConversion() override {
@@ -118,6 +134,7 @@ class InstrumentProbe final : public AdcLibrary, public TimersLibrary {
   bool firstOfPoint_ = false;
   std::uint64_t conversions_ = 0;
   std::vector<double> pointStarts_;
+  std::vector<double> bareStarts_;
 };
 
 // The window host as the program gets it, with the run's turns timed.

@@ -14,7 +14,9 @@
 //   window_pct: the run's time spent in the window's turns, which is the
 //     share of conversions the window costs.
 //   efficiency: the run's conversions per second against its pair's bare
-//     loop.
+//     loop, which is paced as a run is (a point each period, nothing done
+//     at its end) so that its own lateness shows what the machine alone
+//     does to a sampling loop.
 //   rss_before_mb, rss_after_mb: the resident size around the run;
 //     locked_kb: locked memory in the middle of the run.
 //
@@ -132,6 +134,7 @@ struct RunFigures {
   double lateMedianUs = 0, lateP99Pct = 0, lateMaxPct = 0, lateMaxUs = 0;
   double worstPoint = 0;  // the index of the latest point
   double rssBeforeMb = 0, rssAfterMb = 0, lockedKb = 0, lockedAfterKb = 0;
+  double bareLateP99Pct = 0, bareLateMaxPct = 0;  // the paced bare loop's, in its pair
 };
 
 // The program as it is shipped (the run journal kept in its own directory),
@@ -199,8 +202,19 @@ class ProgramUnderTest {
     return f;
   }
 
-  // The bare loop's conversions per second over the run's nominal length.
-  double BarePerSecond() { return static_cast<double>(probe_.BareConversions(Duration())) / Duration(); }
+  // The bare loop's conversions per second over the run's nominal length,
+  // paced as the run is; its points' lateness into `f`.
+  double BarePerSecond(RunFigures& f) {
+    const double perSecond = static_cast<double>(probe_.BareConversions(Duration(), Period())) / Duration();
+    const std::vector<double>& starts = probe_.bareStarts();
+    std::vector<double> lateness;
+    lateness.reserve(starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) lateness.push_back(starts[i] - static_cast<double>(i) * Period());
+    std::sort(lateness.begin(), lateness.end());
+    f.bareLateP99Pct = Percentile(lateness, 0.99) / Period() * 100;
+    f.bareLateMaxPct = lateness.empty() ? 0 : lateness.back() / Period() * 100;
+    return perSecond;
+  }
 
  private:
   static std::unique_ptr<SimulatedInstrument> MakeInstrument(const std::filesystem::path& scratch) {
@@ -226,13 +240,16 @@ std::vector<RunFigures> Pairs(ProgramUnderTest& program, Load load) {
     BusyProcess busy(load);
     double perSecond = 0, bare = 0;
     RunFigures f;
+    RunFigures loop;
     if (round % 2 == 0) {
       f = program.Run(perSecond);
-      bare = program.BarePerSecond();
+      bare = program.BarePerSecond(loop);
     } else {
-      bare = program.BarePerSecond();
+      bare = program.BarePerSecond(loop);
       f = program.Run(perSecond);
     }
+    f.bareLateP99Pct = loop.bareLateP99Pct;
+    f.bareLateMaxPct = loop.bareLateMaxPct;
     f.efficiency = bare > 0 ? perSecond / bare : 0;
     rounds.push_back(f);
   }
@@ -315,6 +332,9 @@ void RunInTheWindow(benchmark::State& state, const char* regime, const char* tim
       figure("99th percentile of lateness, % of the period", lateP99, "%.2f");
       figure("maximum lateness, % of the period", lateMax, "%.1f");
     }
+    // What the machine does to a loop that does nothing but sample.
+    figure("the bare loop paced the same way: maximum lateness, % of the period",
+           Over(rounds, &RunFigures::bareLateMaxPct), "%.1f");
     if (!noLoad || fast) figure("the window's share of the run, %", window, "%.2f");
     if (noLoad) {
       const bench::Spread before = Over(rounds, &RunFigures::rssBeforeMb),
