@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Goals.h"
@@ -19,6 +21,15 @@ struct PairFigures {
   double ratio = 0;  // of the totals
   Spread rounds;     // of the rounds' ratios
 };
+
+// The figure as the table shows it: the ratio of totals, then the least,
+// median and greatest ratio of single rounds, each in `format` ("%.2f").
+inline std::string FigureText(const PairFigures& f, const char* format) {
+  const std::string pattern = std::string(format) + " (" + format + " / " + format + " / " + format + ")";
+  char text[128];
+  std::snprintf(text, sizeof text, pattern.c_str(), f.ratio, f.rounds.min, f.rounds.median, f.rounds.max);
+  return text;
+}
 
 template <class Program, class Baseline>
 PairFigures TimeAgainst(benchmark::State& state, Program&& program, Baseline&& baseline) {

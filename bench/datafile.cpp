@@ -186,8 +186,7 @@ void BM_OpenAgainstReadAndCopy(benchmark::State& state) {
         benchmark::DoNotOptimize(copied.data());
       });
   if (!ok || list.size() != kRunPoints) return state.SkipWithError("the file did not load");
-  char text[96];
-  std::snprintf(text, sizeof text, "%.2f (%.2f / %.2f / %.2f)", f.ratio, f.rounds.min, f.rounds.median, f.rounds.max);
+  const std::string text = bench::FigureText(f, "%.2f");
   bench::ReportFigure("bench_datafile",
                       "Open against a plain read and one copy of the points into a list: the least a reader into a "
                       "list of its own does (ratio of totals; rounds' ratios)",
@@ -210,9 +209,7 @@ void BM_FormattingAgainstRawWrite(benchmark::State& state) {
       state, [&] { benchmark::DoNotOptimize(FormatTextExport(record, list, seconds, volts)); },
       [&] { ok = RawSafeWrite(copy, text.data(), text.size()) && ok; });
   if (!ok) return state.SkipWithError("a write failed");
-  char figure[96];
-  std::snprintf(figure, sizeof figure, "%.2f (%.2f / %.2f / %.2f)", f.ratio, f.rounds.min, f.rounds.median,
-                f.rounds.max);
+  const std::string figure = bench::FigureText(f, "%.2f");
   bench::ReportFigure("bench_datafile",
                       "the text export's formatting of 16001 points alone against the raw safe write of its bytes "
                       "(ratio of totals; rounds' ratios)",
@@ -233,8 +230,7 @@ void BM_SaveAgainstRawWrite(benchmark::State& state) {
       state, [&] { ok = SaveExperiment(file, list, record).ok() && ok; },
       [&] { ok = RawSafeWrite(copy, bytes.data(), bytes.size()) && ok; });
   if (!ok) return state.SkipWithError("a write failed");
-  char text[96];
-  std::snprintf(text, sizeof text, "%.2f (%.2f / %.2f / %.2f)", f.ratio, f.rounds.min, f.rounds.median, f.rounds.max);
+  const std::string text = bench::FigureText(f, "%.2f");
   bench::ReportFigure("bench_datafile",
                       "Save of 16001 points against a raw safe write of its bytes (ratio of totals; rounds' ratios)",
                       text);

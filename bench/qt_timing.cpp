@@ -134,7 +134,7 @@ struct RunFigures {
   double lateMedianUs = 0, lateP99Pct = 0, lateMaxPct = 0, lateMaxUs = 0;
   double worstPoint = 0;  // the index of the latest point
   double rssBeforeMb = 0, rssAfterMb = 0, lockedKb = 0, lockedAfterKb = 0;
-  double bareLateP99Pct = 0, bareLateMaxPct = 0;  // the paced bare loop's, in its pair
+  double bareLateMaxPct = 0;  // the paced bare loop's, in its pair
 };
 
 // The program as it is shipped (the run journal kept in its own directory),
@@ -203,16 +203,15 @@ class ProgramUnderTest {
   }
 
   // The bare loop's conversions per second over the run's nominal length,
-  // paced as the run is; its points' lateness into `f`.
-  double BarePerSecond(RunFigures& f) {
+  // paced as the run is, and the greatest lateness of its points (% of the
+  // period).
+  double BarePerSecond(double& lateMaxPct) {
     const double perSecond = static_cast<double>(probe_.BareConversions(Duration(), Period())) / Duration();
     const std::vector<double>& starts = probe_.bareStarts();
-    std::vector<double> lateness;
-    lateness.reserve(starts.size());
-    for (std::size_t i = 0; i < starts.size(); ++i) lateness.push_back(starts[i] - static_cast<double>(i) * Period());
-    std::sort(lateness.begin(), lateness.end());
-    f.bareLateP99Pct = Percentile(lateness, 0.99) / Period() * 100;
-    f.bareLateMaxPct = lateness.empty() ? 0 : lateness.back() / Period() * 100;
+    double latest = 0;
+    for (std::size_t i = 0; i < starts.size(); ++i)
+      latest = std::max(latest, starts[i] - static_cast<double>(i) * Period());
+    lateMaxPct = latest / Period() * 100;
     return perSecond;
   }
 
@@ -239,17 +238,16 @@ std::vector<RunFigures> Pairs(ProgramUnderTest& program, Load load) {
   for (int round = 0; round < Rounds(); ++round) {
     BusyProcess busy(load);
     double perSecond = 0, bare = 0;
+    double bareLateMaxPct = 0;
     RunFigures f;
-    RunFigures loop;
     if (round % 2 == 0) {
       f = program.Run(perSecond);
-      bare = program.BarePerSecond(loop);
+      bare = program.BarePerSecond(bareLateMaxPct);
     } else {
-      bare = program.BarePerSecond(loop);
+      bare = program.BarePerSecond(bareLateMaxPct);
       f = program.Run(perSecond);
     }
-    f.bareLateP99Pct = loop.bareLateP99Pct;
-    f.bareLateMaxPct = loop.bareLateMaxPct;
+    f.bareLateMaxPct = bareLateMaxPct;
     f.efficiency = bare > 0 ? perSecond / bare : 0;
     rounds.push_back(f);
   }

@@ -301,8 +301,7 @@ void BM_WindowExposureAgainstPolylineAlone(benchmark::State& state) {
         polyline.update();
         ProgramWindow::Settle();
       });
-  char text[96];
-  std::snprintf(text, sizeof text, "%.3f (%.3f / %.3f / %.3f)", f.ratio, f.rounds.min, f.rounds.median, f.rounds.max);
+  const std::string text = bench::FigureText(f, "%.3f");
   bench::ReportFigure(
       "bench_qt_window_paint",
       "the window's exposure alone (its buffer and controls shown again, nothing drawn) against the same "
@@ -364,8 +363,7 @@ void BM_WindowRedrawAgainstBufferedPolyline(benchmark::State& state) {
         polyline.Draw();
         program.Expose();
       });
-  char text[96];
-  std::snprintf(text, sizeof text, "%.3f (%.3f / %.3f / %.3f)", f.ratio, f.rounds.min, f.rounds.median, f.rounds.max);
+  const std::string text = bench::FigureText(f, "%.3f");
   bench::ReportFigure("bench_qt_window_paint",
                       "full redraw against a QPainter polyline into an image followed by the window's exposure: the "
                       "least a window with a buffer of its own does",
@@ -383,8 +381,7 @@ void BM_WindowRedrawAgainstQPainter(benchmark::State& state) {
         painter.update();
         ProgramWindow::Settle();
       });
-  char text[96];
-  std::snprintf(text, sizeof text, "%.3f (%.3f / %.3f / %.3f)", f.ratio, f.rounds.min, f.rounds.median, f.rounds.max);
+  const std::string text = bench::FigureText(f, "%.3f");
   bench::ReportFigure(
       "bench_qt_window_paint",
       "full redraw against QPainter doing all of the window's work (fill, frame, grid, labels, curve) on "
