@@ -75,10 +75,10 @@ TFontChoice ChoiceFromFont(const QFont& font, TColour colour) {
 
 }  // namespace
 
-// The one file dialog of the program, set up afresh for every use. A save
-// dialog's question before a file is replaced is the program's when the
-// request has one: No goes back to the dialog, as with the dialog's own
-// question.
+// A file dialog kept for every use of its kind (Open, or saving), set up
+// afresh each time. A save dialog's question before a file is replaced is
+// the program's when the request has one: No goes back to the dialog, as
+// with the dialog's own question.
 class QtCommonDialogs::FileDialog final : public QFileDialog {
  public:
   // Qt builds the dialog's buttons anew, icons and all, whenever the accept
@@ -140,8 +140,9 @@ std::optional<TFileDialogResult> QtCommonDialogs::SaveFile(const TFileDialogRequ
 // QFileDialog for each use left some kilobytes behind every time (its icons'
 // pixmaps under keys of their own, its model's caches), while the same dialog
 // shown again finds them where it left them. The pixmaps its styled controls
-// left in the application's pixmap cache go after each use. Everything a request sets is set again for
-// each use; the places the user visited stay in its history.
+// left in the application's pixmap cache go after each use. Everything a
+// request sets is set again for each use; the places the user visited stay
+// in the dialog's history.
 std::optional<TFileDialogResult> QtCommonDialogs::RunFileDialog(const TFileDialogRequest& request, bool save) {
   QPointer<FileDialog>& kept = save ? saveDialog_ : openDialog_;
   if (!kept) kept = new FileDialog(owner_, save);
