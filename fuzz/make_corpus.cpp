@@ -20,7 +20,7 @@
 #include "core/ProcessIdentity.h"
 #include "data/ExperimentFile.h"
 #include "data/JournalFile.h"
-#include "drivers/sim/OwnerRegistry.h"
+#include "drivers/OwnerRegistry.h"
 #include "units/ValueParsing.h"
 
 namespace fs = std::filesystem;

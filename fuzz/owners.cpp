@@ -11,7 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "core/FileIo.h"
-#include "drivers/sim/OwnerRegistry.h"
+#include "drivers/OwnerRegistry.h"
 
 using namespace galvo;
 using galvo::fuzz::Require;

@@ -9,6 +9,7 @@ class DacLibrary;
 class VornLibrary;
 class TimersLibrary;
 class OneStepClaim;
+class InstrumentAcquisition;
 
 struct Instrument {
   AdcLibrary* adc = nullptr;
@@ -17,6 +18,9 @@ struct Instrument {
   TimersLibrary* timers = nullptr;
   // Where the backend can claim all modules at once; else none.
   OneStepClaim* claim = nullptr;
+  // Where the instrument paces its own readings (drivers/InstrumentAcquisition.h);
+  // else none, and a run samples through the ADC and the timer.
+  InstrumentAcquisition* acquisition = nullptr;
 };
 
 }  // namespace galvo

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "SimTestSupport.h"
-#include "drivers/sim/OwnerRegistry.h"
+#include "drivers/OwnerRegistry.h"
 
 namespace galvo {
 namespace {

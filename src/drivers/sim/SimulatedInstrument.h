@@ -29,7 +29,7 @@
 #include "drivers/VornLibrary.h"
 #include "drivers/sim/InstrumentErrors.h"
 #include "drivers/sim/NoiseSource.h"
-#include "drivers/sim/OwnerRegistry.h"
+#include "drivers/OwnerRegistry.h"
 #include "drivers/sim/SimClock.h"
 #include "drivers/sim/SimLoad.h"
 #include "drivers/sim/SimSettings.h"

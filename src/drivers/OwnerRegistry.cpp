@@ -1,4 +1,4 @@
-#include "drivers/sim/OwnerRegistry.h"
+#include "drivers/OwnerRegistry.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

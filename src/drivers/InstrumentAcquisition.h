@@ -1,0 +1,94 @@
+#pragma once
+// An instrument that paces its own readings: a source-measure unit on a
+// link, with its own timer, integration and reading buffer, cannot answer a
+// conversion in microseconds the way a card's ADC does. Such a driver offers
+// this beside its four modules (Instrument::acquisition); a run then takes
+// its points from it instead of from the card-paced sampling loop. The claim,
+// the ranges, the current (DacSetOutput) and the release still go through
+// the four modules, so the calibrations, the module test and the ADC input
+// dialog work as with a card.
+//
+// Every call returns within the time it is given: a reply that does not come
+// is a failure, never a hang.
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace galvo {
+
+// What a run asks of the instrument. Every real is a Real48 value.
+struct TRunPlan {
+  double period = 0.0;  // seconds between points
+  int lastPoint = -1;   // n: the run takes points 0 .. n at i x period
+  // The source level the run sets, amperes (the current calibration applied),
+  // and the current range the run selected (VornGetRange).
+  double current = 0.0;
+  std::uint8_t currentRange = 0;
+  std::uint8_t electrodes = 2;
+  // Readings up to +- this many volts are expected (the measure range).
+  double potentialSpan = 1.0;
+  // The potential limits in force, volts; infinite where none is set.
+  double limitAbove = std::numeric_limits<double>::infinity();
+  double limitBelow = -std::numeric_limits<double>::infinity();
+  // The readings are fetched after the run (the fast regime); otherwise
+  // each point is wanted as soon as it is read.
+  bool buffered = false;
+};
+
+// One point as the instrument measured it.
+struct TInstrumentReading {
+  double volts = 0.0;  // before the potential calibration, full resolution
+  // When the instrument took it, seconds after it took point 0; NaN where
+  // the instrument keeps no time.
+  double seconds = std::numeric_limits<double>::quiet_NaN();
+  bool compliance = false;  // the source was at its compliance voltage
+};
+
+enum class ReadingStep {
+  Reading,  // `reading` holds the next point
+  Waiting,  // not yet: ask again (the window has its turn in between)
+  Failed,   // the run cannot go on: Problem() says why
+};
+
+class InstrumentAcquisition {
+ public:
+  virtual ~InstrumentAcquisition() = default;
+
+  // Empty when the instrument can make this run; otherwise why not, in
+  // words for the user, naming the instrument's limit and what would fit
+  // (a buffer too small, a period too short, a current beyond its ranges).
+  // Asked after the claim and before any current flows.
+  virtual std::string RefusePlan(const TRunPlan& plan) = 0;
+
+  // Called once the current flows (the four modules have set it): sets up
+  // the readings and starts the run's clock, point 0 being due at once.
+  // False when the instrument refused or did not answer (Problem()).
+  virtual bool StartRun(const TRunPlan& plan) = 0;
+
+  // The next point's reading, in order, when it is there before `deadline`
+  // (seconds on the run's clock); Waiting when the deadline came first.
+  virtual ReadingStep NextReading(double deadline, TInstrumentReading& reading) = 0;
+
+  // Seconds since StartRun, on a steady clock.
+  virtual double RunElapsed() = 0;
+
+  // Ends the run however it ended (last point, Esc, a limit, a failure):
+  // stops the readings, switches the output off and asks the instrument
+  // for its errors. Empty when all was well; otherwise the instrument's
+  // own words. Called once after every StartRun, successful or not.
+  virtual std::string EndRun() = 0;
+
+  // Why the last StartRun or NextReading failed, or why the instrument is
+  // not ready (no address set, the link refused, no answer), quoting the
+  // instrument where it said something.
+  virtual std::string Problem() = 0;
+
+  // For the module test, asked without a claim: the instrument's own
+  // identification, and its self-test's result in words (run only while no
+  // program holds the instrument; otherwise says so).
+  virtual std::string Identity() = 0;
+  virtual std::string SelfTest() = 0;
+};
+
+}  // namespace galvo
