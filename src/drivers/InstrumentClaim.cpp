@@ -4,6 +4,7 @@
 
 #include "drivers/AdcLibrary.h"
 #include "drivers/DacLibrary.h"
+#include "drivers/InstrumentAcquisition.h"
 #include "drivers/OneStepClaim.h"
 #include "drivers/TimersLibrary.h"
 #include "drivers/VornLibrary.h"
@@ -19,12 +20,13 @@ ClaimResult Outcome(ClaimOutcome outcome, std::uint8_t timer = 0, std::string pr
 
 ClaimResult ClaimInstrument(Instrument& in) {
   if (!in.adc->AdcIsReady() || !in.vorn->VornIsReady() || !in.dac->DacIsReady() || !in.timers->TimersIsReady())
-    return Outcome(ClaimOutcome::NotReady);
+    return Outcome(ClaimOutcome::NotReady, 0, in.acquisition ? in.acquisition->Problem() : std::string());
   if (in.claim) {
     // Owners read, decided and written in one step: of two programs claiming
     // at the same moment only one wins.
     ModuleClaim claim = in.claim->ClaimAllModules(std::string(kOwnerName));
     if (claim.timer != 0) return Outcome(ClaimOutcome::Claimed, claim.timer);
+    if (claim.instrumentRefused) return Outcome(ClaimOutcome::InstrumentFailed, 0, std::move(claim.problem));
     if (!claim.problem.empty()) return Outcome(ClaimOutcome::OwnersUnknown, 0, std::move(claim.problem));
     return Outcome(ClaimOutcome::InUse);
   }

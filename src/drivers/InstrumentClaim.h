@@ -20,12 +20,16 @@ enum class ClaimOutcome {
   // Who else owns the modules cannot be known (the backend says why): a claim
   // then could let two programs measure at once, so none is made.
   OwnersUnknown,
+  // The instrument would be free but refused to be set up, or did not answer.
+  InstrumentFailed,
 };
 
 struct ClaimResult {
   ClaimOutcome outcome = ClaimOutcome::NotReady;
   std::uint8_t timer = 0;  // the timer found free, for the release
-  std::string problem;     // OwnersUnknown: why, in words for the user
+  // OwnersUnknown, InstrumentFailed: why, in words for the user; NotReady:
+  // why, where the instrument can tell (else empty).
+  std::string problem;
 
   bool claimed() const { return outcome == ClaimOutcome::Claimed; }
 };

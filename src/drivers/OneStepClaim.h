@@ -18,6 +18,9 @@ struct ModuleClaim {
   // otherwise why the owners could not be decided at all (where the names
   // are kept cannot be trusted or written), in words for the user.
   std::string problem;
+  // With timer 0: the owners were decided, but the instrument itself could
+  // not be set up (it refused, or did not answer); `problem` quotes it.
+  bool instrumentRefused = false;
 };
 
 class OneStepClaim {

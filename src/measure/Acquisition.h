@@ -20,13 +20,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "core/Real48.h"
 #include "data/DataPoint.h"
+#include "drivers/InstrumentAcquisition.h"
 
 namespace galvo {
 
 class AdcLibrary;
+class InstrumentAcquisition;
 class TimersLibrary;
 class TDataPointList;
 struct TCalibrationTable;
@@ -84,6 +87,12 @@ struct TAcquisition {
   TRunDisplay& display;
   TPointKeeper& keeper = TPointKeeper::None();
   TLimitBounds limits{};
+  // Where the instrument paces its own readings, it and the run it was
+  // asked for (already checked with RefusePlan, the current already
+  // flowing): the points then come from it, and it is ended before the
+  // regime returns. Otherwise the card is sampled through adc and timers.
+  InstrumentAcquisition* instrument = nullptr;
+  TRunPlan plan{};
 };
 
 struct TAcquisitionResult {
@@ -92,6 +101,14 @@ struct TAcquisitionResult {
   bool stopped = false;  // Esc ended the run before its last point
   // The run ended at its last point because that point passed a limit.
   LimitPassed limit = LimitPassed::None;
+  // An instrument that paces its own readings failed: the run ended there,
+  // with the points read before; `problem` quotes the instrument.
+  bool failed = false;
+  // What the instrument reported at the run's end (its error queue), or why
+  // it failed.
+  std::string problem;
+  // The first point the instrument read at its compliance voltage; -1: none.
+  int firstCompliance = -1;
 };
 
 // n: T / p rounded to the nearest integer (halves to even), at most 16000;

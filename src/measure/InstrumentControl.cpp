@@ -46,11 +46,13 @@ void PrepareInstrument(const TRunContext& c) {
   c.shell.SetStatus(ids::kRangeField, range);
 }
 
-void SwitchCurrentOn(const TRunContext& c) {
+double SwitchCurrentOn(const TRunContext& c) {
   Instrument& in = c.instrument;
   const Extended current = c.experiment.current().currentValue.Value();
-  const Extended fraction = current / static_cast<Extended>(in.vorn->VornGetRangeFullScale());
-  in.dac->DacSetOutput(static_cast<double>(CurrentSetpoint(c.calibration, fraction, in.dac->DacGetRange()).Value()));
+  const Extended fullScale = in.vorn->VornGetRangeFullScale();
+  const Real48 setpoint = CurrentSetpoint(c.calibration, current / fullScale, in.dac->DacGetRange());
+  in.dac->DacSetOutput(static_cast<double>(setpoint.Value()));
+  return static_cast<double>(setpoint.Value() * fullScale);
 }
 
 }  // namespace galvo

@@ -10,6 +10,8 @@ struct TRunContext;
 // the current itself; status field 906 shows the current range.
 void PrepareInstrument(const TRunContext& c);
 // From here the current flows: the last step before the run's timer starts.
-void SwitchCurrentOn(const TRunContext& c);
+// The current the galvanostat is set to, amperes (the setpoint times the
+// range's full scale).
+double SwitchCurrentOn(const TRunContext& c);
 
 }  // namespace galvo

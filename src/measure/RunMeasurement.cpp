@@ -10,6 +10,7 @@
 #include "graph/GraphView.h"
 #include "measure/Acquisition.h"
 #include "measure/InstrumentControl.h"
+#include "measure/InstrumentRun.h"
 #include "measure/MeasureContext.h"
 #include "measure/OffAxisNotice.h"
 #include "measure/PotentialLimits.h"
@@ -50,6 +51,19 @@ void RunMeasurement(const TRunContext& c) {
   c.run.timerNumber = claim.timer;
 
   WindowHost& host = c.shell.Host();
+  // An instrument that paces its own readings says before anything is
+  // switched whether it can make this run at all (its buffer, its speed, its
+  // ranges); the old points stay when it cannot.
+  InstrumentAcquisition* const paced = c.instrument.acquisition;
+  TRunPlan plan = PlanRun(c);
+  if (paced) {
+    const std::string refusal = paced->RefusePlan(plan);
+    if (!refusal.empty()) {
+      ReleaseInstrument(c.instrument, c.run.timerNumber);
+      ShowProblem(host, refusal);
+      return;
+    }
+  }
   c.shell.SetStatus(ids::kActivityField, "Measuring");
   host.SetTitle(WindowTitle(""));
   host.SetCursor(Cursor::Busy);
@@ -65,7 +79,7 @@ void RunMeasurement(const TRunContext& c) {
   TDataPointList& points = c.experiment.BeginRun();
   c.shell.DrawGraphFrame();
 
-  LimitPassed limit = LimitPassed::None;
+  TAcquisitionResult result;
   {
     const std::unique_ptr<Surface> runSurface = host.ClientSurface();
     TCurveDrawing curve(*runSurface, c.graph.GraphRect(), c.curvePen);
@@ -80,21 +94,23 @@ void RunMeasurement(const TRunContext& c) {
     // turn of the run has only the run's own drawing to show and does not
     // delay a point.
     display.ShowRunSetUp();
-    const TAcquisition acquisition{*c.instrument.adc,
-                                   *c.instrument.timers,
-                                   c.run.timerNumber,
-                                   current.timeScale.maximum.Value(),
-                                   current.record.period,
-                                   c.calibration,
-                                   points,
-                                   c.run,
-                                   display,
-                                   keeper,
-                                   c.limits.Bounds()};
+    TAcquisition acquisition{*c.instrument.adc,
+                             *c.instrument.timers,
+                             c.run.timerNumber,
+                             current.timeScale.maximum.Value(),
+                             current.record.period,
+                             c.calibration,
+                             points,
+                             c.run,
+                             display,
+                             keeper,
+                             c.limits.Bounds(),
+                             paced,
+                             plan};
     {
       TSamplingGuard guard(points.Storage());
-      SwitchCurrentOn(c);
-      limit = Acquire(RegimeFor(current.record.period), acquisition).limit;
+      CompleteRunPlan(c, SwitchCurrentOn(c), acquisition.plan);
+      result = Acquire(RegimeFor(current.record.period), acquisition);
     }
     ReleaseInstrument(c.instrument, c.run.timerNumber);
   }
@@ -109,9 +125,13 @@ void RunMeasurement(const TRunContext& c) {
   c.experiment.EndRun();
   TellJournalProblem(c.shell, c.experiment);
   // Told once the instrument is free again, as after Esc.
-  if (limit != LimitPassed::None && !points.empty()) {
+  if (result.failed) ShowProblem(host, RunFailureText(result, points));
+  if (!result.failed && !result.problem.empty())
+    ShowProblem(host, "The instrument reported at the end of the run: " + result.problem);
+  if (result.firstCompliance >= 0) host.MessageBox(ComplianceText(result, points), kProgramName, mb::kOkExclamation);
+  if (result.limit != LimitPassed::None && !points.empty()) {
     const TDataPoint& last = points[points.size() - 1];
-    host.MessageBox(LimitStopText(limit, last.potential, last.time, c.limits), kProgramName, mb::kOkInformation);
+    host.MessageBox(LimitStopText(result.limit, last.potential, last.time, c.limits), kProgramName, mb::kOkInformation);
   }
   if (c.run.lastElapsedTime && RunWasTooSlow(c.run.lastElapsedTime->Value(), current.timeScale.maximum.Value()))
     c.shell.ShowUserMessage(msg::kPeriodTooShort);

@@ -14,9 +14,17 @@ std::string OwnersUnknownText(const ClaimResult& claim) {
 void TellUnclaimed(TShell& shell, const ClaimResult& claim) {
   switch (claim.outcome) {
     case ClaimOutcome::Claimed: return;
-    case ClaimOutcome::NotReady: shell.ShowUserMessage(msg::kSystemNotReady); return;
+    case ClaimOutcome::NotReady:
+      shell.ShowUserMessage(msg::kSystemNotReady);
+      // An instrument on a link can say why: no address, a refused
+      // connection, no answer.
+      if (!claim.problem.empty()) ShowProblem(shell.Host(), claim.problem);
+      return;
     case ClaimOutcome::InUse: shell.ShowUserMessage(msg::kSystemInUse); return;
     case ClaimOutcome::OwnersUnknown: ShowProblem(shell.Host(), OwnersUnknownText(claim)); return;
+    case ClaimOutcome::InstrumentFailed:
+      ShowProblem(shell.Host(), "The instrument could not be set up: " + claim.problem);
+      return;
   }
 }
 

@@ -48,7 +48,9 @@ class AppTest : public ::testing::Test {
   void StartApp(int width = 1000, int height = 700, const std::optional<std::filesystem::path>& dataFile = {}) {
     app.reset();  // an earlier window goes before the host it lives on
     host = std::make_unique<HeadlessWindowHost>(width, height);
-    app = std::make_unique<TMeasurementApp>(*host, instrument.Parts(), journalDirectory);
+    Instrument parts = instrument.Parts();
+    parts.acquisition = pacedBy;
+    app = std::make_unique<TMeasurementApp>(*host, parts, journalDirectory);
     host->Show();
     app->Start(dataFile);
     host->PumpPaint();
@@ -58,6 +60,8 @@ class AppTest : public ::testing::Test {
   ScratchCurrentDirectory directory;
   std::filesystem::path journalDirectory;  // empty: no run journal
   FakeInstrument instrument;
+  // An instrument that paces its own readings, beside the fake's modules.
+  InstrumentAcquisition* pacedBy = nullptr;
   std::unique_ptr<HeadlessWindowHost> host;
   std::unique_ptr<TMeasurementApp> app;
 };

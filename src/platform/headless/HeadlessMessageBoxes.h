@@ -32,6 +32,8 @@ class HeadlessMessageBoxes {
   int Show(std::string_view text, std::string_view caption, int style, std::string_view dialog);
 
   const std::vector<THeadlessMessageBox>& Shown() const { return shown_; }
+  // Forgets the boxes shown so far, so a test sees only those of its next step.
+  void ForgetShown() { shown_.clear(); }
 
  private:
   std::deque<int> answers_;

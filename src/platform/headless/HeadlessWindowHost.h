@@ -135,6 +135,7 @@ class HeadlessWindowHost final : public WindowHost {
   // --- Message boxes (the main window's and the dialogs', in order).
   void AnswerNextMessageBox(int button) { boxes_.AnswerNext(button); }
   const std::vector<THeadlessMessageBox>& MessageBoxes() const { return boxes_.Shown(); }
+  void ClearMessageBoxes() { boxes_.ForgetShown(); }
   std::size_t PendingMessageBoxAnswers() const { return boxes_.PendingAnswers(); }
 
   // --- Dialogs. The script runs after the dialog's OnInit, for the next

@@ -1,0 +1,29 @@
+#pragma once
+// A run on an instrument that paces its own readings: the plan it is asked
+// for, and what is told after it (a failure, compliance).
+
+#include <string>
+
+#include "data/DataPoint.h"
+#include "drivers/InstrumentAcquisition.h"
+#include "measure/Acquisition.h"
+
+namespace galvo {
+
+struct TRunContext;
+
+// The run the current record asks for. The current is the record's, and the
+// range unknown: the plan is checked before anything is switched.
+// CompleteRunPlan fills in the level and range once the instrument is
+// prepared.
+TRunPlan PlanRun(const TRunContext& c);
+void CompleteRunPlan(const TRunContext& c, double sourcedAmperes, TRunPlan& plan);
+
+// "The measurement stopped at point 12 (0.12 s): <problem> The output is
+// off; the 12 points measured are kept, not yet saved." `points` holds what
+// the run measured.
+std::string RunFailureText(const TAcquisitionResult& result, const TDataPointList& points);
+// Told after a run in which the instrument reached its compliance voltage.
+std::string ComplianceText(const TAcquisitionResult& result, const TDataPointList& points);
+
+}  // namespace galvo

@@ -1,0 +1,205 @@
+// A run on an instrument that paces its own readings, on the whole program:
+// the points are its readings through the potential calibration at the
+// scheduled times, in every regime; it is asked before anything is switched
+// whether it can make the run; a failure, Esc, a limit or the last point all
+// end it with the output off and the points kept; what it reports is told.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "MessageCodes.h"
+#include "calib/CalibrationTable.h"
+#include "support/AppFixture.h"
+#include "support/FakePacedInstrument.h"
+
+namespace galvo::testing {
+namespace {
+
+class InstrumentRunTest : public AppTest {
+ protected:
+  void SetUp() override {
+    paced.log = &instrument.calls;
+    pacedBy = &paced;
+    StartApp();
+    StateOf(window()).wallClock = [] { return TCivilTime{2027, 1, 3, 9, 0, 0}; };
+  }
+  void SetRun(const char* timeMax, Extended period) {
+    CurrentOf(window()).record.timeMax.Set(timeMax);
+    CurrentOf(window()).record.period = *Real48::FromValue(period);
+    window().StoreRecordInMethod();
+    CurrentOf(window()).DeriveValues();
+  }
+  // Readings that are no Real48 values, a little apart, with the
+  // instrument's own time on schedule.
+  void GiveReadings(int count, double period) {
+    paced.readings.clear();
+    for (int i = 0; i < count; ++i) paced.readings.push_back({0.123456789012345 + 0.001 * i, i * period, false});
+  }
+  // Runs as after the earlier run's points were saved: no question first.
+  void Run() {
+    FilesOf(window()).modified = false;
+    instrument.calls.clear();
+    instrument.dacOutputs.clear();
+    host->SendCommand(201);
+  }
+  bool Released() const {
+    return instrument.adcOwner.empty() && instrument.dacOwner.empty() && instrument.vornOwner.empty() &&
+           !instrument.dacOutputs.empty() && instrument.dacOutputs.back() == 0.0;
+  }
+  std::size_t Position(const std::string& call) const {
+    return static_cast<std::size_t>(std::find(instrument.calls.begin(), instrument.calls.end(), call) -
+                                    instrument.calls.begin());
+  }
+
+  FakePacedInstrument paced;
+};
+
+TEST_F(InstrumentRunTest, EveryRegimeStoresTheCalibratedReadingsAtTheScheduledTimes) {
+  TCalibrationTable& calibration = StateOf(window()).calibration;
+  calibration.PotentialOffset[instrument.adcRange] = *Real48::FromValue(0.01L);
+  calibration.PotentialGain[instrument.adcRange] = *Real48::FromValue(1.1L);
+  struct Case {
+    const char* timeMax;
+    Extended period;
+    int points;
+    bool buffered;
+  };
+  for (const Case c :
+       {Case{"2 s", 0.5L, 5, false}, Case{"0.1 s", 0.01L, 11, false}, Case{"0.02 s", 0.002L, 11, true}}) {
+    SCOPED_TRACE(c.timeMax);
+    SetRun(c.timeMax, c.period);
+    GiveReadings(c.points, static_cast<double>(c.period));
+    paced.handedOut = 0;
+    paced.waitsPerReading = 1;  // the window has a turn before every reading
+    Run();
+
+    const TDataPointList& points = PointsOf(window());
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(c.points));
+    const Extended p = CurrentOf(window()).record.period.Value();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      EXPECT_EQ(points[i].time, *Real48::FromValue(static_cast<Extended>(i) * p)) << i;
+      const Real48 reading = *Real48::FromValue(static_cast<Extended>(paced.readings[i].volts));
+      EXPECT_EQ(points[i].potential, CalibratedPotential(calibration, reading.Value(), instrument.adcRange)) << i;
+    }
+    EXPECT_NE(points[0].potential, *Real48::FromValue(static_cast<Extended>(paced.readings[0].volts)));
+    EXPECT_EQ(paced.started.lastPoint, c.points - 1);
+    EXPECT_EQ(paced.started.buffered, c.buffered);
+    EXPECT_EQ(paced.started.period, static_cast<double>(p));
+    EXPECT_EQ(paced.started.currentRange, instrument.vornRange);
+    EXPECT_NEAR(paced.started.current, 1e-6, 1e-15);  // 1 uA, neutral current calibration
+    // Asked before anything is set, started once the current flows, ended
+    // before the release switches the output to zero.
+    const std::size_t refuse = Position("RefusePlan"), start = Position("StartRun"), end = Position("EndRun");
+    EXPECT_LT(refuse, Position("VornSelectRangeFor"));
+    EXPECT_LT(Position("DacSetOutput"), start);
+    EXPECT_LT(start, end);
+    EXPECT_EQ(instrument.calls.back(), "TimersSetOwner:");
+    EXPECT_EQ(std::count(instrument.calls.begin() + static_cast<long>(end), instrument.calls.end(), "DacSetOutput"), 1);
+    EXPECT_TRUE(Released());
+    EXPECT_TRUE(host->MessageBoxes().empty());
+    host->ClearMessageBoxes();
+  }
+}
+
+TEST_F(InstrumentRunTest, ARefusedRunSwitchesNothingAndKeepsTheOldPoints) {
+  SetRun("1 s", 0.1L);
+  GiveReadings(11, 0.1);
+  Run();
+  ASSERT_EQ(PointsOf(window()).size(), 11u);
+
+  SetRun("100 s", 0.002L);
+  paced.refusal = "The 2400 keeps at most 2500 readings in its buffer.";
+  Run();
+  ASSERT_EQ(host->MessageBoxes().size(), 1u);
+  EXPECT_EQ(host->MessageBoxes()[0].text, paced.refusal);
+  EXPECT_EQ(paced.refused.lastPoint, 16000);
+  EXPECT_TRUE(paced.refused.buffered);
+  EXPECT_EQ(PointsOf(window()).size(), 11u);
+  EXPECT_EQ(std::count(paced.calls.begin(), paced.calls.end(), "StartRun"), 1);  // the first run's only
+  // Only the release touched the output: to zero.
+  EXPECT_EQ(instrument.dacOutputs, std::vector<double>{0.0});
+  EXPECT_EQ(Position("VornSelectRangeFor"), instrument.calls.size());
+  EXPECT_TRUE(Released());
+}
+
+TEST_F(InstrumentRunTest, AFailureEndsTheRunWithThePointsKeptAndTheInstrumentQuoted) {
+  SetRun("1 s", 0.02L);
+  GiveReadings(51, 0.02);
+  paced.failAt = 3;
+  paced.endReport = "-222,\"Parameter data out of range\"";
+  Run();
+  EXPECT_EQ(PointsOf(window()).size(), 3u);
+  EXPECT_TRUE(FilesOf(window()).modified);
+  ASSERT_EQ(host->MessageBoxes().size(), 1u);  // no late-run message beside it
+  const std::string& text = host->MessageBoxes()[0].text;
+  EXPECT_NE(text.find(paced.problem), std::string::npos) << text;
+  EXPECT_NE(text.find(paced.endReport), std::string::npos) << text;
+  EXPECT_NE(text.find("3 points"), std::string::npos) << text;
+  EXPECT_EQ(paced.calls.back(), "EndRun");
+  EXPECT_TRUE(Released());
+
+  // An instrument that does not start: no point, the same ending.
+  host->ClearMessageBoxes();
+  paced.failAt = -1;
+  paced.startFails = true;
+  paced.endReport.clear();
+  Run();
+  EXPECT_EQ(PointsOf(window()).size(), 0u);
+  ASSERT_EQ(host->MessageBoxes().size(), 1u);
+  EXPECT_NE(host->MessageBoxes()[0].text.find("no point was measured"), std::string::npos);
+  EXPECT_EQ(paced.calls.back(), "EndRun");
+  EXPECT_TRUE(Released());
+}
+
+TEST_F(InstrumentRunTest, ComplianceAndErrorsAtTheEndAreToldAfterAWholeRun) {
+  SetRun("0.1 s", 0.01L);
+  GiveReadings(11, 0.01);
+  for (std::size_t i = 4; i < 11; ++i) paced.readings[i].compliance = true;
+  paced.endReport = "+800,\"Illegal with storage active\"";
+  Run();
+  EXPECT_EQ(PointsOf(window()).size(), 11u);
+  ASSERT_EQ(host->MessageBoxes().size(), 2u);
+  EXPECT_NE(host->MessageBoxes()[0].text.find(paced.endReport), std::string::npos);
+  EXPECT_NE(host->MessageBoxes()[1].text.find("point 4 (0.040 s)"), std::string::npos) << host->MessageBoxes()[1].text;
+}
+
+TEST_F(InstrumentRunTest, ThePaceCheckJudgesTheInstrumentsOwnTime) {
+  SetRun("1 s", 0.1L);
+  for (const double stretch : {1.0, 1.06}) {
+    SCOPED_TRACE(stretch);
+    host->ClearMessageBoxes();
+    GiveReadings(11, 0.1 * stretch);
+    paced.handedOut = 0;
+    Run();
+    EXPECT_EQ(UserMessageCodes(*host), stretch > 1.05 ? std::vector<int>{8} : std::vector<int>{});
+  }
+}
+
+TEST_F(InstrumentRunTest, EscWhileWaitingForAReadingEndsTheRunAtOnce) {
+  SetRun("10 s", 0.1L);
+  GiveReadings(101, 0.1);
+  paced.waitsPerReading = 3;
+  host->OnProcessEvents([&](int call) { return call == 10; });  // Esc in a wait of point 2 or 3
+  Run();
+  const std::size_t n = PointsOf(window()).size();
+  EXPECT_GE(n, 2u);
+  EXPECT_LE(n, 4u);
+  EXPECT_EQ(paced.calls.back(), "EndRun");
+  EXPECT_TRUE(Released());
+}
+
+TEST_F(InstrumentRunTest, AnInstrumentThatIsNotReadySaysWhy) {
+  instrument.adcReady = false;
+  paced.problem = "The SMU at tcp:10.0.0.9:5025 does not answer: connection refused.";
+  Run();
+  ASSERT_EQ(host->MessageBoxes().size(), 2u);
+  EXPECT_EQ(UserMessageCodes(*host)[0], 1);
+  EXPECT_EQ(host->MessageBoxes()[1].text, paced.problem);
+  EXPECT_TRUE(paced.calls.empty());
+}
+
+}  // namespace
+}  // namespace galvo::testing
