@@ -5,6 +5,7 @@
 #include "drivers/AdcLibrary.h"
 #include "drivers/DacLibrary.h"
 #include "drivers/Instrument.h"
+#include "drivers/InstrumentAcquisition.h"
 #include "drivers/TimersLibrary.h"
 #include "drivers/VornLibrary.h"
 #include "platform/Dialog.h"
@@ -39,6 +40,16 @@ class TModuleTestDialog final : public DialogHandler {
     host.SetText(ReadinessOf(kVornName), Readiness(in_.vorn->VornIsReady()));
     host.SetText(kTimersName, Cut(in_.timers->TimersGetName()));
     host.SetText(ReadinessOf(kTimersName), Readiness(in_.timers->TimersIsReady()));
+    // The instrument's identification and self-test once, at the first tick
+    // it answers: a self-test takes the instrument seconds, and a reading
+    // every 400 ms would be the instrument's whole work.
+    if (in_.acquisition && !identified_ && in_.adc->AdcIsReady()) {
+      identified_ = true;
+      host.SetText(kIdentity, in_.acquisition->Identity());
+      host.SetText(kSelfTest, in_.acquisition->SelfTest());
+    } else if (in_.acquisition && !identified_) {
+      host.SetText(kIdentity, in_.acquisition->Problem());
+    }
   }
 
   // OK, Esc and the close box end the window; the timer is stopped first,
@@ -51,12 +62,13 @@ class TModuleTestDialog final : public DialogHandler {
 
  private:
   Instrument& in_;
+  bool identified_ = false;
 };
 
 }  // namespace
 
 void RunModuleTest(TShell& shell, Instrument& instrument) {
-  if (const TDialogTemplate* t = FindDialogTemplate("DEVICE_TEST_0")) {
+  if (const TDialogTemplate* t = FindDialogTemplate(instrument.acquisition ? "DEVICE_TEST_SMU" : "DEVICE_TEST_0")) {
     TModuleTestDialog dialog(instrument);
     shell.Host().RunModal(*t, dialog);
   }

@@ -26,10 +26,14 @@ TDialogTemplate AdcInput() {
           }};
 }
 
-TDialogTemplate ModuleTest() {
-  TDialogTemplate dialog{"DEVICE_TEST_0", "Test of modules used", 206, 100, {}};
+// The module rows; an instrument on a link adds its identification and
+// self-test below them, in a window of its own (the card's stays as it is).
+TDialogTemplate ModuleTest(bool instrumentRows) {
+  const int extra = instrumentRows ? 44 : 0;
+  TDialogTemplate dialog{
+      instrumentRows ? "DEVICE_TEST_SMU" : "DEVICE_TEST_0", "Test of modules used", 206 + 2 * extra, 100 + extra, {}};
   auto& c = dialog.controls;
-  c.push_back(Frame(6, 6, 194, 64));
+  c.push_back(Frame(6, 6, 194 + 2 * extra, 64 + extra));
   struct Row {
     std::string_view label;
     int nameId;
@@ -46,12 +50,20 @@ TDialogTemplate ModuleTest() {
     c.push_back(Text({}, 154, y, 40, module_test_ids::ReadinessOf(row.nameId)));
     y += 14;
   }
-  c.push_back(DefaultButton(dialog_ids::kOk, "&OK", 78, 78, 50));
+  if (instrumentRows) {
+    // The instrument's own answer to *IDN? (two lines' room) and its self-test.
+    c.push_back(Text("Instrument:", 12, y, 52));
+    c.push_back(Text({}, 66, y, 214, module_test_ids::kIdentity));
+    c.back().cy = 20;
+    c.push_back(Text("Self-test:", 12, y + 24, 52));
+    c.push_back(Text({}, 66, y + 24, 214, module_test_ids::kSelfTest));
+  }
+  c.push_back(DefaultButton(dialog_ids::kOk, "&OK", 78 + extra, 78 + extra, 50));
   return dialog;
 }
 
 }  // namespace
 
-std::vector<TDialogTemplate> HwSetupDialogs() { return {AdcInput(), ModuleTest()}; }
+std::vector<TDialogTemplate> HwSetupDialogs() { return {AdcInput(), ModuleTest(false), ModuleTest(true)}; }
 
 }  // namespace galvo

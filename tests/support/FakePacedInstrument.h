@@ -61,8 +61,9 @@ class FakePacedInstrument final : public InstrumentAcquisition {
     return endReport;
   }
   std::string Problem() override { return problem; }
-  std::string Identity() override { return "FAKE INSTRUMENTS,MODEL 1,0,1"; }
-  std::string SelfTest() override { return "passed"; }
+  std::string Identity() override { return ++identityAsked, "FAKE INSTRUMENTS,MODEL 1,0,1"; }
+  std::string SelfTest() override { return ++selfTestAsked, "passed"; }
+  int identityAsked = 0, selfTestAsked = 0;
 
  private:
   void Log(const char* call) {
