@@ -7,7 +7,10 @@
 #include "analysis/AnalysisContext.h"
 #include "analysis/ZoomState.h"
 #include "core/Real48.h"
+#include "data/DataPoint.h"
 #include "data/RecordState.h"
+#include "graph/FitAxes.h"
+#include "graph/GraphStyle.h"
 #include "graph/GraphView.h"
 #include "platform/Surface.h"
 #include "platform/Window.h"
@@ -57,7 +60,24 @@ std::optional<TZoomedAxis> ZoomedAxis(Extended minimum, Extended maximum, const 
 
 Extended Stored(Extended x) { return RoundToReal48Saturating(x); }
 
+// The first zoom (or fit) keeps the axes it replaces; later ones keep those.
+void KeepAxesBeforeZoom(TZoomState& zoom, const TMeasurementRecord& record) {
+  if (!zoom.zoomed) {
+    zoom.timeMin = record.timeMin;
+    zoom.timeMax = record.timeMax;
+    zoom.potentialMin = record.potentialMin;
+    zoom.potentialMax = record.potentialMax;
+  }
+  zoom.zoomed = true;
+}
+
 }  // namespace
+
+void FitAxesAsZoom(const TAnalysisContext& c) {
+  if (c.points.empty()) return;
+  KeepAxesBeforeZoom(c.zoom, c.current.record);
+  FitAxesToData(c.shell, c.current, c.points, GraphStyleOf(c.settings).axisPartition);
+}
 
 void StartZoomRectangle(const TAnalysisContext& c, int x, int y) {
   const TRect& r = c.graph.GraphRect();
@@ -89,13 +109,7 @@ void ZoomToRectangle(const TAnalysisContext& c) {
   if (zoom.anchor.x == zoom.corner.x || zoom.anchor.y == zoom.corner.y) return;
 
   TMeasurementRecord& record = c.current.record;
-  if (!zoom.zoomed) {
-    zoom.timeMin = record.timeMin;
-    zoom.timeMax = record.timeMax;
-    zoom.potentialMin = record.potentialMin;
-    zoom.potentialMax = record.potentialMax;
-  }
-  zoom.zoomed = true;
+  KeepAxesBeforeZoom(zoom, record);
 
   const Extended timeMin = Stored(c.graph.T(zoom.anchor.x));
   const Extended timeMax = Stored(c.graph.T(zoom.corner.x));

@@ -28,6 +28,10 @@ void DragZoomRectangle(const TAnalysisContext& c, int x, int y, bool rightButton
 // nothing. An axis whose new bounds cannot be told apart in its texts, even
 // with more decimals than the axis shows, keeps its texts and range.
 void ZoomToRectangle(const TAnalysisContext& c);
+// Analysis > Fit axes to data, as a zoom over all the points: the axes it
+// replaces are kept as a zoom's (the first zoom's or fit's), so a double
+// click in the graph brings them back. Nothing without points.
+void FitAxesAsZoom(const TAnalysisContext& c);
 // The texts of before the first zoom back in the record, when zoomed; the
 // caller repaints.
 void RestoreZoom(const TAnalysisContext& c);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "analysis/ZoomRectangle.h"
 #include "app/MainWindow.h"
 #include "app/ShellCommands.h"
 #include "calib/CurrentCalibrationDialog.h"
@@ -12,7 +13,6 @@
 #include "files/FileCommands.h"
 #include "graph/AxisDialogs.h"
 #include "graph/CompareCommands.h"
-#include "graph/FitAxes.h"
 #include "graph/GraphSetupDialog.h"
 #include "graph/GraphStyle.h"
 #include "hwsetup/AdcInputDialog.h"
@@ -105,8 +105,7 @@ constexpr std::array kCommands{
     TCommandEntry{cmd::kAbout, AboutCommand},
     TCommandEntry{cmd::kTransitionTime, [](TMainWindow& w) { ShowTransitionTime(w.TransitionContext()); }},
     TCommandEntry{cmd::kCellConstants, [](TMainWindow& w) { EditCellConstants(w, State(w).programConf); }},
-    TCommandEntry{cmd::kFitAxesToData,
-                  [](TMainWindow& w) { FitAxesToData(w, Current(w), State(w).experiment.points()); }},
+    TCommandEntry{cmd::kFitAxesToData, [](TMainWindow& w) { FitAxesAsZoom(w.AnalysisContext()); }},
 };
 
 }  // namespace

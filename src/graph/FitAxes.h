@@ -1,7 +1,9 @@
 #pragma once
 // Analysis > Fit axes to data: both axis ranges set to the points with round
 // bounds, written as axis texts in a unit of the axis's table and read by
-// the axis parser, as if typed in the axis dialogs.
+// the axis parser. Like a zoom, it is a look: the stored method keeps its
+// ranges, and the zoom's saved texts bring the earlier axes back
+// (analysis/ZoomRectangle.h).
 
 #include <optional>
 #include <string>
@@ -21,15 +23,16 @@ struct TFittedTexts {
   std::string maxText;  // the number, one space, the unit
 };
 
-// The round range around [low, high] (base units), 1, 2 or 5 times a power
-// of ten a step, about ten steps; in the unit of `shown` when the values
-// read well in it, else in the table's unit that gives them a whole part.
-// A single value gets a range around it.
-TFittedTexts FitAxisTexts(Extended low, Extended high, const TUnitTable& table, const TAxisScale& shown);
+// The round range around [low, high] (base units): `partition` grid steps
+// (the graph's divisions) of 1, 2, 2.5 or 5 times a power of ten from a
+// multiple of the step, the least step that holds both; in the unit of
+// `shown` when the values read well in it, else in the table's unit that
+// gives them a whole part. A single value gets a range around it.
+TFittedTexts FitAxisTexts(Extended low, Extended high, const TUnitTable& table, const TAxisScale& shown,
+                          int partition = 10);
 
-// Nothing when there are no points. Otherwise the two axes as the dialogs
-// set them: texts, scales, the warning of too many points, the method, the
-// repaint.
-void FitAxesToData(TShell& shell, TRecordState& current, const TDataPointList& points);
+// Nothing when there are no points. Otherwise the two axes: texts, scales,
+// the warning of too many points, the repaint.
+void FitAxesToData(TShell& shell, TRecordState& current, const TDataPointList& points, int partition);
 
 }  // namespace galvo
