@@ -1,7 +1,9 @@
 #pragma once
 // The ADC input selection ("ADC_INPUT", command 603): the input the cell's
 // potential is read from, chosen among the inputs the ADC library names.
-// The library is asked without claiming the instrument.
+// The library is asked without claiming the instrument. An instrument on a
+// link ("ADC_INPUT_SMU") also shows what the chosen input reads now, at open
+// circuit: for that it is claimed while the window is open.
 
 namespace galvo {
 

@@ -15,7 +15,7 @@ std::vector<TDialogTemplate> DataDialogs();     // DESCRIPTION_0
 std::vector<TDialogTemplate> GraphDialogs();    // TIME_AXIS, POTENTIAL_AXIS, GRAPH_SETUP
 std::vector<TDialogTemplate> PrintDialogs();    // PAGE_SETUP
 std::vector<TDialogTemplate> CalibDialogs();    // CALIBR_POTENTIAL, CALIBR_CURRENT
-std::vector<TDialogTemplate> HwSetupDialogs();  // ADC_INPUT, DEVICE_TEST_0, DEVICE_TEST_SMU
+std::vector<TDialogTemplate> HwSetupDialogs();  // ADC_INPUT(_SMU), DEVICE_TEST_0, DEVICE_TEST_SMU
 std::vector<TDialogTemplate> ChronoDialogs();   // CELL_CONSTANTS
 
 }  // namespace galvo

@@ -26,6 +26,23 @@ TDialogTemplate AdcInput() {
           }};
 }
 
+// An instrument on a link: the same choice, and the potential it reads now
+// at open circuit, refreshed while the window is open.
+TDialogTemplate AdcInputWithReading() {
+  return {"ADC_INPUT_SMU",
+          "ADC",
+          176,
+          80,
+          {
+              Text("Select input", 8, 8, 160),
+              DropDown(adc_input_ids::kInputList, 8, 20, 160, 64),
+              Text("Reading now:", 8, 40, 52),
+              Text({}, 62, 40, 106, adc_input_ids::kReading),
+              DefaultButton(dialog_ids::kOk, "&OK", 28, 58, 54),
+              Button(dialog_ids::kCancel, "&Cancel", 94, 58, 54),
+          }};
+}
+
 // The module rows; an instrument on a link adds its identification and
 // self-test below them, in a window of its own (the card's stays as it is).
 TDialogTemplate ModuleTest(bool instrumentRows) {
@@ -64,6 +81,8 @@ TDialogTemplate ModuleTest(bool instrumentRows) {
 
 }  // namespace
 
-std::vector<TDialogTemplate> HwSetupDialogs() { return {AdcInput(), ModuleTest(false), ModuleTest(true)}; }
+std::vector<TDialogTemplate> HwSetupDialogs() {
+  return {AdcInput(), AdcInputWithReading(), ModuleTest(false), ModuleTest(true)};
+}
 
 }  // namespace galvo
