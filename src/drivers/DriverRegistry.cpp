@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "drivers/scpi/ScpiLink.h"
 #include "drivers/sim/SimulatedInstrument.h"
+#include "drivers/smu/SmuInstrument.h"
 
 namespace galvo {
 namespace {
@@ -42,6 +44,12 @@ DriverRegistry StandardDrivers() {
                  SimulatedInstrumentOptions options;
                  options.clock = ClockKind::Real;
                  return MakeSimulatedInstrument(options);
+               }});
+  drivers.Add({"smu", [](const ProgramConf& conf) -> std::unique_ptr<InstrumentDriver> {
+                 SmuInstrumentOptions options;
+                 options.settings = ReadSmuSettings(conf);
+                 options.opener = OpenScpiLink;
+                 return std::make_unique<SmuInstrument>(std::move(options));
                }});
   return drivers;
 }

@@ -96,7 +96,7 @@ TEST_F(InstrumentByName, TheCommandLineComesFirstThenTheSettingThenTheSimulator)
       {"x = 1\ninstrument = nosuch\n",
        {},
        "sim",
-       {"galvotrace.conf:2: ", "\"nosuch\" is not known", "(known: sim, bench)", "simulated instrument is used"}},
+       {"galvotrace.conf:2: ", "\"nosuch\" is not known", "(known: sim, smu, bench)", "simulated instrument is used"}},
       {"instrument =\n", {}, "sim", {":1: ", "\"\" is not known", "simulated instrument is used"}},
   };
   const DriverRegistry drivers = WithBenchDriver();
@@ -135,7 +135,7 @@ TEST_F(InstrumentByName, AnUnknownNameOnTheCommandLineStartsNothing) {
   const OpenedInstrument opened = OpenInstrument(WithBenchDriver(), std::string("benhc"), conf);
   EXPECT_FALSE(opened.driver);
   EXPECT_NE(opened.refusal.find("\"benhc\""), std::string::npos) << opened.refusal;
-  EXPECT_NE(opened.refusal.find("known: sim, bench"), std::string::npos) << opened.refusal;
+  EXPECT_NE(opened.refusal.find("known: sim, smu, bench"), std::string::npos) << opened.refusal;
 }
 
 TEST(DriverRegistry, ANameIsTakenOnceAndMustBeOne) {
@@ -147,7 +147,7 @@ TEST(DriverRegistry, ANameIsTakenOnceAndMustBeOne) {
     EXPECT_FALSE(drivers.Add({refused, makes})) << refused;
   EXPECT_FALSE(drivers.Add({"nothing", nullptr}));
   EXPECT_TRUE(drivers.Add({"lab-card_2.1", makes}));
-  EXPECT_EQ(drivers.Names(), "sim, lab-card_2.1");
+  EXPECT_EQ(drivers.Names(), "sim, smu, lab-card_2.1");
   ASSERT_NE(drivers.Find("LAB-CARD_2.1"), nullptr);
   EXPECT_EQ(drivers.Find("LAB-CARD_2.1")->name, "lab-card_2.1");
   EXPECT_EQ(drivers.Find("lab"), nullptr);

@@ -1,0 +1,31 @@
+#pragma once
+// The driver's keys in galvotrace.conf:
+//   smu.address      = tcp:HOST[:PORT] | serial:DEVICE[:BAUD] | usbtmc:DEVICE
+//   smu.dialect      = 2400 | b2900   (absent: taken from the *IDN? reply)
+//   smu.compliance_v = volts          (default 10)
+//   smu.reply_margin = seconds        (default 2: added to every reply's time-out)
+// Read once, when the driver is made; what cannot be used is kept as the
+// problem that makes the instrument not ready, naming the file and line.
+
+#include <optional>
+#include <string>
+
+#include "drivers/smu/SmuModel.h"
+
+namespace galvo {
+
+class ProgramConf;
+
+struct TSmuSettings {
+  std::string address;  // empty: none set
+  std::optional<SmuFamily> dialect;
+  double complianceVolts = 10.0;
+  double replyMargin = 2.0;
+  // Where the compliance was written, for a message once the model is known.
+  std::string complianceWhere;
+  std::string problem;  // empty when every key could be used
+};
+
+TSmuSettings ReadSmuSettings(const ProgramConf& conf);
+
+}  // namespace galvo
