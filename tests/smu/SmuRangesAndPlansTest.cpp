@@ -50,7 +50,12 @@ TEST(SmuRanges, SelectionNamesAndFullScalesAgree) {
       const double fs = smu->AdcRangeFullScale(SmuInstrument::kInput, smu->AdcGetRange());
       EXPECT_TRUE(fs >= std::fabs(volts) || smu->AdcGetRange() == smu->AdcLastRange());
     }
-    EXPECT_EQ(smu->AdcRangeName(2, 0), "");
+    // Its one sense input answers to every input number, so the input a
+    // card's settings keep still sets a run's measure range.
+    smu->AdcSelectRangeFor(2, 19.0);
+    EXPECT_EQ(smu->AdcRangeFullScale(2, smu->AdcGetRange()), 20.0);
+    EXPECT_EQ(smu->AdcInputName(2), smu->AdcInputName(SmuInstrument::kInput));
+    EXPECT_EQ(smu->AdcRangeName(SmuInstrument::kInput, smu->AdcLastRange() + 1), "");
     EXPECT_EQ(smu->VornRangeFullScale(smu->VornLastRange() + 1), 0.0);
   }
 }

@@ -72,7 +72,7 @@ class SmuInstrument final : public InstrumentDriver,
   std::string AdcGetOwner() override { return owners_.Get(slots_.adc); }
   std::uint8_t AdcFirstInput() override { return kInput; }
   std::uint8_t AdcLastInput() override { return kInput; }
-  std::string AdcInputName(std::uint8_t input) override { return input == kInput ? "Voltage sense" : ""; }
+  std::string AdcInputName(std::uint8_t) override { return "Voltage sense"; }
   std::uint8_t AdcFirstRange() override { return 0; }
   std::uint8_t AdcLastRange() override { return LastIndex(model_.voltageRanges); }
   std::string AdcRangeName(std::uint16_t input, std::uint8_t range) override;

@@ -23,8 +23,10 @@ bool SmuInstrument::Command(const std::string& line) {
   return false;
 }
 
-std::string SmuInstrument::AdcRangeName(std::uint16_t input, std::uint8_t range) {
-  if (input != kInput || range >= model_.voltageRanges.size()) return "";
+// An SMU has one sense input: every input number reads it, so an input kept
+// for a card (Setup > ADC input) still sets the measure range of a run.
+std::string SmuInstrument::AdcRangeName(std::uint16_t, std::uint8_t range) {
+  if (range >= model_.voltageRanges.size()) return "";
   return "+-" + RangeText(model_.voltageRanges[range], "V");
 }
 
@@ -32,13 +34,13 @@ std::string SmuInstrument::AdcRangeNameFor(std::uint8_t input, double volts) {
   return AdcRangeName(input, static_cast<std::uint8_t>(RangeCovering(model_.voltageRanges, volts)));
 }
 
-double SmuInstrument::AdcRangeFullScale(std::uint16_t input, std::uint8_t range) {
-  if (input != kInput || range >= model_.voltageRanges.size()) return 0.0;
+double SmuInstrument::AdcRangeFullScale(std::uint16_t, std::uint8_t range) {
+  if (range >= model_.voltageRanges.size()) return 0.0;
   return model_.voltageRanges[range];
 }
 
-void SmuInstrument::AdcSelectRange(std::uint8_t input, std::uint8_t range) {
-  if (input != kInput || range >= model_.voltageRanges.size()) return;
+void SmuInstrument::AdcSelectRange(std::uint8_t, std::uint8_t range) {
+  if (range >= model_.voltageRanges.size()) return;
   adcRange_ = range;
   Command(dialect_->MeasureRange(model_.voltageRanges[range]));
 }
