@@ -158,6 +158,23 @@ void ConverterRuns(const fs::path& dir) {
   }
 }
 
+// galvotrace.conf as the documents show it and as the program writes it:
+// every feature's keys, comments, CR LF lines, repeats and bad lines.
+void ProgramConfTexts(const fs::path& dir) {
+  const char* texts[] = {
+      "",
+      "# lab PC\ninstrument = sim\n",
+      "instrument = card\r\nlimit_above_v = 0.5\r\nlimit_below_v = -0.25\r\n",
+      "limit_above_v = 1e-400\nlimit_below_v = 1e308\n",
+      "limit_above_v = 0.1\nlimit_below_v = 0.2\n",
+      "cell_n = 2\ncell_area_cm2 = 0.0707\ncell_diffusion_cm2_s = 1e-05\n",
+      "CELL_N = 11 # too many\ncell_area_cm2 = -1\ncell_diffusion_cm2_s = nan\n",
+      "instrument = nothing-known\njust words\n= 3\ninstrument = SIM\n",
+  };
+  int n = 0;
+  for (const char* text : texts) Put(dir / ("conf-" + std::to_string(n++)), std::string(text));
+}
+
 }  // namespace
 
 // Journals as a run leaves them: none, some and many points, cut inside a
@@ -195,9 +212,9 @@ int main(int argc, char** argv) {
   const struct {
     const char* target;
     void (*write)(const fs::path&);
-  } targets[] = {{"datafile", DataFiles},        {"config", ConfigFiles},  {"calibration", CalibrationFiles},
-                 {"simsettings", SettingsTexts}, {"owners", OwnerFiles},   {"units", ValueTexts},
-                 {"convert", ConverterRuns},     {"journal", JournalFiles}};
+  } targets[] = {{"datafile", DataFiles},        {"config", ConfigFiles},   {"calibration", CalibrationFiles},
+                 {"simsettings", SettingsTexts}, {"owners", OwnerFiles},    {"units", ValueTexts},
+                 {"convert", ConverterRuns},     {"journal", JournalFiles}, {"programconf", ProgramConfTexts}};
   for (const auto& t : targets) {
     for (const fs::path& root : {fs::path(argv[1]), fs::path(argv[2])}) {
       fs::remove_all(root / t.target);

@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <system_error>
+
+#include "app/StartDirectory.h"
 
 namespace galvo {
 namespace {
@@ -24,11 +28,8 @@ bool EnterDataHome() {
     Tell("cannot start in the data directory: neither XDG_DATA_HOME nor HOME names an absolute directory");
     return false;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(*home, ec);
-  if (!ec) std::filesystem::current_path(*home, ec);
-  if (ec) {
-    Tell("cannot start in " + home->string() + ": " + ec.message());
+  if (const std::optional<std::string> problem = EnterStartDirectory(*home)) {
+    Tell(*problem);
     return false;
   }
   return true;

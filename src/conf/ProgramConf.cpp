@@ -14,12 +14,13 @@ constexpr std::size_t kLongestFile = std::size_t{64} * 1024;
 constexpr std::size_t kMostMessages = 10;
 
 // A value is one line of text: a line break or a '#' would change what the
-// file says when it is read back, so they are left out.
+// file says when it is read back, so they are left out, and so are the
+// blanks at its ends then (the reader trims them: "# x" is read back as "x").
 std::string OneLine(std::string_view value) {
   std::string out;
-  for (char c : Trim(value))
+  for (char c : value)
     if (c != '\n' && c != '\r' && c != '#') out += c;
-  return out;
+  return std::string(Trim(out));
 }
 
 }  // namespace
@@ -132,9 +133,12 @@ TProgramConfLoad ReadProgramConf(const std::filesystem::path& file) {
 
 IoStatus WriteProgramConf(const std::filesystem::path& file, const ProgramConf& conf) {
   if (file.empty()) return IoStatus::Failure(ENOENT, "galvotrace.conf");
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) return IoStatus::Failure(ec.value(), file.parent_path());
+  // The directory is made only where the write may go: a link another user
+  // planted on its way is refused before anything is made through it.
+  if (file.has_parent_path()) {
+    const WriteTarget directory = MakeWriteDirectory(file.parent_path());
+    if (!directory.refusal.ok()) return directory.refusal;
+  }
   const std::string text = conf.Text();
   return WriteFileSafely(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }

@@ -249,20 +249,6 @@ IoStatus WriteThroughNamedFile(const std::filesystem::path& target, std::span<co
   return {};
 }
 
-// The kernel's protected-link rule: in a sticky directory everyone may write
-// to, a link is followed only when it is the follower's own or the
-// directory owner's.
-bool MayFollow(const std::filesystem::path& link, const struct stat& linkStat) {
-  const std::filesystem::path directory = link.has_parent_path() ? link.parent_path() : ".";
-  struct stat dir {};
-  if (::stat(directory.c_str(), &dir) != 0) return false;
-  const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
-  return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == dir.st_uid;
-}
-
-// The chain of links of one name is as long as the kernel lets it be.
-constexpr int kMostLinks = 40;
-
 }  // namespace
 
 IoStatus IoStatus::Failure(int code, const std::filesystem::path& file) {
@@ -307,29 +293,6 @@ FileRead ReadFilePrefix(const std::filesystem::path& file, std::size_t maxBytes)
     result.status = IoStatus::Failure(e, file);
     result.bytes.clear();
   }
-  return result;
-}
-
-WriteTarget ResolveWriteTarget(const std::filesystem::path& file) {
-  WriteTarget result{file, {}};
-  for (int hops = 0; hops <= kMostLinks; ++hops) {
-    struct stat st {};
-    if (::lstat(result.file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return result;
-    if (!MayFollow(result.file, st)) {
-      const std::string where = result.file == file ? std::string() : "it leads to " + result.file.string() + ", ";
-      result.refusal = IoStatus{EACCES, file.string() + ": not followed: " + where +
-                                            "a link of another user in a directory that everyone may write to"};
-      return result;
-    }
-    std::error_code ec;
-    const std::filesystem::path next = std::filesystem::read_symlink(result.file, ec);
-    if (ec) {
-      result.refusal = IoStatus::Failure(ec.value(), file);
-      return result;
-    }
-    result.file = next.is_absolute() || !result.file.has_parent_path() ? next : result.file.parent_path() / next;
-  }
-  result.refusal = IoStatus::Failure(ELOOP, file);
   return result;
 }
 

@@ -14,15 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/IoStatus.h"
+#include "core/WritePath.h"
+
 namespace galvo {
-
-struct IoStatus {
-  int code = 0;      // errno value; 0 = success
-  std::string text;  // the system's text for it, with the file named
-
-  bool ok() const { return code == 0; }
-  static IoStatus Failure(int code, const std::filesystem::path& file);
-};
 
 // New bytes of a read buffer are left unset, not cleared first: the read
 // writes them at once.
@@ -65,18 +60,6 @@ enum class WriteTargets {
   kFilesAndDevices,  // a device is written in place (an export to a printer port, the null device)
   kRegularFiles,     // a device is refused: a data file must be a file that keeps the bytes
 };
-
-// The file a write of `file` replaces: the links at its name followed as
-// the kernel's protected-link rule follows them, so a link that another user
-// put in a directory everyone may write to (a sticky one, like the shared
-// temporary directory) is not followed unless that user owns the
-// directory. `refusal` says why not (EACCES), or ELOOP for a chain of links
-// that does not end.
-struct WriteTarget {
-  std::filesystem::path file;  // `file` itself when it is no link
-  IoStatus refusal;
-};
-WriteTarget ResolveWriteTarget(const std::filesystem::path& file);
 
 // Replaces the file with exactly these bytes. A regular file (or a new one) is
 // written to an unnamed file in the same directory, flushed to disk, and

@@ -1,5 +1,10 @@
 #include "data/CsvExport.h"
 
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+
 #include "core/RoundTripText.h"
 #include "core/TextWriter.h"
 #include "data/RecordTexts.h"
@@ -11,14 +16,30 @@ constexpr std::size_t kLongestRow = 2 * kRoundTripTextMax + 2;
 // Most values of a run take 17 or 18 characters.
 constexpr std::size_t kUsualRow = 38;
 
+// A spreadsheet takes a cell that begins with one of these as a formula (or
+// a command): a description "=SUM(A1:A2)" would be computed, a planted one
+// could reach out of the sheet. Such a text gets a leading apostrophe, the
+// spreadsheets' own mark of a text cell. Numbers are no texts and keep their
+// sign, a text that is a number ("-1" as an axis's lower end) among them:
+// the spreadsheet takes it as the number it is.
+bool ReadAsFormula(const std::string& text) {
+  if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos) return false;
+  double number = 0;
+  const auto read = std::from_chars(text.data(), text.data() + text.size(), number);
+  return read.ec != std::errc() || read.ptr != text.data() + text.size() || !std::isfinite(number);
+}
+
+enum class Cell { Text, Number };
+
 // A value holding a comma or a double quote is one quoted field, its quotes
 // doubled (RFC 4180), so a spreadsheet keeps a description with a comma in
 // one cell. A control character (but TAB) becomes a space: a line break in a
 // quoted field would be one field to RFC 4180 but a broken comment line to
 // the readers that skip '#' lines.
-void AppendField(std::string& out, const std::string& value) {
+void AppendField(std::string& out, const std::string& value, Cell cell) {
   const bool quoted = value.find_first_of(",\"") != std::string::npos;
   if (quoted) out.push_back('"');
+  if (cell == Cell::Text && ReadAsFormula(value)) out.push_back('\'');
   for (const char c : value) {
     const auto u = static_cast<unsigned char>(c);
     if (c == '"') out.push_back('"');
@@ -27,11 +48,11 @@ void AppendField(std::string& out, const std::string& value) {
   if (quoted) out.push_back('"');
 }
 
-void AppendComment(std::string& out, std::string_view name, const std::string& value) {
+void AppendComment(std::string& out, std::string_view name, const std::string& value, Cell cell) {
   out.append("# ");
   out.append(name);
   out.push_back(',');
-  AppendField(out, value);
+  AppendField(out, value, cell);
   out.push_back('\n');
 }
 
@@ -39,9 +60,9 @@ void AppendComment(std::string& out, std::string_view name, const std::string& v
 
 std::string FormatCsvExport(const TMeasurementRecord& record, std::span<const TDataPoint> points) {
   std::string out;
-  for (const TRecordText& t : NamedRecordTexts(record)) AppendComment(out, t.name, t.value);
-  AppendComment(out, "period_s", FormatRoundTrip(static_cast<double>(record.period.Value())));
-  AppendComment(out, "points", std::to_string(points.size()));
+  for (const TRecordText& t : NamedRecordTexts(record)) AppendComment(out, t.name, t.value, Cell::Text);
+  AppendComment(out, "period_s", FormatRoundTrip(static_cast<double>(record.period.Value())), Cell::Number);
+  AppendComment(out, "points", std::to_string(points.size()), Cell::Number);
   out.append("time_s,potential_V\n");
   {
     TextWriter writer(out, out.size() + kUsualRow * points.size() + kLongestRow);

@@ -14,7 +14,9 @@
 // value exactly, '.' as decimal point whatever the locale. A value with a
 // comma or a double quote is quoted as RFC 4180 asks. A control character
 // in a text (other than TAB) is written as a space, so a comment never
-// breaks its line; the JSON form carries texts unchanged.
+// breaks its line; the JSON form carries texts unchanged. A text that
+// begins with '=', '+', '-', '@', TAB or CR gets a leading apostrophe, so a
+// spreadsheet shows it as text and never computes it as a formula.
 
 #include <span>
 #include <string>

@@ -131,7 +131,9 @@ std::string ReplaceQuestion(const std::string& chosen) {
   const WriteTarget target = ResolveWriteTarget(path);
   if (!target.refusal.ok()) return {};
   const std::string name = path.filename().string();
-  if (target.file == path) return name + " already exists.\nDo you want to replace it?";
+  // A link among the directories above is no link of the name: the file is replaced as itself.
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec)))
+    return name + " already exists.\nDo you want to replace it?";
   const std::string end = target.file.string();
   if (!std::filesystem::exists(std::filesystem::symlink_status(target.file, ec)))
     return name + " is a link to " + end + ".\nDo you want to write " + end + "?";

@@ -13,12 +13,21 @@
 namespace galvo {
 namespace {
 
+// A limit the 6-byte real cannot keep is none: too large to store, or so
+// small that it would be stored as 0 V and stop every run at its first
+// point (a typed 0 stays 0).
+std::optional<Real48> KeptLimit(Extended volts) {
+  const std::optional<Real48> limit = Real48::FromValue(volts);
+  if (!limit || (volts != 0 && limit->Value() == 0)) return std::nullopt;
+  return limit;
+}
+
 std::optional<Real48> ReadLimit(const ProgramConf& conf, std::string_view key, std::vector<std::string>& messages) {
   const std::optional<ProgramConf::Entry> entry = conf.Find(key);
   if (!entry || entry->value.empty()) return std::nullopt;
   const std::optional<Extended> number = ParseDecimal(entry->value, DecimalSyntax{false, false, 0});
   std::optional<Real48> value;
-  if (number && std::isfinite(static_cast<double>(*number))) value = Real48::FromValue(*number);
+  if (number && std::isfinite(static_cast<double>(*number))) value = KeptLimit(*number);
   if (!value) {
     messages.push_back(conf.Where(*entry) + std::string(key) + " = " + entry->value +
                        ": not a potential in volts; no limit is used");
@@ -79,10 +88,12 @@ std::optional<std::optional<Real48>> ParseLimitText(std::string_view text) {
     // exact binary number; dividing by 1000 is one rounding).
     const Extended m = PotentialUnits().entries[v->unit].multiplier.Value();
     const Extended volts = m < 1 ? v->number.typed / std::round(1 / m) : v->number.typed * m;
-    if (const std::optional<Real48> limit = Real48::FromValue(volts)) return std::optional<Real48>{*limit};
+    if (const std::optional<Real48> limit = KeptLimit(volts)) return std::optional<Real48>{*limit};
     return std::nullopt;
   }
-  if (const std::optional<TUnitNumber> n = ReadUnitNumber(prepared)) return std::optional<Real48>{n->value};
+  if (const std::optional<TUnitNumber> n = ReadUnitNumber(prepared)) {
+    if (const std::optional<Real48> limit = KeptLimit(n->typed)) return std::optional<Real48>{*limit};
+  }
   return std::nullopt;
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,6 +52,10 @@ TEST(ProgramConf, AValueCannotForgeAnotherLine) {
   const ProgramConf again = ProgramConf::Parse(conf.Text());
   EXPECT_EQ(again.Find("a")->value, "1b = 2  no");
   EXPECT_FALSE(again.Find("b"));
+  // What is kept is what is read back, also where a left-out '#' leaves blanks at an end.
+  conf.Set("c", "# lab PC #");
+  EXPECT_EQ(conf.Find("c")->value, "lab PC");
+  EXPECT_EQ(ProgramConf::Parse(conf.Text()).Find("c")->value, "lab PC");
 }
 
 TEST(ProgramConf, LinesWithoutKeyAreToldWithFileAndLine) {
@@ -105,6 +111,40 @@ TEST_F(ProgramConfFile, ADirectoryOrAHugeFileIsToldNotRead) {
   EXPECT_EQ(load.conf.Find("first")->value, "1");
   EXPECT_FALSE(load.conf.Find("last"));
   EXPECT_FALSE(load.messages.empty());
+}
+
+// The configuration home in a shared directory (sticky, everyone may write)
+// where another user planted the galvotrace folder, or a folder above it, as
+// a link to a private folder of ours: nothing is made or written there.
+TEST_F(ProgramConfFile, AFolderAnotherUserPlantedAsALinkIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  const fs::path shared = dir_ / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const fs::path victim = dir_ / "private";
+  fs::create_directory(victim);
+  for (const char* name : {"galvotrace", "config"}) {
+    fs::create_symlink(victim, shared / name);
+    ASSERT_EQ(::lchown((shared / name).c_str(), 65534, 65534), 0);
+  }
+  const std::string planted = "a link of another user in a directory that everyone may write to";
+  struct Case {
+    fs::path file;
+    std::string text;
+  };
+  const fs::path deeper = shared / "config" / "galvotrace" / "galvotrace.conf";
+  for (const Case& c : {Case{shared / "galvotrace" / "galvotrace.conf",
+                             (shared / "galvotrace").string() + ": not followed: " + planted},
+                        Case{deeper, (shared / "config" / "galvotrace").string() + ": not followed: its folder " +
+                                         (shared / "config").string() + ", " + planted}}) {
+    SCOPED_TRACE(c.file.string());
+    ProgramConf conf;
+    conf.Set("cell_n", "2");
+    const IoStatus s = WriteProgramConf(c.file, conf);
+    EXPECT_EQ(s.code, EACCES);
+    EXPECT_EQ(s.text, c.text);
+  }
+  EXPECT_TRUE(fs::is_empty(victim));
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "ConvertTestSupport.h"
 #include "config/ConfigRecord.h"
+#include "core/FileDescriptor.h"
 #include "support/AppFixture.h"
 
 namespace galvo::test {
@@ -81,27 +85,55 @@ INSTANTIATE_TEST_SUITE_P(Configurations, ConvertPageSetupTest,
 
 // A --config name that is no file is told as what it is, without waiting on
 // a pipe for a writer; only a missing one is "no such configuration file".
-TEST(ConvertConfigName, WhatIsNoConfigurationFileIsToldAsWhatItIs) {
+// Every output type checks it, the ones that print nothing too (a script
+// that names a wrong file hears of it), and converts nothing then.
+TEST(ConvertConfigName, WhatIsNoConfigurationFileIsToldAsWhatItIsForEveryType) {
   testing::ScratchCurrentDirectory here;
   SaveDataFile(here.path() / "run.gvt", RunPoints(5));
   ASSERT_EQ(::mkfifo("pipe.ini", 0600), 0);
   std::filesystem::create_directory("folder.ini");
+  const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", "socket.ini");
+  ASSERT_EQ(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   struct Case {
     const char* name;
     const char* told;
   };
-  for (const Case& c : {Case{"pipe.ini", "a named pipe (FIFO), not a configuration file"},
-                        Case{"folder.ini", "a directory, not a configuration file"},
-                        Case{"/dev/null", "a character device, not a configuration file"},
-                        Case{"absent.ini", "no such configuration file"}}) {
-    RecordingPrinter printer;
-    std::ostringstream out, err;
-    const std::vector<std::string> args = {"--config", c.name, "run.gvt", "run.pdf"};
-    EXPECT_EQ(convert::RunConverter(args, out, err, &printer), 1);
-    EXPECT_EQ(err.str(), std::string("galvotrace-convert: ") + c.name + ": nothing converted: " + c.told + "\n");
-    EXPECT_TRUE(printer.layouts.empty());
+  const Case cases[] = {{"pipe.ini", "a named pipe (FIFO), not a configuration file"},
+                        {"folder.ini", "a directory, not a configuration file"},
+                        {"socket.ini", "a socket, not a configuration file"},
+                        {"/dev/null", "a character device, not a configuration file"},
+                        {"absent.ini", "no such configuration file"}};
+  std::vector<std::string> types = {"pdf", "csv", "txt", "json", "datapackage"};
+#ifdef GALVO_CONVERT_XLSX
+  types.emplace_back("xlsx");
+#endif
+  for (const std::string& type : types) {
+    for (const bool batch : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(type + (batch ? " batch " : " ") + c.name);
+        RecordingPrinter printer;
+        std::ostringstream out, err;
+        const std::vector<std::string> args =
+            batch ? std::vector<std::string>{"--to", type, "--config", c.name, "-o", "out", "run.gvt"}
+                  : std::vector<std::string>{"--to", type, "--config", c.name, "run.gvt", "run.out"};
+        EXPECT_EQ(convert::RunConverter(args, out, err, &printer), 1);
+        EXPECT_EQ(err.str(), std::string("galvotrace-convert: ") + c.name + ": nothing converted: " + c.told + "\n");
+        EXPECT_TRUE(printer.layouts.empty());
+        EXPECT_FALSE(std::filesystem::exists("run.out"));
+        EXPECT_FALSE(std::filesystem::exists("out"));
+      }
+    }
   }
-  EXPECT_FALSE(std::filesystem::exists("run.pdf"));
+  // A configuration file that can be read changes nothing of a type that prints nothing.
+  WriteConfigWithFrameWidth("galvtrac.ini", 9);
+  const ConvertRun with = RunConvert({"--config", "galvtrac.ini", "run.gvt", "with.csv"});
+  const ConvertRun without = RunConvert({"run.gvt", "without.csv"});
+  EXPECT_EQ(with.status, 0) << with.err;
+  EXPECT_EQ(with.err, "");
+  EXPECT_EQ(ReadText(here.path() / "with.csv"), ReadText(here.path() / "without.csv"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ import copy
 import csv
 import io
 import json
+import math
 import pathlib
 import re
 import subprocess
@@ -29,6 +30,18 @@ failures = []
 def check(ok, what):
     if not ok:
         failures.append(what)
+
+
+NUMBER = re.compile(r"-?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?")
+
+
+def csv_text(value):
+    """A record text as the CSV writes it: control characters but TAB as
+    blanks, and a text a spreadsheet would compute (no finite number) marked
+    with a leading apostrophe."""
+    spaced = "".join(" " if ord(c) < 32 and c != "\t" else c for c in value)
+    number = NUMBER.fullmatch(value) is not None and math.isfinite(float(value))
+    return "'" + spaced if value[:1] in ("=", "+", "-", "@", "\t", "\r") and not number else spaced
 
 
 def convert(*args, env=None):
@@ -105,7 +118,7 @@ with tempfile.TemporaryDirectory() as scratch:
         texts = {r[0][2:]: r[1] for r in comments}
         for key, value in doc.items():
             if isinstance(value, str):
-                check(texts.get(key) == "".join(" " if ord(c) < 32 and c != "\t" else c for c in value),
+                check(texts.get(key) == csv_text(value),
                       f"{gvt.name}: csv {key!r} {texts.get(key)!r} against json {value!r}")
 
         # The workbook: numbers as numbers, exactly the stored values.

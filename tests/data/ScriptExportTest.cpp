@@ -55,6 +55,42 @@ TEST(ScriptExportTest, CsvHoldsEveryTextAsACommentAndTheExactValues) {
             "0.020000000000010232,-0.5\n");
 }
 
+// A text a spreadsheet would compute (a formula, or a command behind one) is
+// written with a leading apostrophe, the spreadsheets' mark of a text cell;
+// a text that is a number and every number of the rows keep their sign.
+TEST(ScriptExportTest, CsvTextsASpreadsheetWouldComputeAreMarkedAsText) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"=SUM(A1:A2)", "'=SUM(A1:A2)"},
+      {"+49 30 1234", "'+49 30 1234"},
+      {"-2+3+cmd|'x'!A0", "'-2+3+cmd|'x'!A0"},
+      {"@SUM(1)", "'@SUM(1)"},
+      {"\tindented", "'\tindented"},
+      {"\rreturn", "' return"},
+      {"=a,b", "\"'=a,b\""},
+      {"-0.25 V", "'-0.25 V"},
+      {"-1", "-1"},
+      {"-1e-3", "-1e-3"},
+      {"-inf", "'-inf"},
+      {" =x", " =x"},
+      {"a=b", "a=b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TMeasurementRecord r = TMeasurementRecord::Default();
+    r.description[4].Set(c.text);
+    r.potentialMin.Set(c.text);
+    const std::string csv = FormatCsvExport(r, kPoints);
+    EXPECT_NE(csv.find(std::string("# description_4,") + c.field + "\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(std::string("# potential_min,") + c.field + "\n"), std::string::npos) << csv;
+    EXPECT_TRUE(
+        csv.ends_with("time_s,potential_V\n0.010000000000005116,0.12339999999994689\n0.020000000000010232,-0.5\n"));
+  }
+}
+
 TEST(ScriptExportTest, JsonHoldsTheTextsUnchangedAndThePointsAsArrays) {
   EXPECT_EQ(FormatJsonExport(TextRecord(), kPoints, std::nullopt),
             "{\n"

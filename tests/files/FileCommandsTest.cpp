@@ -704,24 +704,38 @@ std::filesystem::path PlantLink(const std::filesystem::path& shared, const std::
 }
 
 // Save as and the text export through another user's link in a shared
-// directory: a box says the link is not followed, the file it names keeps
-// its bytes and the points stay unsaved.
+// directory, as the file's own name or as a folder of it: a box says the
+// link is not followed, the file or folder it names keeps what it holds and
+// the points stay unsaved.
 TEST_F(FileCommandsTest, ALinkAnotherUserPlantedIsRefusedWithABox) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
   const Bytes victimBytes = {'m', 'i', 'n', 'e'};
   WriteAll(File("victim"), victimBytes);
+  std::filesystem::create_directory(File("private"));
+  const std::string planted = ": not followed: a link of another user in a directory that everyone may write to";
+  int n = 0;
   for (const int filterIndex : {1, 2}) {
-    SCOPED_TRACE(filterIndex);
-    const auto link = PlantLink(File("shared" + std::to_string(filterIndex)), "run.gvt", File("victim"));
-    PutRunPoints(3);
-    const std::size_t boxes = host->MessageBoxes().size();
-    SaveAs(link, filterIndex);
-    ASSERT_EQ(host->MessageBoxes().size(), boxes + 1);
-    EXPECT_EQ(host->MessageBoxes().back().text,
-              std::string(filterIndex == 1 ? "Cannot write the data file" : "Cannot write the text file") + "\n" +
-                  link.string() + ": not followed: a link of another user in a directory that everyone may write to");
-    EXPECT_EQ(ReadAll(File("victim")), victimBytes);
-    EXPECT_TRUE(FilesOf(window()).modified);
+    for (const bool asFolder : {false, true}) {
+      SCOPED_TRACE(std::to_string(filterIndex) + (asFolder ? " folder" : " name"));
+      const auto shared = File("shared" + std::to_string(++n));
+      const auto link =
+          asFolder ? PlantLink(shared, "d", File("private")) : PlantLink(shared, "run.gvt", File("victim"));
+      const auto chosen = asFolder ? link / "run.gvt" : link;
+      PutRunPoints(3);
+      const std::size_t boxes = host->MessageBoxes().size();
+      SaveAs(chosen, filterIndex);
+      ASSERT_EQ(host->MessageBoxes().size(), boxes + 1);
+      const std::string why = asFolder ? ": not followed: its folder " + link.string() +
+                                             ", a link of another user in a directory that everyone may write to"
+                                       : planted;
+      EXPECT_EQ(host->MessageBoxes().back().text,
+                std::string(filterIndex == 1 ? "Cannot write the data file" : "Cannot write the text file") + "\n" +
+                    chosen.string() + why);
+      EXPECT_EQ(ReadAll(File("victim")), victimBytes);
+      EXPECT_TRUE(std::filesystem::is_empty(File("private")));
+      EXPECT_TRUE(FilesOf(window()).modified);
+      EXPECT_TRUE(FilesOf(window()).untitled);
+    }
   }
 }
 
@@ -735,6 +749,7 @@ TEST_F(FileCommandsTest, TheReplaceQuestionNamesTheFileALinkLeadsTo) {
   ASSERT_TRUE(ask);
   std::filesystem::create_symlink(File("first.gvt"), File("link.gvt"));
   std::filesystem::create_symlink("absent.gvt", File("dangling.gvt"));
+  std::filesystem::create_symlink(directory.path(), File("here"));  // a link among the folders only
   struct Case {
     std::filesystem::path chosen;
     std::string question;
@@ -742,6 +757,7 @@ TEST_F(FileCommandsTest, TheReplaceQuestionNamesTheFileALinkLeadsTo) {
   std::vector<Case> cases = {
       {File("new.gvt"), ""},
       {File("first.gvt"), "first.gvt already exists.\nDo you want to replace it?"},
+      {File("here") / "first.gvt", "first.gvt already exists.\nDo you want to replace it?"},
       {File("link.gvt"), "link.gvt is a link to " + File("first.gvt").string() + ".\nDo you want to replace " +
                              File("first.gvt").string() + "?"},
       {File("dangling.gvt"), "dangling.gvt is a link to " + File("absent.gvt").string() + ".\nDo you want to write " +

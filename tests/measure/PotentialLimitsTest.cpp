@@ -42,6 +42,11 @@ TEST(PotentialLimitsConf, ValuesAreReadDefensivelyWithFileAndLine) {
       {"x = 1\nlimit_below_v = low\n", std::nullopt, std::nullopt, "lab.conf:2: limit_below_v = low: not a potential"},
       {"limit_above_v = 1e999\n", std::nullopt, std::nullopt, "lab.conf:1: limit_above_v = 1e999: not a potential"},
       {"limit_above_v = 1e39\n", std::nullopt, std::nullopt, "lab.conf:1: limit_above_v = 1e39: not a potential"},
+      // So small that the file's 6-byte real would keep 0 V: every run would stop at its first point.
+      {"limit_above_v = 1e-400\n", std::nullopt, std::nullopt, "lab.conf:1: limit_above_v = 1e-400: not a potential"},
+      {"limit_below_v = -1e-39\n", std::nullopt, std::nullopt, "lab.conf:1: limit_below_v = -1e-39: not a potential"},
+      {"limit_above_v = 3e-39\n", 3e-39L, std::nullopt, ""},
+      {"limit_above_v = 0\n", 0.0L, std::nullopt, ""},
       // One bad value leaves the other limit in force.
       {"limit_above_v = nan\nlimit_below_v = -1\n", std::nullopt, -1.0L, "lab.conf:1: limit_above_v = nan"},
       // No point could be measured between them: neither is used.
@@ -84,9 +89,23 @@ TEST(PotentialLimitsText, TypedLimitsTakeThePotentialUnits) {
     std::optional<Extended> volts;
   };
   const Case cases[] = {
-      {"0.5", true, 0.5L},     {"500 mV", true, 0.5L},   {"-250mV", true, -0.25L},    {"1 V", true, 1.0L},
-      {"20 uV", true, 20e-6L}, {"", true, std::nullopt}, {"   ", true, std::nullopt}, {"abc", false, {}},
-      {"5 A", false, {}},      {"0.5 V V", false, {}},
+      {"0.5", true, 0.5L},
+      {"500 mV", true, 0.5L},
+      {"-250mV", true, -0.25L},
+      {"1 V", true, 1.0L},
+      {"20 uV", true, 20e-6L},
+      {"", true, std::nullopt},
+      {"   ", true, std::nullopt},
+      {"abc", false, {}},
+      {"5 A", false, {}},
+      {"0.5 V V", false, {}},
+      // Values the 6-byte real cannot keep: too large, or so small they would be 0 V.
+      {"1e308", false, {}},
+      {"1e-400", false, {}},
+      {"1e-400 V", false, {}},
+      {"-1e-36 mV", false, {}},
+      {"0 mV", true, 0.0L},
+      {"3e-39", true, 3e-39L},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "Conversion.h"
 #include "DataPackage.h"
+#include "DataPackageWrite.h"
 #include "UsageText.h"
 #include "XlsxWorkbook.h"
 #include "config/ConfigFile.h"
@@ -57,29 +58,6 @@ bool WriteOutput(const Job& job, const std::string& bytes, std::ostream& out, st
   return true;
 }
 
-// The package's directory is made when missing; each of its files is
-// written safely, so a failure leaves an earlier package's file whole.
-bool WriteDataPackage(const Job& job, const DataPackageFiles& files, std::ostream& err) {
-  const std::filesystem::path dir(job.output);
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir)) {
-    Tell(err, job.input + ": not converted: cannot make the data package directory " + job.output + ": " +
-                  (ec ? ec.message() : std::string("a file of that name is in the way")));
-    return false;
-  }
-  for (const auto& [name, bytes] :
-       {std::pair{kDataPackageTable, &files.table}, {kDataPackageDescriptor, &files.descriptor}}) {
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
-    const IoStatus status = WriteFileSafely(dir / name, std::span<const std::uint8_t>(data, bytes->size()));
-    if (!status.ok()) {
-      Tell(err, job.input + ": not converted: cannot write " + status.text);
-      return false;
-    }
-  }
-  return true;
-}
-
 // Reads, converts and writes one file; false (and told) when it is not converted.
 bool ConvertOne(const Job& job, std::ostream& out, std::ostream& err) {
   const TExperimentLoad load = LoadExperiment(job.input);
@@ -105,7 +83,9 @@ bool ConvertOne(const Job& job, std::ostream& out, std::ostream& err) {
   if (job.type == OutputType::kDataPackage) {
     const DataPackageFiles files =
         FormatDataPackage(load.decode.record, load.decode.points, std::filesystem::path(job.input).stem().string());
-    return WriteDataPackage(job, files, err);
+    const std::string failure = WriteDataPackageDirectory(job.output, files);
+    if (!failure.empty()) Tell(err, job.input + ": not converted: " + failure);
+    return failure.empty();
   }
 #ifdef GALVO_CONVERT_XLSX
   if (job.type == OutputType::kXlsx) {
@@ -176,6 +156,17 @@ std::optional<TPrintLayout> PageSetup(const ConvertRequest& r, std::ostream& err
   return loaded.live.printLayout;
 }
 
+// A printed page uses the page setup; every other type only has the
+// configuration file named checked, so a wrong name is told whatever the
+// output (and converts nothing), never passed over in silence.
+bool NeedsPageSetup(const ConvertRequest& r, OutputType type) { return type == OutputType::kPdf || r.config; }
+
+// What a status says about the file it names, without the name.
+std::string WithoutName(const IoStatus& status, const std::filesystem::path& file) {
+  const std::string name = file.string() + ": ";
+  return status.text.starts_with(name) ? status.text.substr(name.size()) : status.text;
+}
+
 int RunSingle(const ConvertRequest& r, std::ostream& out, std::ostream& err, PagePrinter* printer) {
   const std::string& output = r.operands[1];
   std::optional<OutputType> type = r.type;
@@ -187,7 +178,7 @@ int RunSingle(const ConvertRequest& r, std::ostream& out, std::ostream& err, Pag
     return Usage(err, "a data package is a directory: name one instead of '-'");
   if (!OutputTypeAvailable(*type, printer != nullptr)) return Unavailable(err, *type);
   std::optional<TPrintLayout> layout;
-  if (*type == OutputType::kPdf && !(layout = PageSetup(r, err))) return kExitNotConverted;
+  if (NeedsPageSetup(r, *type) && !(layout = PageSetup(r, err))) return kExitNotConverted;
   return ConvertOne({r.operands[0], output, *type, printer, layout ? &*layout : nullptr}, out, err) ? kExitConverted
                                                                                                     : kExitNotConverted;
 }
@@ -196,14 +187,13 @@ int RunBatch(const ConvertRequest& r, std::ostream& out, std::ostream& err, Page
   const OutputType type = r.type.value_or(kDefaultOutputType);
   if (!OutputTypeAvailable(type, printer != nullptr)) return Unavailable(err, type);
   std::optional<TPrintLayout> layout;
-  if (type == OutputType::kPdf && !(layout = PageSetup(r, err))) return kExitNotConverted;
+  if (NeedsPageSetup(r, type) && !(layout = PageSetup(r, err))) return kExitNotConverted;
   const std::filesystem::path& dir = *r.outputDir;
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir)) {
-    Tell(err, dir.string() + ": nothing converted: " + (ec ? ec.message() : std::string("not a directory")));
+  if (const WriteTarget made = MakeWriteDirectory(dir); !made.refusal.ok()) {
+    Tell(err, dir.string() + ": nothing converted: " + WithoutName(made.refusal, dir));
     return kExitNotConverted;
   }
+  std::error_code ec;
   // Two inputs of the same name in different directories would write one
   // output; the first keeps it.
   std::map<std::filesystem::path, std::string> written;

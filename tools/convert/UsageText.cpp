@@ -34,8 +34,11 @@ DESCRIPTION
 
     An output file is written to a temporary file in its directory and then
     renamed into place, so a conversion that fails leaves no partial file
-    and an earlier file of that name as it was. An output is never written
-    over its own input.
+    and an earlier file of that name as it was; a new data package is put
+    together in a temporary directory beside it and renamed into place
+    whole. An output is never written over its own input. A link another
+    user put in a directory that everyone may write to (such as /tmp) is
+    not followed, neither as the output's name nor as a directory above it.
 
     Problems are told on standard error, one line each, naming the file
     and what is wrong with it.
@@ -50,7 +53,10 @@ TYPES
     csv   UTF-8, LF line ends: the record's texts, the period and the
           number of points as "# name,value" lines (fields quoted as
           RFC 4180 asks), then the header row time_s,potential_V and one
-          row per point in seconds and volts.
+          row per point in seconds and volts. A text that begins with
+          =, +, -, @, a tab or a carriage return (and is no number) is
+          written with a leading apostrophe, so a spreadsheet shows it as
+          text and never computes it.
     json  UTF-8: one object with the record's fields by name and the
           points as the arrays "time_s" and "potential_V"; the JSON
           Schema share/doc/galvotrace/converter.schema.json describes it.
@@ -88,7 +94,8 @@ OPTIONS
           Convert every INPUT into the directory DIR.
     --config FILE, --config=FILE
           The configuration file (galvtrac.ini) whose page setup a pdf
-          uses. One that cannot be read converts nothing (exit status 1).
+          uses. It is checked whatever the output type: one that cannot
+          be read converts nothing (exit status 1).
     -h, --help
           Show this text and end.
     --version

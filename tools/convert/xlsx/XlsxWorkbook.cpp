@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/RoundTripText.h"
+#include "core/TemporaryDirectory.h"
 #include "data/RecordTexts.h"
 #include "xlsx/ZipEntryReplacement.h"
 
@@ -40,27 +41,14 @@ class CLocaleForThisThread {
   locale_t previous_ = static_cast<locale_t>(0);
 };
 
-// A directory of our own (mode 0700) for the workbook and libxlsxwriter's
-// temporary files, removed with everything in it.
-class PrivateDirectory {
- public:
-  PrivateDirectory() {
-    std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "galvotrace-xlsx-XXXXXX").string();
-    if (ec) pattern = "/tmp/galvotrace-xlsx-XXXXXX";
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~PrivateDirectory() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  PrivateDirectory(const PrivateDirectory&) = delete;
-  PrivateDirectory& operator=(const PrivateDirectory&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+// The workbook and libxlsxwriter's temporary files are made in a directory
+// of our own, removed with everything in it; one a killed conversion left
+// is removed by the next conversion.
+std::filesystem::path WorkbookStem() {
+  std::error_code ec;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  return (ec ? std::filesystem::path("/tmp") : temp) / "galvotrace-xlsx-";
+}
 
 struct Sheets {
   std::vector<std::string> dataNumbers;  // in the order of the cells
@@ -139,7 +127,7 @@ std::optional<std::string> ExactNumbers(std::string xml, const std::vector<std::
 
 std::optional<std::string> FormatXlsxWorkbook(const TMeasurementRecord& record, std::span<const TDataPoint> points,
                                               std::string& failure) {
-  const PrivateDirectory dir;
+  const TTemporaryDirectory dir(WorkbookStem());
   const CLocaleForThisThread cLocale;
   if (dir.path().empty() || !cLocale.ok()) {
     failure = "no private temporary directory for the workbook";
