@@ -21,6 +21,7 @@
 #include "platform/headless/HeadlessWindowHost.h"
 #include "resources/CommandIds.h"
 #include "support/AppFixture.h"
+#include "support/EnvironmentVariable.h"
 #include "support/FakeInstrument.h"
 
 namespace galvo {
@@ -28,22 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Points an environment variable elsewhere for the life of the object, so
-// the simulator the registry makes keeps its files in the test's directory.
-class EnvironmentVariable {
- public:
-  EnvironmentVariable(const char* name, const fs::path& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~EnvironmentVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-  EnvironmentVariable(const EnvironmentVariable&) = delete;
-  EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing::EnvironmentVariable;
 
 // A lab's driver: the recording stand-in of the four modules, owned the way
 // a driver owns its card, with a setting of its own from galvotrace.conf.
