@@ -4,6 +4,7 @@
 #include "app/CommandTable.h"
 #include "conf/ProgramConf.h"
 #include "config/ConfigFile.h"
+#include "config/MethodCommands.h"
 #include "config/MethodMenu.h"
 #include "drivers/VornLibrary.h"
 #include "graph/GraphStyle.h"
@@ -198,7 +199,8 @@ void TMainWindow::SetWindowTitle() { host_.SetTitle(WindowTitle(experiment.files
 void TMainWindow::SetStatus(int id, std::string_view text) { host_.SetChildText(id, text); }
 
 TFileCommandContext TMainWindow::FileContext() {
-  return {*this, experiment, fileDialogs, settings.dialogDirectory, config};
+  return {*this, experiment, fileDialogs, settings.dialogDirectory,
+          [this] { SelectMethod(MethodContext(), config.lastMethodIndex); }};
 }
 
 TParameterContext TMainWindow::ParameterContext() { return {*this, experiment.current(), settings, instrument_}; }

@@ -5,8 +5,6 @@
 #include <string>
 #include <system_error>
 
-#include "config/ConfigRecord.h"
-#include "config/MethodCommands.h"
 #include "core/Cp1252.h"
 #include "core/FileIo.h"
 #include "data/ExperimentFile.h"
@@ -214,7 +212,7 @@ void OpenChosenFile(const TFileCommandContext& c, const std::filesystem::path& f
   c.experiment.Clear();
   TakeChosenFile(c, file, title);
   c.shell.Host().SetCursor(Cursor::Busy);
-  SelectMethod(TMethodContext{c.shell, c.config, c.experiment.current()}, c.config.lastMethodIndex);
+  c.applyLastMethod();
   c.shell.SetStatus(ids::kActivityField, kLoadingText);
 
   const TFileReplacement read = c.experiment.ReplaceWithFile();

@@ -18,6 +18,7 @@
 // the points marked as not saved.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -28,7 +29,6 @@ namespace galvo {
 class TExperiment;
 struct TExperimentLoad;
 class TShell;
-struct TConfigRecord;
 struct TFileDialogState;
 
 // The groups the file commands work on.
@@ -37,7 +37,9 @@ struct TFileCommandContext {
   TExperiment& experiment;
   TFileDialogState& dialogs;
   FixedText<68>& dialogDirectory;  // of the live settings
-  TConfigRecord& config;           // the last method becomes current before a file is read
+  // Makes the last chosen method current: done before a file is read, so
+  // what the file does not hold comes from that method.
+  std::function<void()> applyLastMethod;
 };
 
 inline constexpr std::string_view kDataFileType = "Experiment data (*.gvt)";

@@ -108,4 +108,37 @@ TEST(IncludeGraph, NoCycleBetweenFolders) {
   EXPECT_TRUE(cycle.empty()) << "folder cycle:\n" << cycle;
 }
 
+// The floors of docs/architecture.md, in their order: "1. `core/` - ...".
+std::vector<std::string> Floors() {
+  const fs::path page = SourceRoot().parent_path() / "docs" / "architecture.md";
+  std::ifstream in(page);
+  const std::regex item(R"re(^\s*[0-9]+\.\s+`([a-z0-9_]+)/`\s+-\s)re");
+  std::vector<std::string> floors;
+  std::string line;
+  std::smatch m;
+  while (std::getline(in, line))
+    if (std::regex_search(line, m, item)) floors.push_back(m[1].str());
+  return floors;
+}
+
+// The page a newcomer reads is the order the code keeps: every folder of
+// src/ is on it, and a file includes only its own folder and the floors
+// below it. A wrong page or a new folder left off it fails here.
+TEST(IncludeGraph, FoldersStandOnTheFloorsTheArchitecturePageLists) {
+  const std::vector<std::string> floors = Floors();
+  ASSERT_GT(floors.size(), 10u) << "the floors of docs/architecture.md were not read";
+  std::map<std::string, std::size_t> rank;
+  for (std::size_t i = 0; i < floors.size(); ++i) EXPECT_TRUE(rank.emplace(floors[i], i).second) << floors[i];
+  for (const auto& entry : fs::directory_iterator(SourceRoot()))
+    if (entry.is_directory()) {
+      EXPECT_EQ(rank.count(entry.path().filename().string()), 1u)
+          << entry.path().filename() << " is not on docs/architecture.md";
+    }
+  for (const TInclude& i : ProjectIncludes()) {
+    const std::string from = Folder(i.file), to = Folder(i.target);
+    if (from == to || !rank.count(from) || !rank.count(to)) continue;
+    EXPECT_LT(rank[to], rank[from]) << i.file << " includes " << i.target << ", a floor above its own";
+  }
+}
+
 }  // namespace
