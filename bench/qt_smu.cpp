@@ -209,7 +209,7 @@ class SmuProgram {
 template <class Field>
 bench::Spread Over(const std::vector<TRunFigures>& runs, Field field) {
   std::vector<double> values;
-  for (const TRunFigures& f : runs) values.push_back(f.*field);
+  for (const TRunFigures& f : runs) values.push_back(static_cast<double>(f.*field));
   return bench::SpreadOf(std::move(values));
 }
 

@@ -7,6 +7,7 @@
 
 #include "host/QtText.h"
 #include "platform/LineWalk.h"
+#include "platform/PenPattern.h"
 #include "platform/RectangleRule.h"
 
 namespace galvo {
@@ -23,23 +24,6 @@ TRect Normalised(TRect r) {
   if (r.left > r.right) std::swap(r.left, r.right);
   if (r.top > r.bottom) std::swap(r.top, r.bottom);
   return r;
-}
-
-// The pen patterns of the program's rasteriser (see RasterSurface.cpp): a
-// dotted line lights 1 pixel of 2, a dashed one 18 of 24, starting "on" at
-// each MoveTo and running on along a polyline.
-struct TPattern {
-  int on = 1;
-  int period = 1;
-};
-TPattern PatternOf(PenStyle style) {
-  switch (style) {
-    case PenStyle::Dot: return {1, 2};
-    case PenStyle::Dash: return {18, 24};
-    case PenStyle::Solid:
-    case PenStyle::Null: break;
-  }
-  return {1, 1};
 }
 
 }  // namespace
@@ -100,7 +84,7 @@ void QtPainterSurface::Stroke(TPoint from, TPoint to, std::int64_t& phase) {
     });
     return;
   }
-  const TPattern pattern = PatternOf(pen_.style);
+  const TPenPattern pattern = PenPatternOf(pen_.style);
   const std::int64_t start = phase;
   const TLineSteps steps =
       WalkLine(from, to, clip, 0, 0, [&](std::int64_t px, std::int64_t py, std::int64_t step, bool xMajor) {

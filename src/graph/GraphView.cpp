@@ -12,6 +12,23 @@
 namespace galvo {
 namespace {
 
+// A run's points as one polyline: the first moves the pen, every later one
+// draws to it. The curve, its redraw and the reference curves all walk this
+// way, so each lights the same pixels wherever it is drawn.
+template <class Points>
+void DrawPolyline(const TGraphView& view, Surface& surface, const Points& points) {
+  bool first = true;
+  for (const TDataPoint& p : points) {
+    const int x = view.X(p.time), y = view.Y(p.potential);
+    if (first) {
+      surface.MoveTo(x, y);
+      first = false;
+    } else {
+      surface.LineTo(x, y);
+    }
+  }
+}
+
 constexpr int kRightMargin = 20;
 constexpr int kBottomMargin = 25;
 constexpr int kMinRight = 100;
@@ -166,17 +183,7 @@ void TGraphView::RedrawRegion(Surface& surface, const TGraphInputs& inputs, cons
   // The whole curve, as the paint draws it: a polyline drawn through a clip
   // lights exactly the pixels it lights unclipped inside it.
   surface.SelectPen(curvePen);
-  bool first = true;
-  for (const TDataPoint& p : points) {
-    const int x = X(p.time);
-    const int y = Y(p.potential);
-    if (first) {
-      surface.MoveTo(x, y);
-      first = false;
-    } else {
-      surface.LineTo(x, y);
-    }
-  }
+  DrawPolyline(*this, surface, points);
   surface.ClearClip();
 }
 
@@ -220,31 +227,15 @@ void TGraphView::PaintGraph(Surface& surface, const TGraphInputs& inputs, const 
   DrawGraphFrame(surface, inputs);
   if (underCurve) underCurve(surface);
   TCurveDrawing curve(surface, rect_, curvePen);
-  for (const TDataPoint& p : points) {
-    const int x = X(p.time), y = Y(p.potential);
-    if (penUp_) {
-      surface.MoveTo(x, y);
-      penUp_ = false;
-    } else {
-      surface.LineTo(x, y);
-    }
-  }
+  DrawPolyline(*this, surface, points);
+  // A live point plotted after the paint goes on from the last one.
+  if (!points.empty()) penUp_ = false;
 }
 
 void TGraphView::DrawReferences(Surface& surface, std::span<const TReferenceCurve> references) const {
   for (const TReferenceCurve& curve : references) {
     surface.SelectPen(TPen{PenStyle::Solid, 1, curve.colour});
-    bool first = true;
-    for (const TDataPoint& p : curve.points) {
-      const int x = X(p.time);
-      const int y = Y(p.potential);
-      if (first) {
-        surface.MoveTo(x, y);
-        first = false;
-      } else {
-        surface.LineTo(x, y);
-      }
-    }
+    DrawPolyline(*this, surface, curve.points);
   }
 }
 

@@ -7,15 +7,12 @@
 #include <utility>
 
 #include "platform/LineWalk.h"
+#include "platform/PenPattern.h"
 #include "platform/RectangleRule.h"
 
-// Pen patterns. The graph's grid is drawn with the dotted and dashed pens of
-// the classic desktop, and its look is part of the program: a dotted grid
-// line lights every other pixel (1 on, 1 off), a dashed one 18 pixels on and
-// 6 off. A pattern starts "on" at the first pixel after MoveTo and runs on
-// from one LineTo to the next, so a polyline is one continuous pattern. The
-// pattern belongs to the geometry, not to what is visible: clipping never
-// shifts it.
+// Pen patterns (platform/PenPattern.h): a polyline is one continuous
+// pattern. The pattern belongs to the geometry, not to what is visible:
+// clipping never shifts it.
 //
 // Gaps are painted in the background colour while the background is opaque
 // (the default) and left alone while it is transparent. The raster operation
@@ -31,21 +28,6 @@ namespace {
 
 constexpr std::uint32_t kInvertMask = 0x00FFFFFFu;
 
-struct TPattern {
-  int on = 1;
-  int period = 1;  // on == period: solid
-};
-
-TPattern PatternOf(PenStyle style) {
-  switch (style) {
-    case PenStyle::Dot: return {1, 2};
-    case PenStyle::Dash: return {18, 24};
-    case PenStyle::Solid:
-    case PenStyle::Null: break;
-  }
-  return {1, 1};
-}
-
 int ClampToInt(std::int64_t v) {
   return static_cast<int>(
       std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -57,7 +39,7 @@ TRect Intersect(const TRect& a, const TRect& b) {
 
 // Where in the pattern a pixel count leaves it. A curve's segments are
 // mostly a pixel or two long, and a division would cost more than drawing them.
-std::int64_t PhaseAfter(std::int64_t pixels, const TPattern& pattern) {
+std::int64_t PhaseAfter(std::int64_t pixels, const TPenPattern& pattern) {
   if (pattern.period == 1) return 0;
   if (pattern.period == 2) return pixels & 1;
   return pixels % pattern.period;
@@ -104,7 +86,7 @@ template <class Paint>
 
 // A dotted or dashed one-pixel line; `place` is the pattern position of the
 // first visible step.
-void StrokePatterned(PixelBuffer& buffer, const TLineRun& plan, const TPattern& pattern, std::int64_t place,
+void StrokePatterned(PixelBuffer& buffer, const TLineRun& plan, const TPenPattern& pattern, std::int64_t place,
                      bool invert, bool opaque, std::uint32_t penArgb, std::uint32_t gapArgb) {
   int at = static_cast<int>(place);
   auto next = [&at, &pattern] {
@@ -237,7 +219,7 @@ void RasterSurface::LineTo(int x, int y) {
     return;  // wide pens are solid: no pattern to carry on
   }
 
-  const TPattern pattern = PatternOf(pen_.style);
+  const TPenPattern pattern = PenPatternOf(pen_.style);
   const std::int64_t start = phase;
   const TLineRun plan = PlanLine(from, to, clip, 0, 0);
   phase = PhaseAfter(start + plan.count, pattern);

@@ -78,7 +78,9 @@ TEST_P(DriverContract, OneClaimAtATimeAndTheReleaseFreesEverything) {
   Instrument second = other->Parts();
   const ClaimResult refused = ClaimInstrument(second);
   EXPECT_FALSE(refused.claimed());
-  if (GetParam() == "sim") EXPECT_EQ(refused.outcome, ClaimOutcome::InUse);
+  if (GetParam() == "sim") {
+    EXPECT_EQ(refused.outcome, ClaimOutcome::InUse);
+  }
   EXPECT_EQ(Owners(), "Galvotrace|Galvotrace|Galvotrace") << "a refused claim writes no name";
 
   ReleaseInstrument(in, claim.timer);
@@ -172,7 +174,9 @@ TEST_P(DriverContract, ARunTakesEveryPointOnItsEngineAndEndsWithNothingFlowing) 
       ASSERT_EQ(points[i].time, *Real48::FromValue(static_cast<Extended>(i) * CurrentOf(w).record.period.Value()));
     EXPECT_GT(points[n].potential.Value(), points[0].potential.Value()) << "the cell charges under the current";
     EXPECT_EQ(Owners(), "||");
-    if (smu) EXPECT_FALSE(smu->OutputOn());
+    if (smu) {
+      EXPECT_FALSE(smu->OutputOn());
+    }
     for (const auto& box : host.MessageBoxes()) ADD_FAILURE() << box.text;
     host.ClearMessageBoxes();
   }
