@@ -80,7 +80,7 @@ void BM_SaveExperiment(benchmark::State& state) {
   const TDataPointList list = RunPoints();
   const TMeasurementRecord record = TMeasurementRecord::Default();
   for (auto _ : state) {
-    const IoStatus s = SaveExperiment(dir / "run.gvt", list, record);
+    const TIoStatus s = SaveExperiment(dir / "run.gvt", list, record);
     if (!s.ok()) state.SkipWithError(s.text.c_str());
   }
 }

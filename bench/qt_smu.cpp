@@ -146,7 +146,7 @@ class SmuProgram {
   // alone, for as long as the run.
   TRunFigures Bare() {
     Instrument& in = parts_;
-    const ClaimResult claim = ClaimInstrument(in);
+    const TClaimResult claim = ClaimInstrument(in);
     if (!claim.claimed()) return {};
     TRunPlan plan;
     plan.period = period_;
@@ -175,7 +175,7 @@ class SmuProgram {
 
  private:
   static std::unique_ptr<InstrumentDriver> MakeDriver(const std::string& address) {
-    const ProgramConf conf = ProgramConf::Parse("smu.address = " + address + "\n");
+    const TProgramConf conf = TProgramConf::Parse("smu.address = " + address + "\n");
     return StandardDrivers().Find("smu")->make(conf);
   }
   Instrument WithProbe() {

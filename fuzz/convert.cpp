@@ -118,8 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // One input, this one, to one named file of a type without pages: its
   // fate follows the decoder, and what is written is the conversion.
-  const convert::ParsedCommandLine parsed = convert::ParseCommandLine(args);
-  const convert::ConvertRequest& r = parsed.request;
+  const convert::TParsedCommandLine parsed = convert::ParseCommandLine(args);
+  const convert::TConvertRequest& r = parsed.request;
   if (!parsed.ok() || r.help || r.version || r.outputDir || r.operands.size() != 2 || r.operands[0] != "in.gvt" ||
       r.operands[1] == convert::kStandardOutput)
     return 0;

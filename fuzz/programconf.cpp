@@ -31,7 +31,7 @@ std::string ChosenInstrument(const std::filesystem::path& file, std::size_t& mes
   std::string chosen;
   DriverRegistry drivers;
   for (const char* name : {"sim", "card"})
-    drivers.Add({name, [&chosen, name](const ProgramConf&) -> std::unique_ptr<InstrumentDriver> {
+    drivers.Add({name, [&chosen, name](const TProgramConf&) -> std::unique_ptr<InstrumentDriver> {
                    chosen = name;
                    return nullptr;
                  }});
@@ -40,26 +40,26 @@ std::string ChosenInstrument(const std::filesystem::path& file, std::size_t& mes
   return chosen;
 }
 
-void CheckLimits(const ProgramConf& conf) {
+void CheckLimits(const TProgramConf& conf) {
   const TPotentialLimits limits = ReadPotentialLimits(conf).limits;
   for (const std::optional<Real48>& limit : {limits.above, limits.below})
     if (limit) Require(std::isfinite(static_cast<double>(limit->Value())), "a limit is a finite potential");
   if (limits.above && limits.below) Require(limits.above->Value() > limits.below->Value(), "above lies above below");
-  ProgramConf stored = conf;
+  TProgramConf stored = conf;
   StorePotentialLimits(stored, limits);
-  const TPotentialLimitsLoad back = ReadPotentialLimits(ProgramConf::Parse(stored.Text()));
+  const TPotentialLimitsLoad back = ReadPotentialLimits(TProgramConf::Parse(stored.Text()));
   Require(back.limits == limits && back.messages.empty(), "stored limits read back as they were");
 }
 
-void CheckCellConstants(const ProgramConf& conf) {
+void CheckCellConstants(const TProgramConf& conf) {
   const std::optional<TCellConstants> constants = ReadCellConstants(conf).constants;
   if (!constants) return;
   Require(constants->electrons >= 1 && constants->electrons <= kMostElectrons, "n lies from 1 to 10");
   Require(std::isfinite(constants->areaCm2) && constants->areaCm2 > 0, "the area is positive");
   Require(std::isfinite(constants->diffusionCm2PerS) && constants->diffusionCm2PerS > 0, "D is positive");
-  ProgramConf stored = conf;
+  TProgramConf stored = conf;
   SetCellConstants(stored, *constants);
-  Require(ReadCellConstants(ProgramConf::Parse(stored.Text())).constants == constants,
+  Require(ReadCellConstants(TProgramConf::Parse(stored.Text())).constants == constants,
           "stored cell constants read back as they were");
 }
 
@@ -71,8 +71,8 @@ struct Readings {
   bool operator==(const Readings&) const = default;
 };
 
-Readings Read(const ProgramConf& conf) {
-  const std::optional<ProgramConf::Entry> instrument = conf.Find(kInstrumentKey);
+Readings Read(const TProgramConf& conf) {
+  const std::optional<TProgramConf::Entry> instrument = conf.Find(kInstrumentKey);
   return {ReadPotentialLimits(conf).limits, ReadCellConstants(conf).constants,
           instrument ? std::optional<std::string>(instrument->value) : std::nullopt};
 }
@@ -85,14 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   galvo::fuzz::PutFile(file, std::span<const std::uint8_t>(data, size));
   const TProgramConfLoad load = ReadProgramConf(file);
   Require(load.found, "a regular file is read");
-  const ProgramConf& conf = load.conf;
+  const TProgramConf& conf = load.conf;
   Require(conf.Messages().size() <= 11, "a few messages at most");
   const Readings readings = Read(conf);
-  Require(Read(ProgramConf::Parse(conf.Text())) == readings, "the text written reads back as the same settings");
+  Require(Read(TProgramConf::Parse(conf.Text())) == readings, "the text written reads back as the same settings");
 
   std::size_t messages = 0;
   const std::string chosen = ChosenInstrument(file, messages);
-  const std::optional<ProgramConf::Entry> instrument = conf.Find(kInstrumentKey);
+  const std::optional<TProgramConf::Entry> instrument = conf.Find(kInstrumentKey);
   const bool known = instrument && (Lower(instrument->value) == "sim" || Lower(instrument->value) == "card");
   Require(chosen == (known ? Lower(instrument->value) : std::string("sim")), "the instrument named, or the simulator");
   Require(messages == (instrument && !known ? 1u : 0u), "an unknown instrument is told once");
@@ -101,10 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckCellConstants(conf);
 
   // Another key set from the input's first line changes no feature's reading.
-  ProgramConf changed = conf;
+  TProgramConf changed = conf;
   const std::string value(galvo::fuzz::SplitAt(galvo::fuzz::Text(data, size), '\n').first);
   changed.Set("fuzz_other_key", value);
-  const ProgramConf reread = ProgramConf::Parse(changed.Text());
+  const TProgramConf reread = TProgramConf::Parse(changed.Text());
   Require(reread.Find("fuzz_other_key").has_value(), "the key set is found");
   Require(Read(reread) == readings, "every feature reads what it read before");
 

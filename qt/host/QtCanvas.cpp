@@ -53,7 +53,7 @@ void QtCanvas::Mouse(MouseAction action, const QMouseEvent& event) {
   // pressed on wherever the pointer goes. The window does not capture the
   // pointer: what happens outside the client area is not its business.
   if ((action == MouseAction::Move || action == MouseAction::RightUp) && !rect().contains(at)) return;
-  MouseEvent out;
+  TMouseEvent out;
   out.action = action;
   out.x = at.x();
   out.y = at.y();

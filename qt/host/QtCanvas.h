@@ -15,7 +15,7 @@ class CanvasListener {
   virtual void CanvasResized() = 0;
   // Just before the buffer is shown: the moment for a pending program paint.
   virtual void CanvasAboutToPaint() = 0;
-  virtual void CanvasMouse(const MouseEvent& event) = 0;
+  virtual void CanvasMouse(const TMouseEvent& event) = 0;
 
  protected:
   ~CanvasListener() = default;

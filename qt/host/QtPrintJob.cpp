@@ -39,8 +39,8 @@ namespace {
 
 PdfDelivery WriteTo(const std::filesystem::path& path) {
   return [path](const QByteArray& bytes) -> std::string {
-    const IoStatus status = WriteFileSafely(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                                            static_cast<std::size_t>(bytes.size())));
+    const TIoStatus status = WriteFileSafely(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                                             static_cast<std::size_t>(bytes.size())));
     if (status.ok()) return {};
     return Utf8ToCp1252("The file could not be written (I/O error " + std::to_string(status.code) + ").\n" +
                         status.text);

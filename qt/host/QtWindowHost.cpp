@@ -292,7 +292,7 @@ void QtWindowHost::CanvasAboutToPaint() {
   events_->OnPaint(surface);
 }
 
-void QtWindowHost::CanvasMouse(const MouseEvent& event) {
+void QtWindowHost::CanvasMouse(const TMouseEvent& event) {
   if (events_) events_->OnMouse(event);
 }
 

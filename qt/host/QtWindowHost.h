@@ -92,7 +92,7 @@ class QtWindowHost final : public WindowHost, private CanvasListener {
 
   void CanvasResized() override;
   void CanvasAboutToPaint() override;
-  void CanvasMouse(const MouseEvent& event) override;
+  void CanvasMouse(const TMouseEvent& event) override;
 
   void Command(int id);
   void SyncSize();

@@ -19,7 +19,7 @@ DoubleClickTarget DoubleClickTargetAt(const TRect& r, int x, int y) {
   return DoubleClickTarget::None;
 }
 
-int HandleMouse(const TAnalysisContext& c, const MouseEvent& event) {
+int HandleMouse(const TAnalysisContext& c, const TMouseEvent& event) {
   switch (event.action) {
     case MouseAction::LeftDown: PressOnGraph(c, event.x, event.y, event.shift, event.control); break;
     case MouseAction::RightDown: StartZoomRectangle(c, event.x, event.y); break;

@@ -7,7 +7,7 @@
 
 namespace galvo {
 
-struct MouseEvent;
+struct TMouseEvent;
 struct TAnalysisContext;
 
 enum class DoubleClickTarget { None, PotentialLabels, TimeLabels, CurrentField, Graph };
@@ -21,6 +21,6 @@ DoubleClickTarget DoubleClickTargetAt(const TRect& graphRect, int x, int y);
 // Handles one mouse message. A double click on the labels or on the current
 // field stands for a command (301, 302, 303), which is returned for the
 // window to perform as if chosen from the menu; 0 otherwise.
-int HandleMouse(const TAnalysisContext& c, const MouseEvent& event);
+int HandleMouse(const TAnalysisContext& c, const TMouseEvent& event);
 
 }  // namespace galvo

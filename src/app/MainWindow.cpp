@@ -119,7 +119,7 @@ void TMainWindow::OnActivate(int code) {
   if (code == kActivatedByClick) RepaintNow();
 }
 
-void TMainWindow::OnMouse(const MouseEvent& event) {
+void TMainWindow::OnMouse(const TMouseEvent& event) {
   if (const int command = HandleMouse(AnalysisContext(), event)) OnCommand(command);
 }
 

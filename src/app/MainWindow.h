@@ -95,7 +95,7 @@ class TMainWindow final : public WindowEvents, public TShell, private TWindowSta
   TRect OpaqueArea() const override;
   void OnSize(int width, int height) override;
   void OnActivate(int code) override;
-  void OnMouse(const MouseEvent& event) override;
+  void OnMouse(const TMouseEvent& event) override;
   bool OnClose() override;
 
   // TShell

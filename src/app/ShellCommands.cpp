@@ -25,7 +25,7 @@ void ExitCommand(TMainWindow& w) { w.Exit(); }
 
 void ConfigWriteCommand(TMainWindow& w) {
   TWindowState& state = TStateAccess::Of(w);
-  const IoStatus status =
+  const TIoStatus status =
       WriteConfig(state.startDirectory, state.config, state.experiment.current().record, state.settings);
   if (!status.ok())
     ShowProblem(w.Host(), "The configuration could not be written (I/O error " + std::to_string(status.code) + ").\n" +

@@ -7,7 +7,7 @@
 namespace galvo {
 
 std::optional<std::string> EnterStartDirectory(const std::filesystem::path& directory) {
-  const WriteTarget made = MakeWriteDirectory(directory);
+  const TWriteTarget made = MakeWriteDirectory(directory);
   if (!made.refusal.ok()) return "cannot start in " + made.refusal.text;
   // The directory as walked, so no link is looked up a second time.
   std::error_code ec;

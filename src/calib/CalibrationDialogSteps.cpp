@@ -35,7 +35,7 @@ void ShowEntries(DialogHost& host, TEntryFields fields, const Real48& offset, co
 void FinishCalibration(DialogHost& host, std::string_view caption, const TCalibrationTable& table,
                        TCalibrationTable& target, const std::filesystem::path& directory) {
   if (host.MessageBox(kSaveQuestion, mb::kYesNoQuestion, caption) == mb::kIdYes) {
-    const IoStatus status = SaveCalibrationTable(directory, table);
+    const TIoStatus status = SaveCalibrationTable(directory, table);
     if (!status.ok())
       host.MessageBox(Utf8ToCp1252("The calibration file could not be written (" + status.text +
                                    "). The file is left as it was; the new calibration is used until the "
@@ -65,7 +65,7 @@ void TProcessingTitle::Idle() {
 
 void RunClaimedCalibration(const TCalibrationContext& c, std::string_view templateName, DialogHandler& dialog,
                            void (*prepare)(Instrument& instrument, std::uint8_t adcInput)) {
-  const ClaimResult claim = ClaimInstrument(c.instrument);
+  const TClaimResult claim = ClaimInstrument(c.instrument);
   if (!claim.claimed()) return TellUnclaimed(c.shell, claim);
   prepare(c.instrument, c.adcInput);
   // "vorn.cal" is read and written in the start directory, whatever

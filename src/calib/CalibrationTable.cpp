@@ -76,7 +76,7 @@ TCalibrationLoad LoadCalibrationTable(const std::filesystem::path& directory) {
   return result;
 }
 
-IoStatus SaveCalibrationTable(const std::filesystem::path& directory, const TCalibrationTable& table) {
+TIoStatus SaveCalibrationTable(const std::filesystem::path& directory, const TCalibrationTable& table) {
   std::array<std::uint8_t, TCalibrationTable::kSize> bytes{};
   table.WriteTo(bytes);
   return WriteFileSafely(CalibrationFilePath(directory), bytes);

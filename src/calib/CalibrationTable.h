@@ -57,7 +57,7 @@ inline constexpr const char* kCalibrationFileName = "vorn.cal";
 struct TCalibrationLoad {
   TCalibrationTable table;
   bool fromFile = false;  // false: neutral values
-  IoStatus error;         // the system's failure when the file could not be read
+  TIoStatus error;        // the system's failure when the file could not be read
   // Empty, or a text for the user: the file is there but could not be used,
   // so the neutral values are in force.
   std::string problem;
@@ -73,6 +73,6 @@ TCalibrationLoad LoadCalibrationTable(const std::filesystem::path& directory);
 
 // Replaces "vorn.cal" in this directory with exactly the 384 bytes of the
 // table. A failure leaves the previous file as it was.
-IoStatus SaveCalibrationTable(const std::filesystem::path& directory, const TCalibrationTable& table);
+TIoStatus SaveCalibrationTable(const std::filesystem::path& directory, const TCalibrationTable& table);
 
 }  // namespace galvo

@@ -21,12 +21,12 @@ std::optional<double> ParsePositiveNumber(std::string_view text) {
   return value;
 }
 
-TCellConstantsRead ReadCellConstants(const ProgramConf& conf) {
+TCellConstantsRead ReadCellConstants(const TProgramConf& conf) {
   TCellConstantsRead read;
   TCellConstants constants;
   bool complete = true;
   const auto take = [&](std::string_view key, std::string_view rule, auto parse, auto& into) {
-    const std::optional<ProgramConf::Entry> entry = conf.Find(key);
+    const std::optional<TProgramConf::Entry> entry = conf.Find(key);
     if (!entry) {
       complete = false;
       return;
@@ -46,7 +46,7 @@ TCellConstantsRead ReadCellConstants(const ProgramConf& conf) {
   return read;
 }
 
-void SetCellConstants(ProgramConf& conf, const TCellConstants& constants) {
+void SetCellConstants(TProgramConf& conf, const TCellConstants& constants) {
   conf.Set(kCellElectronsKey, std::to_string(constants.electrons));
   conf.Set(kCellAreaKey, FormatRoundTrip(constants.areaCm2));
   conf.Set(kCellDiffusionKey, FormatRoundTrip(constants.diffusionCm2PerS));

@@ -37,8 +37,8 @@ struct TCellConstantsRead {
 
 // The constants of a conf; a key with a bad value is told and ignored, and
 // without all three there are none.
-TCellConstantsRead ReadCellConstants(const ProgramConf& conf);
-void SetCellConstants(ProgramConf& conf, const TCellConstants& constants);
+TCellConstantsRead ReadCellConstants(const TProgramConf& conf);
+void SetCellConstants(TProgramConf& conf, const TCellConstants& constants);
 
 // "n = 1, A = 0.0707 cm2, D = 1e-05 cm2/s"
 std::string CellConstantsText(const TCellConstants& constants);

@@ -28,7 +28,7 @@ constexpr std::string_view kTransitionCaption = "Transition time";
 
 // The conf as it is now, its problems told; the constants when all three are good.
 std::optional<TCellConstants> ReadConstants(TShell& shell, const std::filesystem::path& file,
-                                            ProgramConf* conf = nullptr) {
+                                            TProgramConf* conf = nullptr) {
   TProgramConfLoad load = ReadProgramConf(file);
   const TCellConstantsRead read = ReadCellConstants(load.conf);
   for (const std::string& m : load.messages) ShowProblem(shell.Host(), m);
@@ -148,7 +148,7 @@ void EditCellConstants(TShell& shell, const std::filesystem::path& programConf) 
     } else {
       for (std::string_view key : {kCellElectronsKey, kCellAreaKey, kCellDiffusionKey}) load.conf.Remove(key);
     }
-    const IoStatus written = WriteProgramConf(programConf, load.conf);
+    const TIoStatus written = WriteProgramConf(programConf, load.conf);
     if (!written.ok()) ShowProblem(shell.Host(), written.text);
   }
   shell.RepaintNow();

@@ -25,8 +25,8 @@ std::string OneLine(std::string_view value) {
 
 }  // namespace
 
-ProgramConf ProgramConf::Parse(std::string_view text, std::string source) {
-  ProgramConf conf;
+TProgramConf TProgramConf::Parse(std::string_view text, std::string source) {
+  TProgramConf conf;
   conf.source_ = std::move(source);
   std::size_t number = 0;
   std::size_t dropped = 0;
@@ -60,14 +60,14 @@ ProgramConf ProgramConf::Parse(std::string_view text, std::string source) {
   return conf;
 }
 
-std::optional<ProgramConf::Entry> ProgramConf::Find(std::string_view key) const {
+std::optional<TProgramConf::Entry> TProgramConf::Find(std::string_view key) const {
   const std::string lower = Lower(key);
   for (std::size_t i = lines_.size(); i-- > 0;)
     if (lines_[i].key == lower) return Entry{lines_[i].value, i + 1};
   return std::nullopt;
 }
 
-void ProgramConf::Set(std::string_view key, std::string_view value) {
+void TProgramConf::Set(std::string_view key, std::string_view value) {
   const std::string lower = Lower(key);
   const std::string clean = OneLine(value);
   Line line{lower + " = " + clean, lower, clean};
@@ -85,18 +85,18 @@ void ProgramConf::Set(std::string_view key, std::string_view value) {
   if (!placed) lines_.push_back(std::move(line));
 }
 
-void ProgramConf::Remove(std::string_view key) {
+void TProgramConf::Remove(std::string_view key) {
   const std::string lower = Lower(key);
   std::erase_if(lines_, [&](const Line& l) { return l.key == lower; });
 }
 
-std::string ProgramConf::Text() const {
+std::string TProgramConf::Text() const {
   std::string text;
   for (const Line& l : lines_) text += l.text + '\n';
   return text;
 }
 
-std::string ProgramConf::Where(const Entry& entry) const { return source_ + ":" + std::to_string(entry.line) + ": "; }
+std::string TProgramConf::Where(const Entry& entry) const { return source_ + ":" + std::to_string(entry.line) + ": "; }
 
 std::filesystem::path DefaultProgramConfPath() {
   const std::filesystem::path tail = std::filesystem::path("galvotrace") / "galvotrace.conf";
@@ -109,7 +109,7 @@ std::filesystem::path DefaultProgramConfPath() {
 
 TProgramConfLoad ReadProgramConf(const std::filesystem::path& file) {
   TProgramConfLoad load;
-  load.conf = ProgramConf::Parse({}, file.string());
+  load.conf = TProgramConf::Parse({}, file.string());
   if (file.empty()) return load;
   FileRead read = ReadFilePrefix(file, kLongestFile + 1);
   if (!read.status.ok()) {
@@ -126,17 +126,17 @@ TProgramConfLoad ReadProgramConf(const std::filesystem::path& file) {
                             std::to_string(kLongestFile / 1024) + " KiB are read");
   }
   load.found = true;
-  load.conf = ProgramConf::Parse(text, file.string());
+  load.conf = TProgramConf::Parse(text, file.string());
   load.messages.insert(load.messages.end(), load.conf.Messages().begin(), load.conf.Messages().end());
   return load;
 }
 
-IoStatus WriteProgramConf(const std::filesystem::path& file, const ProgramConf& conf) {
-  if (file.empty()) return IoStatus::Failure(ENOENT, "galvotrace.conf");
+TIoStatus WriteProgramConf(const std::filesystem::path& file, const TProgramConf& conf) {
+  if (file.empty()) return TIoStatus::Failure(ENOENT, "galvotrace.conf");
   // The directory is made only where the write may go: a link another user
   // planted on its way is refused before anything is made through it.
   if (file.has_parent_path()) {
-    const WriteTarget directory = MakeWriteDirectory(file.parent_path());
+    const TWriteTarget directory = MakeWriteDirectory(file.parent_path());
     if (!directory.refusal.ok()) return directory.refusal;
   }
   const std::string text = conf.Text();

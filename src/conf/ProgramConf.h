@@ -19,7 +19,7 @@
 
 namespace galvo {
 
-class ProgramConf {
+class TProgramConf {
  public:
   struct Entry {
     std::string value;     // trimmed, without the comment
@@ -27,7 +27,7 @@ class ProgramConf {
   };
 
   // `source` names the file in messages (usually its path).
-  static ProgramConf Parse(std::string_view text, std::string source = "galvotrace.conf");
+  static TProgramConf Parse(std::string_view text, std::string source = "galvotrace.conf");
 
   std::optional<Entry> Find(std::string_view key) const;
   // Replaces the key's line (dropping its repeats) or appends one.
@@ -54,7 +54,7 @@ class ProgramConf {
 };
 
 struct TProgramConfLoad {
-  ProgramConf conf;
+  TProgramConf conf;
   bool found = false;                 // the file was there and read
   std::vector<std::string> messages;  // a read failure, and the conf's own messages
 };
@@ -69,6 +69,6 @@ TProgramConfLoad ReadProgramConf(const std::filesystem::path& file);
 
 // Writes the conf safely (never a half-written file in place of a good one),
 // making the galvotrace directory when it is missing.
-IoStatus WriteProgramConf(const std::filesystem::path& file, const ProgramConf& conf);
+TIoStatus WriteProgramConf(const std::filesystem::path& file, const TProgramConf& conf);
 
 }  // namespace galvo

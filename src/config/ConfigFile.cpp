@@ -57,8 +57,8 @@ TConfigLoad LoadConfigFile(const std::filesystem::path& file) {
   return result;
 }
 
-IoStatus WriteConfig(const std::filesystem::path& startDirectory, TConfigRecord& image,
-                     const TMeasurementRecord& current, const TSettingsRecord& live) {
+TIoStatus WriteConfig(const std::filesystem::path& startDirectory, TConfigRecord& image,
+                      const TMeasurementRecord& current, const TSettingsRecord& live) {
   StoreRecordInMethod(image, current);
   image.settings = live;
   std::array<std::uint8_t, TConfigRecord::kSize> bytes{};

@@ -20,7 +20,7 @@ struct TConfigLoad {
   TMeasurementRecord current;  // a copy of the current method
   TSettingsRecord live;        // a copy of the stored settings
   bool fromFile = false;       // false: the defaults were built
-  IoStatus error;              // the system's failure when the file could not be read
+  TIoStatus error;             // the system's failure when the file could not be read
   // Empty, or a text for the user once the window is up: the file could not
   // be used (and the defaults are in force) or its method indexes had to be
   // mended.
@@ -46,7 +46,7 @@ TConfigLoad LoadConfigFile(const std::filesystem::path& file);
 // the live settings into the stored ones, then replaces the file in the start
 // directory with exactly 7956 bytes. A failure leaves the previous file as it
 // was and comes back with the system's error code and text.
-IoStatus WriteConfig(const std::filesystem::path& startDirectory, TConfigRecord& image,
-                     const TMeasurementRecord& current, const TSettingsRecord& live);
+TIoStatus WriteConfig(const std::filesystem::path& startDirectory, TConfigRecord& image,
+                      const TMeasurementRecord& current, const TSettingsRecord& live);
 
 }  // namespace galvo

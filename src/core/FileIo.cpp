@@ -65,29 +65,29 @@ int ReadToEnd(int fd, std::size_t maxBytes, FileBytes& bytes) {
   return 0;
 }
 
-IoStatus NotARegularFile(const std::filesystem::path& file) {
-  return IoStatus{EINVAL, file.string() + ": not a regular file"};
+TIoStatus NotARegularFile(const std::filesystem::path& file) {
+  return TIoStatus{EINVAL, file.string() + ": not a regular file"};
 }
 
 // What a file of this kind gives a reader or a writer that expects a
 // regular file: a directory its own error, a pipe, socket or device a
 // refusal in words.
-IoStatus KindProblem(const struct stat& st, const std::filesystem::path& file) {
-  if (S_ISDIR(st.st_mode)) return IoStatus::Failure(EISDIR, file);
+TIoStatus KindProblem(const struct stat& st, const std::filesystem::path& file) {
+  if (S_ISDIR(st.st_mode)) return TIoStatus::Failure(EISDIR, file);
   return NotARegularFile(file);
 }
 
 // Failures name the file as the caller gave it, not the device it leads to.
 // Opened without waiting (a device may wait for a line or a peer), then
 // written as usual.
-IoStatus WriteInPlace(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                      const std::filesystem::path& file) {
+TIoStatus WriteInPlace(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                       const std::filesystem::path& file) {
   FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
-  if (fd.get() < 0) return IoStatus::Failure(errno, file);
+  if (fd.get() < 0) return TIoStatus::Failure(errno, file);
   const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return IoStatus::Failure(errno, file);
-  if (int e = WriteAll(fd.get(), bytes)) return IoStatus::Failure(e, file);
-  if (int e = fd.Close()) return IoStatus::Failure(e, file);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return TIoStatus::Failure(errno, file);
+  if (int e = WriteAll(fd.get(), bytes)) return TIoStatus::Failure(e, file);
+  if (int e = fd.Close()) return TIoStatus::Failure(e, file);
   return {};
 }
 
@@ -176,16 +176,16 @@ enum class Unnamed { Written, Unsupported };
 // one a temporary name for the rename, held locked until the rename is done.
 // Unsupported: the file system has no unnamed files.
 Unnamed WriteThroughUnnamedFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, mode_t mode,
-                                bool exists, const std::filesystem::path& file, IoStatus& status) {
+                                bool exists, const std::filesystem::path& file, TIoStatus& status) {
   const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
   FileDescriptor fd(::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
   if (fd.get() < 0) {
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return Unnamed::Unsupported;
-    status = IoStatus::Failure(errno, file);
+    status = TIoStatus::Failure(errno, file);
     return Unnamed::Written;
   }
   auto fail = [&](int e) {
-    status = IoStatus::Failure(e, file);
+    status = TIoStatus::Failure(e, file);
     return Unnamed::Written;
   };
   if (::flock(fd.get(), LOCK_EX) != 0) return fail(errno);
@@ -197,7 +197,7 @@ Unnamed WriteThroughUnnamedFile(const std::filesystem::path& target, std::span<c
     // Taken meanwhile (EEXIST), it is replaced as an existing file.
     const int e = LinkUnnamedFileAs(fd.get(), target.string());
     if (e == 0) {
-      if (int c = fd.Close()) status = IoStatus::Failure(c, file);
+      if (int c = fd.Close()) status = TIoStatus::Failure(c, file);
       return Unnamed::Written;
     }
     if (e == ENOENT || e == EPERM || e == EOPNOTSUPP) return Unnamed::Unsupported;
@@ -217,15 +217,15 @@ Unnamed WriteThroughUnnamedFile(const std::filesystem::path& target, std::span<c
   if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0) e = errno;
   if (e != 0) {
     ::unlink(temp.c_str());
-    status = IoStatus::Failure(e, file);
+    status = TIoStatus::Failure(e, file);
   }
   return Unnamed::Written;
 }
 
 // The way for file systems without unnamed files: a named temporary file,
 // locked while it is written, removed on every failure this process sees.
-IoStatus WriteThroughNamedFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, mode_t mode,
-                               const std::filesystem::path& file) {
+TIoStatus WriteThroughNamedFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, mode_t mode,
+                                const std::filesystem::path& file) {
   std::string temp;
   int opened = -1;
   for (int attempt = 0; attempt < 100 && opened < 0; ++attempt) {
@@ -233,11 +233,11 @@ IoStatus WriteThroughNamedFile(const std::filesystem::path& target, std::span<co
     opened = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (opened < 0 && errno != EEXIST) break;
   }
-  if (opened < 0) return IoStatus::Failure(errno, file);
+  if (opened < 0) return TIoStatus::Failure(errno, file);
   FileDescriptor fd(opened);
   auto fail = [&](int e) {
     ::unlink(temp.c_str());
-    return IoStatus::Failure(e, file);
+    return TIoStatus::Failure(e, file);
   };
   if (::flock(fd.get(), LOCK_EX) != 0) return fail(errno);
   if (::fchmod(fd.get(), mode) != 0) return fail(errno);
@@ -251,8 +251,8 @@ IoStatus WriteThroughNamedFile(const std::filesystem::path& target, std::span<co
 
 }  // namespace
 
-IoStatus IoStatus::Failure(int code, const std::filesystem::path& file) {
-  return IoStatus{code, file.string() + ": " + std::strerror(code)};
+TIoStatus TIoStatus::Failure(int code, const std::filesystem::path& file) {
+  return TIoStatus{code, file.string() + ": " + std::strerror(code)};
 }
 
 bool RegularFileExists(const std::filesystem::path& file) {
@@ -267,7 +267,7 @@ FileRead ReadFilePrefix(const std::filesystem::path& file, std::size_t maxBytes)
   // may have been swapped in between).
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) {
-    result.status = IoStatus::Failure(errno, file);
+    result.status = TIoStatus::Failure(errno, file);
     return result;
   }
   if (!S_ISREG(st.st_mode)) {
@@ -276,7 +276,7 @@ FileRead ReadFilePrefix(const std::filesystem::path& file, std::size_t maxBytes)
   }
   FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
-    result.status = IoStatus::Failure(errno, file);
+    result.status = TIoStatus::Failure(errno, file);
     return result;
   }
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -290,14 +290,15 @@ FileRead ReadFilePrefix(const std::filesystem::path& file, std::size_t maxBytes)
                           result.bytes)
           : ReadToEnd(fd.get(), maxBytes, result.bytes);
   if (e != 0) {
-    result.status = IoStatus::Failure(e, file);
+    result.status = TIoStatus::Failure(e, file);
     result.bytes.clear();
   }
   return result;
 }
 
-IoStatus WriteFileSafely(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, WriteTargets targets) {
-  const WriteTarget resolved = ResolveWriteTarget(file);
+TIoStatus WriteFileSafely(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                          WriteTargets targets) {
+  const TWriteTarget resolved = ResolveWriteTarget(file);
   if (!resolved.refusal.ok()) return resolved.refusal;
   const std::filesystem::path& target = resolved.file;
   struct stat st {};
@@ -306,15 +307,15 @@ IoStatus WriteFileSafely(const std::filesystem::path& file, std::span<const std:
   if (device && targets == WriteTargets::kFilesAndDevices) return WriteInPlace(target, bytes, file);
   if (exists && !S_ISREG(st.st_mode)) {
     if (S_ISDIR(st.st_mode) || target == file) return KindProblem(st, file);
-    return IoStatus{EINVAL, file.string() + ": not a regular file (it leads to " + target.string() + ")"};
+    return TIoStatus{EINVAL, file.string() + ": not a regular file (it leads to " + target.string() + ")"};
   }
   if (exists) {
-    if (int e = ReplaceRefusal(target, st)) return IoStatus::Failure(e, file);
+    if (int e = ReplaceRefusal(target, st)) return TIoStatus::Failure(e, file);
   }
   // The new file gets the old one's permissions, or the usual ones.
   const mode_t mode = exists ? static_cast<mode_t>(st.st_mode & 07777) : NewFileMode();
   RemoveStaleTemporaries(target);
-  IoStatus status;
+  TIoStatus status;
   if (WriteThroughUnnamedFile(target, bytes, mode, exists, file, status) == Unnamed::Written) return status;
   return WriteThroughNamedFile(target, bytes, mode, file);
 }

@@ -42,7 +42,7 @@ struct UnsetAllocator : std::allocator<T> {
 using FileBytes = std::vector<std::uint8_t, UnsetAllocator<std::uint8_t>>;
 
 struct FileRead {
-  IoStatus status;
+  TIoStatus status;
   FileBytes bytes;
 };
 
@@ -76,8 +76,8 @@ enum class WriteTargets {
 // written in place where `targets` allows it, and refused (EINVAL, "not a
 // regular file") where not; a pipe or socket is refused (EINVAL) and a
 // directory gives EISDIR.
-IoStatus WriteFileSafely(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
-                         WriteTargets targets = WriteTargets::kFilesAndDevices);
+TIoStatus WriteFileSafely(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                          WriteTargets targets = WriteTargets::kFilesAndDevices);
 
 // A regular file (not a directory) of this name exists.
 bool RegularFileExists(const std::filesystem::path& file);

@@ -7,12 +7,12 @@
 
 namespace galvo {
 
-struct IoStatus {
+struct TIoStatus {
   int code = 0;      // errno value; 0 = success
   std::string text;  // the system's text for it, with the file named
 
   bool ok() const { return code == 0; }
-  static IoStatus Failure(int code, const std::filesystem::path& file);
+  static TIoStatus Failure(int code, const std::filesystem::path& file);
 };
 
 }  // namespace galvo

@@ -23,11 +23,11 @@ bool MayFollow(const fs::path& directory, const struct stat& link) {
 
 // Names the refused link when it is not the name itself: the end of a chain
 // the name leads along, or a directory above the file.
-IoStatus Refusal(const fs::path& file, const fs::path& link, bool lastPart) {
+TIoStatus Refusal(const fs::path& file, const fs::path& link, bool lastPart) {
   std::string where;
   if (link != file) where = (lastPart ? "it leads to " : "its folder ") + link.string() + ", ";
-  return IoStatus{EACCES, file.string() + ": not followed: " + where +
-                              "a link of another user in a directory that everyone may write to"};
+  return TIoStatus{EACCES, file.string() + ": not followed: " + where +
+                               "a link of another user in a directory that everyone may write to"};
 }
 
 bool NamesNothingToAsk(const fs::path& part) { return part.empty() || part == "." || part == ".."; }
@@ -39,7 +39,7 @@ bool MayFollowLink(uid_t linkOwner, uid_t directoryOwner, mode_t directoryMode, 
   return !shared || linkOwner == follower || linkOwner == directoryOwner;
 }
 
-WriteTarget ResolveWriteTarget(const fs::path& file) {
+TWriteTarget ResolveWriteTarget(const fs::path& file) {
   const fs::path relative = file.relative_path();
   std::deque<fs::path> parts(relative.begin(), relative.end());
   // What is walked holds no link any more, so each directory asked about is
@@ -56,10 +56,10 @@ WriteTarget ResolveWriteTarget(const fs::path& file) {
       continue;
     }
     if (!MayFollow(walked, st)) return {next, Refusal(file, next, parts.empty())};
-    if (++links > kMostLinks) return {next, IoStatus::Failure(ELOOP, file)};
+    if (++links > kMostLinks) return {next, TIoStatus::Failure(ELOOP, file)};
     std::error_code ec;
     const fs::path target = fs::read_symlink(next, ec);
-    if (ec) return {next, IoStatus::Failure(ec.value(), file)};
+    if (ec) return {next, TIoStatus::Failure(ec.value(), file)};
     if (target.is_absolute()) walked = target.root_path();
     const fs::path rest = target.relative_path();
     parts.insert(parts.begin(), rest.begin(), rest.end());
@@ -67,15 +67,15 @@ WriteTarget ResolveWriteTarget(const fs::path& file) {
   return {walked, {}};
 }
 
-WriteTarget MakeWriteDirectory(const fs::path& directory) {
-  WriteTarget target = ResolveWriteTarget(directory);
+TWriteTarget MakeWriteDirectory(const fs::path& directory) {
+  TWriteTarget target = ResolveWriteTarget(directory);
   if (!target.refusal.ok()) return target;
   std::error_code ec;
   fs::create_directories(target.file, ec);
   if (ec) {
-    target.refusal = IoStatus::Failure(ec.value(), directory);
+    target.refusal = TIoStatus::Failure(ec.value(), directory);
   } else if (!fs::is_directory(target.file, ec)) {
-    target.refusal = IoStatus::Failure(ENOTDIR, directory);
+    target.refusal = TIoStatus::Failure(ENOTDIR, directory);
   }
   return target;
 }

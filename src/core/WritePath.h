@@ -28,16 +28,16 @@ bool MayFollowLink(uid_t linkOwner, uid_t directoryOwner, mode_t directoryMode, 
 // says why not (EACCES and the link refused, or ELOOP for links that do not
 // end); `file` is then the link where the walk stopped. A part that does not
 // exist ends the questions: nothing below it can be a link.
-struct WriteTarget {
+struct TWriteTarget {
   std::filesystem::path file;
-  IoStatus refusal;
+  TIoStatus refusal;
 };
-WriteTarget ResolveWriteTarget(const std::filesystem::path& file);
+TWriteTarget ResolveWriteTarget(const std::filesystem::path& file);
 
 // A directory a write will go into, made with the missing ones above it
 // when it does not exist: the directory as resolved, or the refusal of a
 // link on its way, or why it cannot be made (the system's text, the
 // directory named as given).
-WriteTarget MakeWriteDirectory(const std::filesystem::path& directory);
+TWriteTarget MakeWriteDirectory(const std::filesystem::path& directory);
 
 }  // namespace galvo

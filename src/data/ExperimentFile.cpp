@@ -182,8 +182,8 @@ TExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes) {
   return result;
 }
 
-IoStatus SaveExperiment(const std::filesystem::path& file, const TDataPointList& points,
-                        const TMeasurementRecord& record) {
+TIoStatus SaveExperiment(const std::filesystem::path& file, const TDataPointList& points,
+                         const TMeasurementRecord& record) {
   return WriteFileSafely(file, EncodeExperiment(points, record), WriteTargets::kRegularFiles);
 }
 

@@ -54,11 +54,11 @@ TExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes);
 // leaves a half-written file in place of the previous one. The target must
 // be a regular file: a device (the null device behind a link) keeps nothing,
 // so saving there is refused rather than taken for saved.
-IoStatus SaveExperiment(const std::filesystem::path& file, const TDataPointList& points,
-                        const TMeasurementRecord& record);
+TIoStatus SaveExperiment(const std::filesystem::path& file, const TDataPointList& points,
+                         const TMeasurementRecord& record);
 
 struct TExperimentLoad {
-  IoStatus status;           // reading the file (opened for reading only)
+  TIoStatus status;          // reading the file (opened for reading only)
   TExperimentDecode decode;  // what its bytes hold
   std::string message;       // empty when ok; otherwise the file named and what is wrong
 

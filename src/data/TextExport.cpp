@@ -123,8 +123,8 @@ std::uintmax_t EstimateExportSize(std::size_t pointCount) {
   return 19 * static_cast<std::uintmax_t>(pointCount) + 1000;
 }
 
-IoStatus ExportText(const std::filesystem::path& file, const TMeasurementRecord& record, const TDataPointList& points,
-                    const TAxisScale& time, const TAxisScale& potential) {
+TIoStatus ExportText(const std::filesystem::path& file, const TMeasurementRecord& record, const TDataPointList& points,
+                     const TAxisScale& time, const TAxisScale& potential) {
   const std::string text = FormatTextExport(record, points, time, potential);
   const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
   return WriteFileSafely(file, std::span<const std::uint8_t>(data, text.size()));

@@ -32,7 +32,7 @@ std::uintmax_t EstimateExportSize(std::size_t pointCount);
 
 // Writes the export through WriteFileSafely: a failure to create or write
 // the file is returned, and no half-written file is left as if complete.
-IoStatus ExportText(const std::filesystem::path& file, const TMeasurementRecord& record, const TDataPointList& points,
-                    const TAxisScale& time, const TAxisScale& potential);
+TIoStatus ExportText(const std::filesystem::path& file, const TMeasurementRecord& record, const TDataPointList& points,
+                     const TAxisScale& time, const TAxisScale& potential);
 
 }  // namespace galvo

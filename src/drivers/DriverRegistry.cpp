@@ -21,31 +21,31 @@ bool IsName(std::string_view name) {
 
 }  // namespace
 
-bool DriverRegistry::Add(DriverEntry entry) {
+bool DriverRegistry::Add(TDriverEntry entry) {
   if (!IsName(entry.name) || !entry.make || Find(entry.name)) return false;
   entries_.push_back(std::move(entry));
   return true;
 }
 
-const DriverEntry* DriverRegistry::Find(std::string_view name) const {
-  const auto it = std::ranges::find_if(entries_, [&](const DriverEntry& e) { return SameName(e.name, name); });
+const TDriverEntry* DriverRegistry::Find(std::string_view name) const {
+  const auto it = std::ranges::find_if(entries_, [&](const TDriverEntry& e) { return SameName(e.name, name); });
   return it == entries_.end() ? nullptr : &*it;
 }
 
 std::string DriverRegistry::Names() const {
   std::string names;
-  for (const DriverEntry& e : entries_) names += (names.empty() ? "" : ", ") + e.name;
+  for (const TDriverEntry& e : entries_) names += (names.empty() ? "" : ", ") + e.name;
   return names;
 }
 
 DriverRegistry StandardDrivers() {
   DriverRegistry drivers;
-  drivers.Add({std::string(kSimulatorName), [](const ProgramConf&) -> std::unique_ptr<InstrumentDriver> {
+  drivers.Add({std::string(kSimulatorName), [](const TProgramConf&) -> std::unique_ptr<InstrumentDriver> {
                  SimulatedInstrumentOptions options;
                  options.clock = ClockKind::Real;
                  return MakeSimulatedInstrument(options);
                }});
-  drivers.Add({"smu", [](const ProgramConf& conf) -> std::unique_ptr<InstrumentDriver> {
+  drivers.Add({"smu", [](const TProgramConf& conf) -> std::unique_ptr<InstrumentDriver> {
                  SmuInstrumentOptions options;
                  options.settings = ReadSmuSettings(conf);
                  options.opener = OpenScpiLink;

@@ -15,28 +15,28 @@
 
 namespace galvo {
 
-class ProgramConf;
+class TProgramConf;
 
-struct DriverEntry {
+struct TDriverEntry {
   std::string name;  // letters, digits, '-', '_' and '.'
   // Makes the driver once, at start-up; `conf` holds the driver's own
   // settings, if it has any (keys it names itself). Making never fails: a
   // card that is absent or refuses answers "not ready" at the claim.
-  std::function<std::unique_ptr<InstrumentDriver>(const ProgramConf& conf)> make;
+  std::function<std::unique_ptr<InstrumentDriver>(const TProgramConf& conf)> make;
 };
 
 class DriverRegistry {
  public:
   // False, and nothing added, for a name that is not one or is taken
   // already (without regard to case), or an entry that makes nothing.
-  bool Add(DriverEntry entry);
+  bool Add(TDriverEntry entry);
   // Names match without regard to case, as the keys of galvotrace.conf do.
-  const DriverEntry* Find(std::string_view name) const;
+  const TDriverEntry* Find(std::string_view name) const;
   // "sim, mycard": the names in the order they were added, for messages.
   std::string Names() const;
 
  private:
-  std::vector<DriverEntry> entries_;
+  std::vector<TDriverEntry> entries_;
 };
 
 // The simulator's name, and the instrument used when none is named.

@@ -21,7 +21,7 @@ OpenedInstrument OpenInstrument(const DriverRegistry& drivers, const std::option
                                 const std::filesystem::path& confFile) {
   OpenedInstrument opened;
   const TProgramConfLoad load = ReadProgramConf(confFile);
-  const DriverEntry* entry = nullptr;
+  const TDriverEntry* entry = nullptr;
   if (commandLineName) {
     entry = drivers.Find(*commandLineName);
     if (!entry) {
@@ -29,7 +29,7 @@ OpenedInstrument OpenInstrument(const DriverRegistry& drivers, const std::option
           "--instrument " + Quoted(*commandLineName) + ": no such instrument (known: " + drivers.Names() + ")";
       return opened;
     }
-  } else if (const std::optional<ProgramConf::Entry> setting = load.conf.Find(kInstrumentKey)) {
+  } else if (const std::optional<TProgramConf::Entry> setting = load.conf.Find(kInstrumentKey)) {
     entry = drivers.Find(setting->value);
     if (!entry)
       opened.messages.push_back(load.conf.Where(*setting) + "the instrument " + Quoted(setting->value) +

@@ -12,19 +12,19 @@
 namespace galvo {
 namespace {
 
-ClaimResult Outcome(ClaimOutcome outcome, std::uint8_t timer = 0, std::string problem = {}) {
-  return ClaimResult{outcome, timer, std::move(problem)};
+TClaimResult Outcome(ClaimOutcome outcome, std::uint8_t timer = 0, std::string problem = {}) {
+  return TClaimResult{outcome, timer, std::move(problem)};
 }
 
 }  // namespace
 
-ClaimResult ClaimInstrument(Instrument& in) {
+TClaimResult ClaimInstrument(Instrument& in) {
   if (!in.adc->AdcIsReady() || !in.vorn->VornIsReady() || !in.dac->DacIsReady() || !in.timers->TimersIsReady())
     return Outcome(ClaimOutcome::NotReady, 0, in.acquisition ? in.acquisition->Problem() : std::string());
   if (in.claim) {
     // Owners read, decided and written in one step: of two programs claiming
     // at the same moment only one wins.
-    ModuleClaim claim = in.claim->ClaimAllModules(std::string(kOwnerName));
+    TModuleClaim claim = in.claim->ClaimAllModules(std::string(kOwnerName));
     if (claim.timer != 0) return Outcome(ClaimOutcome::Claimed, claim.timer);
     if (claim.instrumentRefused) return Outcome(ClaimOutcome::InstrumentFailed, 0, std::move(claim.problem));
     if (!claim.problem.empty()) return Outcome(ClaimOutcome::OwnersUnknown, 0, std::move(claim.problem));

@@ -24,7 +24,7 @@ enum class ClaimOutcome {
   InstrumentFailed,
 };
 
-struct ClaimResult {
+struct TClaimResult {
   ClaimOutcome outcome = ClaimOutcome::NotReady;
   std::uint8_t timer = 0;  // the timer found free, for the release
   // OwnersUnknown, InstrumentFailed: why, in words for the user; NotReady:
@@ -37,7 +37,7 @@ struct ClaimResult {
 // Claimed when all four modules are ready and now carry this program's
 // name. The modules are asked in the order ADC, VORN, DAC, TIMERS; a failed
 // claim writes no owner name at all.
-ClaimResult ClaimInstrument(Instrument& instrument);
+TClaimResult ClaimInstrument(Instrument& instrument);
 
 // Output to zero, switching reset, every owner name cleared. After every
 // successful claim.

@@ -10,7 +10,7 @@
 namespace galvo {
 
 // What a one-step claim found.
-struct ModuleClaim {
+struct TModuleClaim {
   // The timer now carrying the owner's name with the three modules; 0 when
   // nothing was claimed.
   std::uint8_t timer = 0;
@@ -30,7 +30,7 @@ class OneStepClaim {
   // When the ADC, the DAC and the VORN are free and a timer is free: writes
   // owner into the three modules and the first free timer and returns that
   // timer's number. Otherwise writes nothing and returns timer 0.
-  virtual ModuleClaim ClaimAllModules(const std::string& owner) = 0;
+  virtual TModuleClaim ClaimAllModules(const std::string& owner) = 0;
 };
 
 }  // namespace galvo

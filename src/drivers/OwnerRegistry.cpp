@@ -188,7 +188,7 @@ OwnerRegistry::Claim OwnerRegistry::MyClaim(std::string_view slot, const std::st
 // The claims that are gone are left out as a change rewrites the file.
 bool OwnerRegistry::Write(const std::vector<Claim>& claims) {
   const std::string text = WriteOwnerClaims(claims);
-  const IoStatus written =
+  const TIoStatus written =
       WriteFileSafely(directory_ / kNamesFile, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
   problem_ = written.ok() ? std::string() : written.text;
   return written.ok();
@@ -253,8 +253,8 @@ bool OwnerRegistry::Set(std::string_view slot, std::string_view name) {
   return Write(claims);
 }
 
-ModuleClaim OwnerRegistry::ClaimAll(std::span<const std::string_view> modules, std::span<const std::string_view> timers,
-                                    std::string_view name) {
+TModuleClaim OwnerRegistry::ClaimAll(std::span<const std::string_view> modules,
+                                     std::span<const std::string_view> timers, std::string_view name) {
   const std::string kept = KeepableOwnerName(name);
   if (kept.empty()) return {};
   if (!Trusted()) return {0, problem_};

@@ -59,8 +59,8 @@ class OwnerRegistry {
   // one; otherwise writes nothing and returns 0, with the problem when the
   // names could not be trusted, read or written. So of two programs that
   // claim at the same moment exactly one wins.
-  ModuleClaim ClaimAll(std::span<const std::string_view> modules, std::span<const std::string_view> timers,
-                       std::string_view name);
+  TModuleClaim ClaimAll(std::span<const std::string_view> modules, std::span<const std::string_view> timers,
+                        std::string_view name);
 
   // Empty while all is well; otherwise what went wrong, in words.
   const std::string& problem() const { return problem_; }

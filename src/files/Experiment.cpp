@@ -40,8 +40,8 @@ TFileReplacement TExperiment::ReplaceWithFile() {
   return result;
 }
 
-IoStatus TExperiment::SaveToFile() {
-  IoStatus status = SaveExperiment(files_.filePath, points_, current_.record);
+TIoStatus TExperiment::SaveToFile() {
+  TIoStatus status = SaveExperiment(files_.filePath, points_, current_.record);
   if (status.ok()) {
     files_.untitled = false;
     files_.modified = false;
@@ -50,7 +50,7 @@ IoStatus TExperiment::SaveToFile() {
   return status;
 }
 
-IoStatus TExperiment::ExportText(const std::filesystem::path& file) const {
+TIoStatus TExperiment::ExportText(const std::filesystem::path& file) const {
   return galvo::ExportText(file, current_.record, points_, current_.timeScale, current_.potentialScale);
 }
 

@@ -71,10 +71,10 @@ class TExperiment {
   // Writes the points and record to the named data file; once they are
   // there, nothing is unsaved and the journal goes. A failed write changes
   // nothing.
-  IoStatus SaveToFile();
+  TIoStatus SaveToFile();
   // The text export: a file of its own, never the data file Save writes to,
   // so the flags and the data file's name stay as they are.
-  IoStatus ExportText(const std::filesystem::path& file) const;
+  TIoStatus ExportText(const std::filesystem::path& file) const;
 
   // A run begins with the record as it stands: the old points go, the new
   // ones are unsaved and have no file, and a journal begins. The list the

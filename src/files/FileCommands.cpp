@@ -126,7 +126,7 @@ std::string ReplaceQuestion(const std::string& chosen) {
   const std::filesystem::path path(chosen);
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {};
-  const WriteTarget target = ResolveWriteTarget(path);
+  const TWriteTarget target = ResolveWriteTarget(path);
   if (!target.refusal.ok()) return {};
   const std::string name = path.filename().string();
   // A link among the directories above is no link of the name: the file is replaced as itself.
@@ -240,7 +240,7 @@ void WriteDataFile(const TFileCommandContext& c) {
   }
   c.shell.SetStatus(ids::kActivityField, kSavingText);
   ShowFileTitle(c);
-  const IoStatus status = c.experiment.SaveToFile();
+  const TIoStatus status = c.experiment.SaveToFile();
   // Nothing was replaced: the points stay unsaved and the title says which
   // file the data belong to.
   if (!status.ok()) c.shell.SetWindowTitle();
@@ -255,7 +255,7 @@ void WriteTextExport(const TFileCommandContext& c, const std::filesystem::path& 
     return;
   }
   c.shell.SetStatus(ids::kActivityField, kWritingText);
-  const IoStatus status = c.experiment.ExportText(file);
+  const TIoStatus status = c.experiment.ExportText(file);
   c.shell.SetStatus(ids::kActivityField, "");
   if (!status.ok()) ReportFileProblem(c, "Cannot write the text file", status.text);
   c.shell.RepaintNow();

@@ -101,7 +101,7 @@ class TAdcInputWithReading final : public TAdcInputDialog {
   // A range wide enough for any cell at rest.
   static constexpr double kRestSpan = 10.0;
 
-  static std::string Unclaimed(const ClaimResult& claim) {
+  static std::string Unclaimed(const TClaimResult& claim) {
     if (!claim.problem.empty()) return claim.problem;
     return claim.outcome == ClaimOutcome::InUse ? "in use by another program" : "not ready";
   }
@@ -129,7 +129,7 @@ class TAdcInputWithReading final : public TAdcInputDialog {
 
   Instrument& in_;
   std::uint8_t electrodes_;
-  ClaimResult claim_;
+  TClaimResult claim_;
   std::uint8_t reading_ = 0;
 };
 

@@ -22,8 +22,8 @@ std::optional<Real48> KeptLimit(Extended volts) {
   return limit;
 }
 
-std::optional<Real48> ReadLimit(const ProgramConf& conf, std::string_view key, std::vector<std::string>& messages) {
-  const std::optional<ProgramConf::Entry> entry = conf.Find(key);
+std::optional<Real48> ReadLimit(const TProgramConf& conf, std::string_view key, std::vector<std::string>& messages) {
+  const std::optional<TProgramConf::Entry> entry = conf.Find(key);
   if (!entry || entry->value.empty()) return std::nullopt;
   const std::optional<Extended> number = ParseDecimal(entry->value, DecimalSyntax{false, false, 0});
   std::optional<Real48> value;
@@ -56,7 +56,7 @@ TLimitBounds TPotentialLimits::Bounds() const {
                       below ? static_cast<double>(below->Value()) : -kNone};
 }
 
-TPotentialLimitsLoad ReadPotentialLimits(const ProgramConf& conf) {
+TPotentialLimitsLoad ReadPotentialLimits(const TProgramConf& conf) {
   TPotentialLimitsLoad load;
   load.limits.above = ReadLimit(conf, kLimitAboveKey, load.messages);
   load.limits.below = ReadLimit(conf, kLimitBelowKey, load.messages);
@@ -68,7 +68,7 @@ TPotentialLimitsLoad ReadPotentialLimits(const ProgramConf& conf) {
   return load;
 }
 
-void StorePotentialLimits(ProgramConf& conf, const TPotentialLimits& limits) {
+void StorePotentialLimits(TProgramConf& conf, const TPotentialLimits& limits) {
   const auto store = [&](std::string_view key, const std::optional<Real48>& limit) {
     if (limit)
       conf.Set(key, VoltsText(*limit));

@@ -15,7 +15,7 @@
 
 namespace galvo {
 
-class ProgramConf;
+class TProgramConf;
 
 inline constexpr std::string_view kLimitAboveKey = "limit_above_v";
 inline constexpr std::string_view kLimitBelowKey = "limit_below_v";
@@ -37,9 +37,9 @@ struct TPotentialLimitsLoad {
 // A value that is no number in volts is told and not used; so are both
 // limits when the one above does not lie above the one below (no point
 // could be measured).
-TPotentialLimitsLoad ReadPotentialLimits(const ProgramConf& conf);
+TPotentialLimitsLoad ReadPotentialLimits(const TProgramConf& conf);
 // Sets or removes the two keys; other lines stay as they are.
-void StorePotentialLimits(ProgramConf& conf, const TPotentialLimits& limits);
+void StorePotentialLimits(TProgramConf& conf, const TPotentialLimits& limits);
 
 // A typed limit in volts: a number with a unit of the potential axis (uV,
 // mV, V), or a bare number of volts. Empty (or blanks) is no limit, given as

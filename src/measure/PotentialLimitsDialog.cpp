@@ -70,7 +70,7 @@ void EditPotentialLimits(TShell& shell, TPotentialLimits& limits, const std::fil
     return;
   }
   StorePotentialLimits(load.conf, limits);
-  const IoStatus written = WriteProgramConf(confFile, load.conf);
+  const TIoStatus written = WriteProgramConf(confFile, load.conf);
   if (!written.ok()) ShowProblem(shell.Host(), "Cannot keep the potential limits\n" + written.text);
 }
 

@@ -46,7 +46,7 @@ bool RunWasTooSlow(Extended elapsed, Extended timeMax) {
 
 void RunMeasurement(const TRunContext& c) {
   if (!c.shell.ConfirmDiscard()) return;
-  const ClaimResult claim = ClaimInstrument(c.instrument);
+  const TClaimResult claim = ClaimInstrument(c.instrument);
   if (!claim.claimed()) return TellUnclaimed(c.shell, claim);
   c.run.timerNumber = claim.timer;
 

@@ -29,7 +29,7 @@ enum class ChildKind { BlackFrame, StatusField, PushButton };
 // button are not told). The pointer is not captured: moves and a right
 // release outside the client area are not seen.
 enum class MouseAction { LeftDown, LeftDoubleClick, RightDown, RightUp, Move };
-struct MouseEvent {
+struct TMouseEvent {
   MouseAction action = MouseAction::Move;
   int x = 0;
   int y = 0;
@@ -56,7 +56,7 @@ class WindowEvents {
   virtual TRect OpaqueArea() const { return {}; }
   virtual void OnSize(int width, int height) = 0;
   virtual void OnActivate(int code) = 0;
-  virtual void OnMouse(const MouseEvent& event) = 0;
+  virtual void OnMouse(const TMouseEvent& event) = 0;
   // The close box or the system menu: false keeps the window open.
   virtual bool OnClose() = 0;
 };

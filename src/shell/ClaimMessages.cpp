@@ -6,12 +6,12 @@
 
 namespace galvo {
 
-std::string OwnersUnknownText(const ClaimResult& claim) {
+std::string OwnersUnknownText(const TClaimResult& claim) {
   return "The instrument is not claimed: " + claim.problem +
          ". Its owner names cannot be kept there, so another program could be measuring with it unseen.";
 }
 
-void TellUnclaimed(TShell& shell, const ClaimResult& claim) {
+void TellUnclaimed(TShell& shell, const TClaimResult& claim) {
   switch (claim.outcome) {
     case ClaimOutcome::Claimed: return;
     case ClaimOutcome::NotReady:

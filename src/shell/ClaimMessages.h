@@ -8,13 +8,13 @@
 namespace galvo {
 
 class TShell;
-struct ClaimResult;
+struct TClaimResult;
 
 // The text of the box for a claim whose owners are unknown.
-std::string OwnersUnknownText(const ClaimResult& claim);
+std::string OwnersUnknownText(const TClaimResult& claim);
 
 // Shows what a failed claim means for the user; a successful one shows
 // nothing.
-void TellUnclaimed(TShell& shell, const ClaimResult& claim);
+void TellUnclaimed(TShell& shell, const TClaimResult& claim);
 
 }  // namespace galvo

@@ -174,7 +174,7 @@ TEST(CalibrationFile, UnusableFileGivesNeutralValuesAndIsReported) {
 
 TEST(CalibrationFile, SaveFailureReturnsTheSystemError) {
   ScratchDirectory dir;
-  const IoStatus missing = SaveCalibrationTable(dir / "gone", TCalibrationTable::Neutral());
+  const TIoStatus missing = SaveCalibrationTable(dir / "gone", TCalibrationTable::Neutral());
   EXPECT_EQ(missing.code, ENOENT);
   EXPECT_NE(missing.text.find("vorn.cal"), std::string::npos) << missing.text;
   fs::create_symlink("/dev/full", dir / "vorn.cal");
@@ -193,7 +193,7 @@ TEST(CalibrationFile, AnotherUsersLinkInASharedDirectoryIsNotWrittenThrough) {
   WriteBytes(dir / "victim", mine);
   fs::create_symlink(dir / "victim", shared / "vorn.cal");
   ASSERT_EQ(::lchown((shared / "vorn.cal").c_str(), 65534, 65534), 0);
-  const IoStatus s = SaveCalibrationTable(shared, TCalibrationTable::Neutral());
+  const TIoStatus s = SaveCalibrationTable(shared, TCalibrationTable::Neutral());
   EXPECT_EQ(s.code, EACCES);
   EXPECT_NE(s.text.find("vorn.cal: not followed: a link of another user"), std::string::npos) << s.text;
   EXPECT_EQ(ReadBytes(dir / "victim"), mine);

@@ -20,11 +20,11 @@ std::string FileText(const std::filesystem::path& file) {
 }
 
 TEST(CellConstants, WrittenAndReadBackWithTheOtherLinesKept) {
-  ProgramConf conf = ProgramConf::Parse("# my cell\nlimit_above = 1.5\ncell_n = 3\n", "g.conf");
+  TProgramConf conf = TProgramConf::Parse("# my cell\nlimit_above = 1.5\ncell_n = 3\n", "g.conf");
   SetCellConstants(conf, TCellConstants{2, 0.0707, 7.5e-6});
   EXPECT_EQ(conf.Text(),
             "# my cell\nlimit_above = 1.5\ncell_n = 2\ncell_area_cm2 = 0.0707\ncell_diffusion_cm2_s = 7.5e-06\n");
-  const TCellConstantsRead read = ReadCellConstants(ProgramConf::Parse(conf.Text(), "g.conf"));
+  const TCellConstantsRead read = ReadCellConstants(TProgramConf::Parse(conf.Text(), "g.conf"));
   ASSERT_TRUE(read.constants);
   EXPECT_EQ(*read.constants, (TCellConstants{2, 0.0707, 7.5e-6}));
   EXPECT_TRUE(read.messages.empty());
@@ -57,7 +57,7 @@ TEST(CellConstants, ABadValueIsToldWithFileAndLineAndIgnored) {
     const std::string key = std::string(c.line).substr(0, std::string(c.line).find(' '));
     for (const std::string& g : good)
       if (g.substr(0, g.find(' ')) != key) text += g + "\n";
-    const TCellConstantsRead read = ReadCellConstants(ProgramConf::Parse(text, "g.conf"));
+    const TCellConstantsRead read = ReadCellConstants(TProgramConf::Parse(text, "g.conf"));
     if (*c.message) {
       EXPECT_EQ(read.messages, std::vector<std::string>{c.message});
       EXPECT_FALSE(read.constants);
@@ -67,7 +67,7 @@ TEST(CellConstants, ABadValueIsToldWithFileAndLineAndIgnored) {
     }
   }
   // Without all three keys there are no constants, and nothing to tell.
-  const TCellConstantsRead partial = ReadCellConstants(ProgramConf::Parse("cell_n = 1\n", "g.conf"));
+  const TCellConstantsRead partial = ReadCellConstants(TProgramConf::Parse("cell_n = 1\n", "g.conf"));
   EXPECT_FALSE(partial.constants);
   EXPECT_TRUE(partial.messages.empty());
 }

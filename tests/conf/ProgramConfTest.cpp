@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ProgramConf, FindsKeysWithoutCaseAndTheLastRepeatCounts) {
-  const ProgramConf conf = ProgramConf::Parse(
+TEST(TProgramConf, FindsKeysWithoutCaseAndTheLastRepeatCounts) {
+  const TProgramConf conf = TProgramConf::Parse(
       "# lab PC\n"
       "Instrument = sim   # the simulated one\n"
       "  cell_n=2\n"
@@ -33,38 +33,38 @@ TEST(ProgramConf, FindsKeysWithoutCaseAndTheLastRepeatCounts) {
   EXPECT_TRUE(conf.Messages().empty());
 }
 
-TEST(ProgramConf, SetRewritesOnlyItsKeyAndKeepsCommentsAndOtherKeys) {
-  ProgramConf conf = ProgramConf::Parse("# mine\nlimit_above = 1.5\nx = 1\nLIMIT_ABOVE = 2\n\n");
+TEST(TProgramConf, SetRewritesOnlyItsKeyAndKeepsCommentsAndOtherKeys) {
+  TProgramConf conf = TProgramConf::Parse("# mine\nlimit_above = 1.5\nx = 1\nLIMIT_ABOVE = 2\n\n");
   conf.Set("limit_above", "0.5");
   conf.Set("limit_below", "-0.5");
   EXPECT_EQ(conf.Text(), "# mine\nlimit_above = 0.5\nx = 1\n\nlimit_below = -0.5\n");
   conf.Remove("x");
   EXPECT_EQ(conf.Text(), "# mine\nlimit_above = 0.5\n\nlimit_below = -0.5\n");
   // What was written reads back as it was set.
-  const ProgramConf again = ProgramConf::Parse(conf.Text());
+  const TProgramConf again = TProgramConf::Parse(conf.Text());
   EXPECT_EQ(again.Find("limit_above")->value, "0.5");
   EXPECT_EQ(again.Find("limit_below")->value, "-0.5");
 }
 
-TEST(ProgramConf, AValueCannotForgeAnotherLine) {
-  ProgramConf conf;
+TEST(TProgramConf, AValueCannotForgeAnotherLine) {
+  TProgramConf conf;
   conf.Set("a", "1\nb = 2 # no");
-  const ProgramConf again = ProgramConf::Parse(conf.Text());
+  const TProgramConf again = TProgramConf::Parse(conf.Text());
   EXPECT_EQ(again.Find("a")->value, "1b = 2  no");
   EXPECT_FALSE(again.Find("b"));
   // What is kept is what is read back, also where a left-out '#' leaves blanks at an end.
   conf.Set("c", "# lab PC #");
   EXPECT_EQ(conf.Find("c")->value, "lab PC");
-  EXPECT_EQ(ProgramConf::Parse(conf.Text()).Find("c")->value, "lab PC");
+  EXPECT_EQ(TProgramConf::Parse(conf.Text()).Find("c")->value, "lab PC");
 }
 
-TEST(ProgramConf, LinesWithoutKeyAreToldWithFileAndLine) {
-  const ProgramConf conf = ProgramConf::Parse("ok = 1\njust words\n= 3\n", "g.conf");
+TEST(TProgramConf, LinesWithoutKeyAreToldWithFileAndLine) {
+  const TProgramConf conf = TProgramConf::Parse("ok = 1\njust words\n= 3\n", "g.conf");
   ASSERT_EQ(conf.Messages().size(), 2u);
   EXPECT_EQ(conf.Messages()[0], "g.conf:2: no \"key = value\" here; the line is ignored");
   EXPECT_EQ(conf.Messages()[1], "g.conf:3: no \"key = value\" here; the line is ignored");
   // A bad line survives a rewrite of another key.
-  ProgramConf copy = conf;
+  TProgramConf copy = conf;
   copy.Set("ok", "2");
   EXPECT_EQ(copy.Text(), "ok = 2\njust words\n= 3\n");
 }
@@ -84,7 +84,7 @@ TEST_F(ProgramConfFile, WritesIntoANewDirectoryAndReadsBack) {
   const fs::path file = dir_ / "galvotrace" / "galvotrace.conf";
   EXPECT_FALSE(ReadProgramConf(file).found);
   EXPECT_TRUE(ReadProgramConf(file).messages.empty());
-  ProgramConf conf;
+  TProgramConf conf;
   conf.Set("cell_area", "0.0707");
   ASSERT_TRUE(WriteProgramConf(file, conf).ok());
   const TProgramConfLoad load = ReadProgramConf(file);
@@ -138,9 +138,9 @@ TEST_F(ProgramConfFile, AFolderAnotherUserPlantedAsALinkIsRefused) {
                         Case{deeper, (shared / "config" / "galvotrace").string() + ": not followed: its folder " +
                                          (shared / "config").string() + ", " + planted}}) {
     SCOPED_TRACE(c.file.string());
-    ProgramConf conf;
+    TProgramConf conf;
     conf.Set("cell_n", "2");
-    const IoStatus s = WriteProgramConf(c.file, conf);
+    const TIoStatus s = WriteProgramConf(c.file, conf);
     EXPECT_EQ(s.code, EACCES);
     EXPECT_EQ(s.text, c.text);
   }

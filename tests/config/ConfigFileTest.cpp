@@ -221,7 +221,7 @@ TEST(ConfigFile, WriteFailureReturnsTheSystemError) {
     const fs::path start = c.startDirectory(dir);
     const auto namesBefore = dir.Names();
     TConfigRecord image = TConfigRecord::Default();
-    const IoStatus status = WriteConfig(start, image, TMeasurementRecord::Default(), TSettingsRecord::Default());
+    const TIoStatus status = WriteConfig(start, image, TMeasurementRecord::Default(), TSettingsRecord::Default());
     EXPECT_EQ(status.code, c.errorCode);
     EXPECT_NE(status.text.find("galvtrac.ini"), std::string::npos) << status.text;
     EXPECT_EQ(dir.Names(), namesBefore);  // nothing created, no temporary file left
@@ -258,7 +258,7 @@ TEST(ConfigFile, FailedWriteKeepsThePreviousFile) {
   TConfigLoad load = LoadConfig(dir.path());
   load.current.timeMin.Set("10 s");
 
-  IoStatus status;
+  TIoStatus status;
   {
     FileSizeLimit limit(4096);
     status = WriteConfig(dir.path(), load.image, load.current, load.live);

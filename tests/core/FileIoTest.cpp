@@ -36,7 +36,7 @@ using test::Tell;
 const std::vector<std::uint8_t> kOld = {'o', 'l', 'd', '\n'};
 const std::vector<std::uint8_t> kNew = {'n', 'e', 'w', ' ', 'b', 'y', 't', 'e', 's', '\n'};
 
-std::string StatusLine(const IoStatus& s) { return std::to_string(s.code) + " " + s.text; }
+std::string StatusLine(const TIoStatus& s) { return std::to_string(s.code) + " " + s.text; }
 
 // A pipe, a directory and an endless device are no files to read: each is
 // refused at once, named, and nothing waits for a writer or reads for ever.
@@ -95,7 +95,7 @@ TEST(FileWrite, AFileWithoutWritePermissionIsNotReplaced) {
   const fs::path link = dir / "link.gvt";
   fs::create_symlink(file, link);
   for (const fs::path& target : {file, link}) {
-    const IoStatus s = WriteFileSafely(target, kNew);
+    const TIoStatus s = WriteFileSafely(target, kNew);
     EXPECT_EQ(s.code, EACCES) << target;
     EXPECT_EQ(s.text, target.string() + ": Permission denied");
   }
@@ -199,7 +199,7 @@ TEST(FileWrite, ALinkAnotherUserPlantedInASharedDirectoryIsNotFollowed) {
     const fs::path link = shared / "out.csv";
     fs::create_symlink(victim, link);
     ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
-    const IoStatus s = WriteFileSafely(link, kNew);
+    const TIoStatus s = WriteFileSafely(link, kNew);
     if (c.followed) {
       EXPECT_TRUE(s.ok()) << s.text;
       EXPECT_EQ(ReadBytes(victim), kNew);
@@ -217,7 +217,7 @@ TEST(FileWrite, ALinkAnotherUserPlantedInASharedDirectoryIsNotFollowed) {
   // it reaches the planted link.
   const fs::path own = dir / "own.csv";
   fs::create_symlink(dir / "shared1" / "out.csv", own);
-  const IoStatus s = WriteFileSafely(own, kNew);
+  const TIoStatus s = WriteFileSafely(own, kNew);
   EXPECT_EQ(s.code, EACCES);
   EXPECT_EQ(s.text, own.string() + ": not followed: it leads to " + (dir / "shared1" / "out.csv").string() +
                         ", a link of another user in a directory that everyone may write to");
@@ -245,7 +245,7 @@ TEST(FileWrite, ADeviceIsRefusedWhereOnlyARegularFileWillDo) {
         Case{"/dev/null", WriteTargets::kRegularFiles, "/dev/null: not a regular file"},
         Case{link, WriteTargets::kFilesAndDevices, ""}}) {
     SCOPED_TRACE(c.file.string());
-    const IoStatus s = WriteFileSafely(c.file, kNew, c.targets);
+    const TIoStatus s = WriteFileSafely(c.file, kNew, c.targets);
     EXPECT_EQ(s.code, c.text.empty() ? 0 : EINVAL);
     EXPECT_EQ(s.text, c.text);
   }

@@ -85,12 +85,12 @@ TEST_F(PlantedLinkTest, ALinkPlantedAsAFolderOfTheNameIsRefusedAndNamed) {
        {Case{direct, direct.string() + ": not followed: its folder " + planted.string() + ", " + kPlanted},
         Case{throughOwn, throughOwn.string() + ": not followed: its folder " + planted.string() + ", " + kPlanted}}) {
     SCOPED_TRACE(c.file.string());
-    const IoStatus s = WriteFileSafely(c.file, kNew);
+    const TIoStatus s = WriteFileSafely(c.file, kNew);
     EXPECT_EQ(s.code, EACCES);
     EXPECT_EQ(s.text, c.text);
     EXPECT_EQ(ResolveWriteTarget(c.file).refusal.text, c.text);
   }
-  const WriteTarget made = MakeWriteDirectory(planted / "sub" / "deeper");
+  const TWriteTarget made = MakeWriteDirectory(planted / "sub" / "deeper");
   EXPECT_EQ(made.refusal.code, EACCES);
   EXPECT_EQ(made.refusal.text,
             (planted / "sub" / "deeper").string() + ": not followed: its folder " + planted.string() + ", " + kPlanted);
@@ -112,7 +112,7 @@ TEST_F(PlantedLinkTest, OwnLinksOnTheWayAreFollowed) {
   EXPECT_EQ(ResolveWriteTarget(dir / "here" / ".." / "shared" / "mine" / "y.csv").file, dir / "real" / "y.csv");
   EXPECT_TRUE(WriteFileSafely(shared / "mine" / "x.csv", kNew).ok());
   EXPECT_EQ(test::ReadBytes(dir / "real" / "x.csv"), kNew);
-  const WriteTarget made = MakeWriteDirectory(dir / "here" / "a" / "b");
+  const TWriteTarget made = MakeWriteDirectory(dir / "here" / "a" / "b");
   EXPECT_TRUE(made.refusal.ok()) << made.refusal.text;
   EXPECT_EQ(made.file, dir / "real" / "a" / "b");
   EXPECT_TRUE(fs::is_directory(dir / "real" / "a" / "b"));
@@ -124,11 +124,11 @@ TEST(WritePath, LinksWithoutEndAndDirectoriesThatCannotBeMadeAreTold) {
   ScratchDirectory dir;
   fs::create_symlink("b", dir / "a");
   fs::create_symlink("a", dir / "b");
-  const IoStatus loop = ResolveWriteTarget(dir / "a" / "x.csv").refusal;
+  const TIoStatus loop = ResolveWriteTarget(dir / "a" / "x.csv").refusal;
   EXPECT_EQ(loop.code, ELOOP);
   EXPECT_EQ(loop.text, (dir / "a" / "x.csv").string() + ": Too many levels of symbolic links");
   test::WriteBytes(dir / "file", kNew);
-  const WriteTarget made = MakeWriteDirectory(dir / "file" / "sub");
+  const TWriteTarget made = MakeWriteDirectory(dir / "file" / "sub");
   EXPECT_EQ(made.refusal.code, ENOTDIR);
   EXPECT_EQ(made.refusal.text, (dir / "file" / "sub").string() + ": Not a directory");
   EXPECT_EQ(MakeWriteDirectory(dir / "file").refusal.text, (dir / "file").string() + ": Not a directory");

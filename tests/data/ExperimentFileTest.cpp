@@ -416,7 +416,7 @@ TEST(ExperimentFile, FailedSaveReportsAndKeepsThePreviousFile) {
   const TMeasurementRecord record = JunkRecord();
 
   {
-    const IoStatus s = SaveExperiment(dir / "no-such-dir" / "a.gvt", list, record);
+    const TIoStatus s = SaveExperiment(dir / "no-such-dir" / "a.gvt", list, record);
     EXPECT_EQ(s.code, ENOENT);
     EXPECT_NE(s.text.find("no-such-dir"), std::string::npos) << s.text;
     EXPECT_FALSE(std::filesystem::exists(dir / "no-such-dir"));
@@ -426,7 +426,7 @@ TEST(ExperimentFile, FailedSaveReportsAndKeepsThePreviousFile) {
     std::filesystem::create_symlink("/dev/full", link);
     // A device keeps no data file: refused before a byte is written (the
     // text export still meets the full device's own error).
-    const IoStatus s = SaveExperiment(link, list, record);
+    const TIoStatus s = SaveExperiment(link, list, record);
     EXPECT_EQ(s.code, EINVAL) << s.text;
     EXPECT_EQ(s.text, link.string() + ": not a regular file (it leads to /dev/full)");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
@@ -435,7 +435,7 @@ TEST(ExperimentFile, FailedSaveReportsAndKeepsThePreviousFile) {
     const auto file = dir / "kept.gvt";
     const Bytes previous = ThreePointFile();
     WriteBytes(file, previous);
-    IoStatus s;
+    TIoStatus s;
     {
       FileSizeLimit limit(4096);
       ASSERT_TRUE(limit.active());

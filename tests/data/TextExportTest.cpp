@@ -240,14 +240,14 @@ TEST(TextExport, FailedWriteReportsAndKeepsThePreviousFile) {
   for (int i = 0; i <= 16000; ++i) list.Append({R(i * 0.01L), R(-0.5L + i * 1E-4L)});
   const TMeasurementRecord record = TMeasurementRecord::Default();
   {
-    const IoStatus s = ExportText(dir / "no-such-dir" / "run.txt", record, list, kSeconds, kVolts);
+    const TIoStatus s = ExportText(dir / "no-such-dir" / "run.txt", record, list, kSeconds, kVolts);
     EXPECT_EQ(s.code, ENOENT);
     EXPECT_NE(s.text.find("no-such-dir"), std::string::npos) << s.text;
   }
   {
     const auto link = dir / "full.txt";
     std::filesystem::create_symlink("/dev/full", link);
-    const IoStatus s = ExportText(link, record, list, kSeconds, kVolts);
+    const TIoStatus s = ExportText(link, record, list, kSeconds, kVolts);
     EXPECT_EQ(s.code, ENOSPC) << s.text;
     EXPECT_TRUE(std::filesystem::is_symlink(link));
   }
@@ -255,7 +255,7 @@ TEST(TextExport, FailedWriteReportsAndKeepsThePreviousFile) {
     const auto file = dir / "kept.txt";
     const std::vector<std::uint8_t> previous(300, 'p');
     WriteBytes(file, previous);
-    IoStatus s;
+    TIoStatus s;
     {
       FileSizeLimit limit(8192);
       ASSERT_TRUE(limit.active());

@@ -46,13 +46,13 @@ class DriverContract : public ::testing::TestWithParam<std::string> {
       smu = smusim::TSmuServer::ListenTcp(smusim::TSimOptions{});
       conf = "smu.address = " + smu->Address() + "\nsmu.reply_margin = 1\n";
     }
-    settings = ProgramConf::Parse(conf);
+    settings = TProgramConf::Parse(conf);
     driver = Make();
     ASSERT_NE(driver, nullptr);
     in = driver->Parts();
   }
   std::unique_ptr<InstrumentDriver> Make() {
-    const DriverEntry* entry = StandardDrivers().Find(GetParam());
+    const TDriverEntry* entry = StandardDrivers().Find(GetParam());
     return entry ? entry->make(settings) : nullptr;
   }
   std::string Owners() { return in.adc->AdcGetOwner() + "|" + in.dac->DacGetOwner() + "|" + in.vorn->VornGetOwner(); }
@@ -61,7 +61,7 @@ class DriverContract : public ::testing::TestWithParam<std::string> {
   EnvironmentVariable runtime{"XDG_RUNTIME_DIR", scratch.path()};
   EnvironmentVariable config{"XDG_CONFIG_HOME", scratch.path()};
   std::unique_ptr<smusim::TSmuServer> smu;
-  ProgramConf settings;
+  TProgramConf settings;
   std::unique_ptr<InstrumentDriver> driver;
   Instrument in;
 };
@@ -69,14 +69,14 @@ class DriverContract : public ::testing::TestWithParam<std::string> {
 TEST_P(DriverContract, OneClaimAtATimeAndTheReleaseFreesEverything) {
   ASSERT_TRUE(in.adc->AdcIsReady() && in.dac->DacIsReady() && in.vorn->VornIsReady() && in.timers->TimersIsReady());
   EXPECT_EQ(Owners(), "||");
-  const ClaimResult claim = ClaimInstrument(in);
+  const TClaimResult claim = ClaimInstrument(in);
   ASSERT_TRUE(claim.claimed()) << claim.problem;
   EXPECT_EQ(Owners(), "Galvotrace|Galvotrace|Galvotrace");
 
   // A second program's driver (another object of the same driver) finds it taken.
   std::unique_ptr<InstrumentDriver> other = Make();
   Instrument second = other->Parts();
-  const ClaimResult refused = ClaimInstrument(second);
+  const TClaimResult refused = ClaimInstrument(second);
   EXPECT_FALSE(refused.claimed());
   if (GetParam() == "sim") {
     EXPECT_EQ(refused.outcome, ClaimOutcome::InUse);
@@ -90,13 +90,13 @@ TEST_P(DriverContract, OneClaimAtATimeAndTheReleaseFreesEverything) {
     EXPECT_FALSE(smu->OutputOn());
     return;
   }
-  const ClaimResult later = ClaimInstrument(second);
+  const TClaimResult later = ClaimInstrument(second);
   EXPECT_TRUE(later.claimed());
   ReleaseInstrument(second, later.timer);
 }
 
 TEST_P(DriverContract, RangesAreNamedAsSelectedAndNumbersItLacksChangeNothing) {
-  const ClaimResult claim = ClaimInstrument(in);
+  const TClaimResult claim = ClaimInstrument(in);
   ASSERT_TRUE(claim.claimed()) << claim.problem;
   for (const double amperes : {1e-9, 4e-7, 5e-6, 3e-4, 0.02, 0.5, 50.0}) {
     const std::string name = in.vorn->VornRangeNameFor(amperes);
@@ -125,7 +125,7 @@ TEST_P(DriverContract, RangesAreNamedAsSelectedAndNumbersItLacksChangeNothing) {
 }
 
 TEST_P(DriverContract, EveryRealItGivesIsA48BitReal) {
-  const ClaimResult claim = ClaimInstrument(in);
+  const TClaimResult claim = ClaimInstrument(in);
   ASSERT_TRUE(claim.claimed()) << claim.problem;
   in.vorn->VornSelectRangeFor(5e-7);
   in.adc->AdcSelectRangeFor(in.adc->AdcFirstInput(), 2.0);

@@ -44,8 +44,8 @@ class BenchDriver final : public InstrumentDriver {
 
 DriverRegistry WithBenchDriver() {
   DriverRegistry drivers = StandardDrivers();
-  const bool added = drivers.Add({"bench", [](const ProgramConf& conf) {
-                                    const std::optional<ProgramConf::Entry> device = conf.Find("bench.device");
+  const bool added = drivers.Add({"bench", [](const TProgramConf& conf) {
+                                    const std::optional<TProgramConf::Entry> device = conf.Find("bench.device");
                                     return std::make_unique<BenchDriver>(device ? device->value : "");
                                   }});
   EXPECT_TRUE(added);
@@ -126,7 +126,7 @@ TEST_F(InstrumentByName, AnUnknownNameOnTheCommandLineStartsNothing) {
 
 TEST(DriverRegistry, ANameIsTakenOnceAndMustBeOne) {
   DriverRegistry drivers = StandardDrivers();
-  auto makes = [](const ProgramConf&) -> std::unique_ptr<InstrumentDriver> {
+  auto makes = [](const TProgramConf&) -> std::unique_ptr<InstrumentDriver> {
     return std::make_unique<BenchDriver>("");
   };
   for (const char* refused : {"SIM", "", "two words", "line\nbreak", "a/b"})

@@ -188,7 +188,7 @@ TEST_P(UntrustedOwnerDirectory, DecidesNoClaimAndSaysWhy) {
   auto mine = bench.Make(), other = bench.Make();
 
   for (auto* sim : {mine.get(), other.get()}) {
-    const ModuleClaim claim = sim->ClaimAllModules("Galvotrace");
+    const TModuleClaim claim = sim->ClaimAllModules("Galvotrace");
     EXPECT_EQ(claim.timer, 0);
     EXPECT_NE(claim.problem.find(bench.owners.string()), std::string::npos) << claim.problem;
     EXPECT_NE(claim.problem.find(row.reason), std::string::npos) << claim.problem;

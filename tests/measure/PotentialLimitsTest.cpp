@@ -57,7 +57,7 @@ TEST(PotentialLimitsConf, ValuesAreReadDefensivelyWithFileAndLine) {
   };
   for (const ConfCase& c : cases) {
     SCOPED_TRACE(c.text);
-    const TPotentialLimitsLoad load = ReadPotentialLimits(ProgramConf::Parse(c.text, "lab.conf"));
+    const TPotentialLimitsLoad load = ReadPotentialLimits(TProgramConf::Parse(c.text, "lab.conf"));
     EXPECT_EQ(load.limits.above, c.above ? std::optional<Real48>(V(*c.above)) : std::nullopt);
     EXPECT_EQ(load.limits.below, c.below ? std::optional<Real48>(V(*c.below)) : std::nullopt);
     if (*c.message == '\0') {
@@ -70,16 +70,16 @@ TEST(PotentialLimitsConf, ValuesAreReadDefensivelyWithFileAndLine) {
 }
 
 TEST(PotentialLimitsConf, StoringRewritesOnlyTheirLinesAndReadsBackTheSameValues) {
-  ProgramConf conf = ProgramConf::Parse("# lab PC\ncell_n = 1\nlimit_below_v = -2\n");
+  TProgramConf conf = TProgramConf::Parse("# lab PC\ncell_n = 1\nlimit_below_v = -2\n");
   const TPotentialLimits limits{V(0.1L), std::nullopt};
   StorePotentialLimits(conf, limits);
   EXPECT_EQ(conf.Text(), "# lab PC\ncell_n = 1\nlimit_above_v = 0.1\n");
-  EXPECT_EQ(ReadPotentialLimits(ProgramConf::Parse(conf.Text())).limits, limits);
+  EXPECT_EQ(ReadPotentialLimits(TProgramConf::Parse(conf.Text())).limits, limits);
 
   // Values no short decimal holds come back exactly.
   const TPotentialLimits odd{V(2.0L / 3), V(-1e-7L)};
   StorePotentialLimits(conf, odd);
-  EXPECT_EQ(ReadPotentialLimits(ProgramConf::Parse(conf.Text())).limits, odd);
+  EXPECT_EQ(ReadPotentialLimits(TProgramConf::Parse(conf.Text())).limits, odd);
 }
 
 TEST(PotentialLimitsText, TypedLimitsTakeThePotentialUnits) {

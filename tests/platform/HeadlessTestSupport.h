@@ -20,7 +20,7 @@ class RecordingEvents : public WindowEvents {
   }
   void OnSize(int width, int height) override { sizes.push_back({width, height}); }
   void OnActivate(int code) override { activations.push_back(code); }
-  void OnMouse(const MouseEvent& event) override { mice.push_back(event); }
+  void OnMouse(const TMouseEvent& event) override { mice.push_back(event); }
   bool OnClose() override {
     ++closeRequests;
     return agreeToClose;
@@ -29,7 +29,7 @@ class RecordingEvents : public WindowEvents {
   std::vector<int> commands;
   std::vector<TPoint> sizes;
   std::vector<int> activations;
-  std::vector<MouseEvent> mice;
+  std::vector<TMouseEvent> mice;
   int paints = 0;
   int closeRequests = 0;
   bool agreeToClose = true;

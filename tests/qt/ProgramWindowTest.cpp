@@ -32,7 +32,7 @@ struct CommandTap final : WindowEvents {
   void OnPaint(Surface& s) override { program.OnPaint(s); }
   void OnSize(int w, int h) override { program.OnSize(w, h); }
   void OnActivate(int code) override { program.OnActivate(code); }
-  void OnMouse(const MouseEvent& e) override { program.OnMouse(e); }
+  void OnMouse(const TMouseEvent& e) override { program.OnMouse(e); }
   bool OnClose() override { return program.OnClose(); }
 };
 

@@ -39,9 +39,9 @@ class QtMouseTest : public ::testing::Test {
 
   // The messages other than pointer moves, which the window system sends
   // ahead of a press at a new place.
-  std::vector<MouseEvent> Presses() const {
-    std::vector<MouseEvent> found;
-    for (const MouseEvent& e : events.mice)
+  std::vector<TMouseEvent> Presses() const {
+    std::vector<TMouseEvent> found;
+    for (const TMouseEvent& e : events.mice)
       if (e.action != MouseAction::Move) found.push_back(e);
     return found;
   }

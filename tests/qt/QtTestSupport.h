@@ -22,7 +22,7 @@ namespace galvo::testing {
 
 struct RecordingEvents final : WindowEvents {
   std::vector<int> commands;
-  std::vector<MouseEvent> mice;
+  std::vector<TMouseEvent> mice;
   std::vector<int> activations;
   std::vector<TPoint> sizes;
   int paints = 0;
@@ -37,7 +37,7 @@ struct RecordingEvents final : WindowEvents {
   }
   void OnSize(int width, int height) override { sizes.push_back({width, height}); }
   void OnActivate(int code) override { activations.push_back(code); }
-  void OnMouse(const MouseEvent& event) override { mice.push_back(event); }
+  void OnMouse(const TMouseEvent& event) override { mice.push_back(event); }
   bool OnClose() override {
     ++closeRequests;
     return allowClose;

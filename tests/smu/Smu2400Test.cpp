@@ -11,7 +11,7 @@ TEST(Smu2400, ClaimSetsAKnownStateInTheManualsOrder) {
   SmuBench bench;
   auto smu = bench.Make();
   ASSERT_TRUE(smu->VornIsReady()) << smu->Problem();
-  const ModuleClaim claim = smu->ClaimAllModules("galvotrace test");
+  const TModuleClaim claim = smu->ClaimAllModules("galvotrace test");
   ASSERT_EQ(claim.timer, SmuInstrument::kTimer) << claim.problem;
   const Script& s = *bench.script;
   ASSERT_EQ(s.Find("*RST"), s.Find("*IDN?") + 1);
@@ -68,7 +68,7 @@ TEST(Smu2400, AnErrorAfterSetUpFailsTheClaimAndKeepsNoName) {
   SmuBench bench;
   bench.script->errors = {"-113,\"Undefined header\""};
   auto smu = bench.Make();
-  const ModuleClaim claim = smu->ClaimAllModules("t");
+  const TModuleClaim claim = smu->ClaimAllModules("t");
   EXPECT_EQ(claim.timer, 0);
   EXPECT_TRUE(claim.instrumentRefused);  // the owners were free: the instrument is quoted
   EXPECT_NE(claim.problem.find("-113,\"Undefined header\""), std::string::npos) << claim.problem;
@@ -86,7 +86,7 @@ TEST(Smu2400, TwoDriversOfOneAddressNeverBothHoldIt) {
   auto first = bench.Make();
   auto second = bench.Make();
   ASSERT_EQ(first->ClaimAllModules("first").timer, 1);
-  const ModuleClaim claim = second->ClaimAllModules("second");
+  const TModuleClaim claim = second->ClaimAllModules("second");
   EXPECT_EQ(claim.timer, 0);
   EXPECT_EQ(claim.problem, "");
   EXPECT_EQ(second->VornGetOwner(), "first");

@@ -28,7 +28,7 @@ struct OnSimulator {
     options.resistorOhms = 1000.0;
     server = pty ? TSmuServer::OpenPty(options) : TSmuServer::ListenTcp(options);
     SmuInstrumentOptions o;
-    o.settings = ReadSmuSettings(ProgramConf::Parse("smu.address = " + server->Address() + "\n"));
+    o.settings = ReadSmuSettings(TProgramConf::Parse("smu.address = " + server->Address() + "\n"));
     o.opener = OpenScpiLink;
     o.ownerDirectory = dir.path() / "owners";
     smu = std::make_unique<SmuInstrument>(std::move(o));
@@ -44,7 +44,7 @@ struct OnSimulator {
   // A whole run as the program makes it; the readings it handed out.
   RunResult Run(const TRunPlan& plan, std::string& endErrors) {
     EXPECT_EQ(smu->RefusePlan(plan), "");
-    const ModuleClaim claim = smu->ClaimAllModules("galvotrace test");
+    const TModuleClaim claim = smu->ClaimAllModules("galvotrace test");
     EXPECT_EQ(claim.timer, 1) << claim.problem << "\n" << Sent();
     if (claim.timer == 0) return {};
     PrepareCurrent(*smu, plan.current);

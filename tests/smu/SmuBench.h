@@ -19,8 +19,8 @@ struct SmuBench {
   std::shared_ptr<Script> script = std::make_shared<Script>();
 
   std::unique_ptr<SmuInstrument> Make(const std::string& conf = "") const {
-    const ProgramConf parsed =
-        ProgramConf::Parse("smu.address = " + std::string(kAddress) + "\nsmu.reply_margin = 0.3\n" + conf);
+    const TProgramConf parsed =
+        TProgramConf::Parse("smu.address = " + std::string(kAddress) + "\nsmu.reply_margin = 0.3\n" + conf);
     SmuInstrumentOptions o;
     o.settings = ReadSmuSettings(parsed);
     o.opener = OpenerFor(script);

@@ -179,7 +179,7 @@ TEST(SmuFailures, NoAddressMeansNotReadyAndNoLink) {
   test::ScratchDirectory dir;
   auto script = std::make_shared<Script>();
   SmuInstrumentOptions o;
-  o.settings = ReadSmuSettings(ProgramConf::Parse("instrument = smu\n"));
+  o.settings = ReadSmuSettings(TProgramConf::Parse("instrument = smu\n"));
   o.opener = OpenerFor(script);
   o.ownerDirectory = dir.path() / "owners";
   SmuInstrument smu(std::move(o));

@@ -8,7 +8,7 @@
 namespace galvo::testing {
 
 inline bool LeftPress(HeadlessWindowHost& host, int x, int y, bool shift = false, bool control = false) {
-  MouseEvent e{MouseAction::LeftDown, x, y};
+  TMouseEvent e{MouseAction::LeftDown, x, y};
   e.shift = shift;
   e.control = control;
   return host.SendMouse(e);
@@ -22,7 +22,7 @@ inline void DoubleClick(HeadlessWindowHost& host, int x, int y) {
 }
 
 inline void MoveWithRightButton(HeadlessWindowHost& host, int x, int y) {
-  MouseEvent e{MouseAction::Move, x, y};
+  TMouseEvent e{MouseAction::Move, x, y};
   e.rightButton = true;
   host.SendMouse(e);
 }

@@ -5,8 +5,8 @@
 namespace galvo::convert {
 namespace {
 
-ParsedCommandLine Problem(std::string text) {
-  ParsedCommandLine p;
+TParsedCommandLine Problem(std::string text) {
+  TParsedCommandLine p;
   p.problem = std::move(text);
   return p;
 }
@@ -27,9 +27,9 @@ bool OptionValue(std::string_view arg, std::string_view name, std::span<const st
 
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
-  ParsedCommandLine parsed;
-  ConvertRequest& r = parsed.request;
+TParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
+  TParsedCommandLine parsed;
+  TConvertRequest& r = parsed.request;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];

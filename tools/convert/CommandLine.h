@@ -15,7 +15,7 @@
 
 namespace galvo::convert {
 
-struct ConvertRequest {
+struct TConvertRequest {
   bool help = false;
   bool version = false;
   std::optional<OutputType> type;                  // --to
@@ -26,8 +26,8 @@ struct ConvertRequest {
   std::vector<std::string> operands;  // INPUT OUTPUT, or the inputs of a batch
 };
 
-struct ParsedCommandLine {
-  ConvertRequest request;
+struct TParsedCommandLine {
+  TConvertRequest request;
   std::string problem;  // empty when the command line is usable
 
   bool ok() const { return problem.empty(); }
@@ -35,7 +35,7 @@ struct ParsedCommandLine {
 
 // The arguments after the program's name. A usable request names either
 // help, version, one input and one output, or a directory and its inputs.
-ParsedCommandLine ParseCommandLine(std::span<const std::string> args);
+TParsedCommandLine ParseCommandLine(std::span<const std::string> args);
 
 // The name given for standard output.
 inline constexpr std::string_view kStandardOutput = "-";

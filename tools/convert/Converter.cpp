@@ -26,7 +26,7 @@ void Tell(std::ostream& err, const std::string& text) {
   err << line << std::flush;
 }
 
-struct Job {
+struct TJob {
   std::string input;
   std::string output;  // a path, or kStandardOutput
   OutputType type;
@@ -39,7 +39,7 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
-bool WriteOutput(const Job& job, const std::string& bytes, std::ostream& out, std::ostream& err) {
+bool WriteOutput(const TJob& job, const std::string& bytes, std::ostream& out, std::ostream& err) {
   if (job.output == kStandardOutput) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
@@ -50,7 +50,7 @@ bool WriteOutput(const Job& job, const std::string& bytes, std::ostream& out, st
     return true;
   }
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const IoStatus status = WriteFileSafely(job.output, std::span<const std::uint8_t>(data, bytes.size()));
+  const TIoStatus status = WriteFileSafely(job.output, std::span<const std::uint8_t>(data, bytes.size()));
   if (!status.ok()) {
     Tell(err, job.input + ": not converted: cannot write " + status.text);
     return false;
@@ -59,7 +59,7 @@ bool WriteOutput(const Job& job, const std::string& bytes, std::ostream& out, st
 }
 
 // Reads, converts and writes one file; false (and told) when it is not converted.
-bool ConvertOne(const Job& job, std::ostream& out, std::ostream& err) {
+bool ConvertOne(const TJob& job, std::ostream& out, std::ostream& err) {
   const TExperimentLoad load = LoadExperiment(job.input);
   if (!load.ok()) {
     Tell(err, load.message);
@@ -137,7 +137,7 @@ std::string ConfigFileProblem(const std::filesystem::path& file) {
 // or of galvtrac.ini in the current directory, as the program started there
 // would print; the defaults where there is none. A named file that cannot be
 // used is told and converts nothing; a damaged galvtrac.ini is a warning.
-std::optional<TPrintLayout> PageSetup(const ConvertRequest& r, std::ostream& err) {
+std::optional<TPrintLayout> PageSetup(const TConvertRequest& r, std::ostream& err) {
   if (r.config) {
     if (const std::string problem = ConfigFileProblem(*r.config); !problem.empty()) {
       Tell(err, r.config->string() + ": nothing converted: " + problem);
@@ -159,15 +159,15 @@ std::optional<TPrintLayout> PageSetup(const ConvertRequest& r, std::ostream& err
 // A printed page uses the page setup; every other type only has the
 // configuration file named checked, so a wrong name is told whatever the
 // output (and converts nothing), never passed over in silence.
-bool NeedsPageSetup(const ConvertRequest& r, OutputType type) { return type == OutputType::kPdf || r.config; }
+bool NeedsPageSetup(const TConvertRequest& r, OutputType type) { return type == OutputType::kPdf || r.config; }
 
 // What a status says about the file it names, without the name.
-std::string WithoutName(const IoStatus& status, const std::filesystem::path& file) {
+std::string WithoutName(const TIoStatus& status, const std::filesystem::path& file) {
   const std::string name = file.string() + ": ";
   return status.text.starts_with(name) ? status.text.substr(name.size()) : status.text;
 }
 
-int RunSingle(const ConvertRequest& r, std::ostream& out, std::ostream& err, PagePrinter* printer) {
+int RunSingle(const TConvertRequest& r, std::ostream& out, std::ostream& err, PagePrinter* printer) {
   const std::string& output = r.operands[1];
   std::optional<OutputType> type = r.type;
   if (!type) type = output == kStandardOutput ? std::optional(kDefaultOutputType) : OutputTypeOfPath(output);
@@ -183,13 +183,13 @@ int RunSingle(const ConvertRequest& r, std::ostream& out, std::ostream& err, Pag
                                                                                                     : kExitNotConverted;
 }
 
-int RunBatch(const ConvertRequest& r, std::ostream& out, std::ostream& err, PagePrinter* printer) {
+int RunBatch(const TConvertRequest& r, std::ostream& out, std::ostream& err, PagePrinter* printer) {
   const OutputType type = r.type.value_or(kDefaultOutputType);
   if (!OutputTypeAvailable(type, printer != nullptr)) return Unavailable(err, type);
   std::optional<TPrintLayout> layout;
   if (NeedsPageSetup(r, type) && !(layout = PageSetup(r, err))) return kExitNotConverted;
   const std::filesystem::path& dir = *r.outputDir;
-  if (const WriteTarget made = MakeWriteDirectory(dir); !made.refusal.ok()) {
+  if (const TWriteTarget made = MakeWriteDirectory(dir); !made.refusal.ok()) {
     Tell(err, dir.string() + ": nothing converted: " + WithoutName(made.refusal, dir));
     return kExitNotConverted;
   }
@@ -225,9 +225,9 @@ int RunBatch(const ConvertRequest& r, std::ostream& out, std::ostream& err, Page
 }  // namespace
 
 int RunConverter(std::span<const std::string> args, std::ostream& out, std::ostream& err, PagePrinter* printer) {
-  const ParsedCommandLine parsed = ParseCommandLine(args);
+  const TParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.ok()) return Usage(err, parsed.problem);
-  const ConvertRequest& r = parsed.request;
+  const TConvertRequest& r = parsed.request;
   if (r.help) {
     out << UsageText() << std::flush;
     return out ? kExitConverted : kExitNotConverted;

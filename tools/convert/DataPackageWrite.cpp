@@ -21,9 +21,9 @@ std::string WriteFiles(const fs::path& dir, const DataPackageFiles& files, const
   for (const auto& [name, bytes] :
        {std::pair{kDataPackageTable, &files.table}, {kDataPackageDescriptor, &files.descriptor}}) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
-    const IoStatus status = WriteFileSafely(dir / name, std::span<const std::uint8_t>(data, bytes->size()));
+    const TIoStatus status = WriteFileSafely(dir / name, std::span<const std::uint8_t>(data, bytes->size()));
     if (!status.ok())
-      return "cannot write " + (dir == named ? status.text : IoStatus::Failure(status.code, named / name).text);
+      return "cannot write " + (dir == named ? status.text : TIoStatus::Failure(status.code, named / name).text);
   }
   return {};
 }
@@ -41,24 +41,24 @@ int GiveUsualMode(const fs::path& dir) {
 }  // namespace
 
 std::string WriteDataPackageDirectory(const fs::path& output, const DataPackageFiles& files) {
-  const WriteTarget target = ResolveWriteTarget(output);
+  const TWriteTarget target = ResolveWriteTarget(output);
   if (!target.refusal.ok()) return "cannot write " + target.refusal.text;
   std::error_code ec;
   const fs::file_status status = fs::status(target.file, ec);
   if (fs::is_directory(status)) return WriteFiles(output, files, output);
   if (fs::exists(status)) return CannotMake(output.string() + ": a file of that name is in the way");
   if (target.file.has_parent_path()) {
-    const WriteTarget parent = MakeWriteDirectory(target.file.parent_path());
+    const TWriteTarget parent = MakeWriteDirectory(target.file.parent_path());
     if (!parent.refusal.ok()) return CannotMake(parent.refusal.text);
   }
   TTemporaryDirectory building(target.file.string() + ".galvotrace-");
-  if (building.path().empty()) return CannotMake(IoStatus::Failure(building.error(), output).text);
+  if (building.path().empty()) return CannotMake(TIoStatus::Failure(building.error(), output).text);
   if (std::string failed = WriteFiles(building.path(), files, output); !failed.empty()) return failed;
-  if (const int e = GiveUsualMode(building.path())) return CannotMake(IoStatus::Failure(e, output).text);
+  if (const int e = GiveUsualMode(building.path())) return CannotMake(TIoStatus::Failure(e, output).text);
   const int e = building.RenameTo(target.file);
   // Made by someone else meanwhile: filled as an existing package.
   if ((e == EEXIST || e == ENOTEMPTY) && fs::is_directory(target.file, ec)) return WriteFiles(output, files, output);
-  if (e != 0) return "cannot write " + IoStatus::Failure(e, output).text;
+  if (e != 0) return "cannot write " + TIoStatus::Failure(e, output).text;
   return {};
 }
 

@@ -125,13 +125,13 @@ void SimulatedInstrument::SetOwner(std::uint8_t held, const char* slot, const st
   if (owners_.problem() != before) Publish();
 }
 
-ModuleClaim SimulatedInstrument::ClaimAllModules(const std::string& owner) {
+TModuleClaim SimulatedInstrument::ClaimAllModules(const std::string& owner) {
   if (held_ == 0) Reload();
   const std::string before = owners_.problem();
   static constexpr std::string_view kModules[] = {"vorn", "adc", "dac"};
   static constexpr std::string_view kTimers[kTimerCount] = {kTimerSlots[0], kTimerSlots[1], kTimerSlots[2],
                                                             kTimerSlots[3]};
-  ModuleClaim claim = owners_.ClaimAll(kModules, kTimers, owner);
+  TModuleClaim claim = owners_.ClaimAll(kModules, kTimers, owner);
   if (claim.timer != 0) held_ = static_cast<std::uint8_t>(held_ | kAdc | kDac | kVorn | (kTimer1 << (claim.timer - 1)));
   if (owners_.problem() != before) Publish();
   return claim;

@@ -155,7 +155,7 @@ class SimulatedInstrument final : public InstrumentDriver,
 
   // All four at once, under one lock of the owner names; the settings file
   // is read first, as at every claim.
-  ModuleClaim ClaimAllModules(const std::string& owner) override;
+  TModuleClaim ClaimAllModules(const std::string& owner) override;
 
  private:
   enum class Switching { Reset, Zero, Measure };

@@ -128,12 +128,12 @@ bool SmuInstrument::SetUpKnownState() {
   return true;
 }
 
-ModuleClaim SmuInstrument::ClaimAllModules(const std::string& owner) {
+TModuleClaim SmuInstrument::ClaimAllModules(const std::string& owner) {
   // The owners were not the trouble: the program quotes the instrument.
   if (!Ready()) return {0, Problem(), true};
   const std::string_view modules[] = {slots_.vorn, slots_.adc, slots_.dac};
   const std::string_view timers[] = {slots_.timer};
-  ModuleClaim claim = owners_.ClaimAll(modules, timers, owner);
+  TModuleClaim claim = owners_.ClaimAll(modules, timers, owner);
   if (claim.timer == 0) return claim;
   held_ = kAdcHeld | kDacHeld | kVornHeld | kTimerHeld;
   if (!SetUpKnownState()) {

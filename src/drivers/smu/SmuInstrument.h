@@ -132,7 +132,7 @@ class SmuInstrument final : public InstrumentDriver,
   double TimersElapsed(std::uint8_t timer) override;
   void TimersDelay(double milliseconds) override;
 
-  ModuleClaim ClaimAllModules(const std::string& owner) override;
+  TModuleClaim ClaimAllModules(const std::string& owner) override;
 
   // InstrumentAcquisition
   std::string RefusePlan(const TRunPlan& plan) override;

@@ -33,9 +33,9 @@ bool KnownLinkKind(const std::string& address) {
 
 }  // namespace
 
-TSmuSettings ReadSmuSettings(const ProgramConf& conf) {
+TSmuSettings ReadSmuSettings(const TProgramConf& conf) {
   TSmuSettings s;
-  auto fail = [&](const ProgramConf::Entry& e, const std::string& what) {
+  auto fail = [&](const TProgramConf::Entry& e, const std::string& what) {
     if (s.problem.empty()) s.problem = conf.Where(e) + what;
   };
   if (const auto address = conf.Find("smu.address")) {

@@ -14,7 +14,7 @@
 
 namespace galvo {
 
-class ProgramConf;
+class TProgramConf;
 
 struct TSmuSettings {
   std::string address;  // empty: none set
@@ -26,6 +26,6 @@ struct TSmuSettings {
   std::string problem;  // empty when every key could be used
 };
 
-TSmuSettings ReadSmuSettings(const ProgramConf& conf);
+TSmuSettings ReadSmuSettings(const TProgramConf& conf);
 
 }  // namespace galvo

@@ -172,7 +172,7 @@ bool HeadlessWindowHost::ClickButton(int id) {
   return SendCommand(id);
 }
 
-bool HeadlessWindowHost::SendMouse(const MouseEvent& event) {
+bool HeadlessWindowHost::SendMouse(const TMouseEvent& event) {
   if (!AcceptsInput()) return false;
   // The window does not capture the pointer: beyond its client area it
   // hears no moves and no right release.

@@ -95,7 +95,7 @@ class HeadlessWindowHost final : public WindowHost {
   bool ClickButton(int id);
   // A mouse message at client pixels; moves and a right release outside the
   // client area are not delivered, as the pointer is not captured.
-  bool SendMouse(const MouseEvent& event);
+  bool SendMouse(const TMouseEvent& event);
   void Activate(int code);
   // The close box: OnClose, and the window is destroyed when it agrees.
   bool Close();
