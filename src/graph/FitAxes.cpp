@@ -86,11 +86,14 @@ TFittedTexts FitAxisTexts(Extended low, Extended high, const TUnitTable& table, 
   // The bounds lie on the grid: `partition` steps of a round size from a
   // multiple of it, the least such step that still holds every point.
   const int steps = std::max(partition, 1);
+  // Each try's step is at least 1.25 times the last, and a step of twice
+  // the span's share always holds the data: a few tries are enough.
+  constexpr int kMostTries = 8;
   Extended step = FirstRoundStep((hi - lo) / steps);
-  Extended first = 0;
-  for (;; step = NextRoundStep(step)) {
+  Extended first = std::floor(lo / step + 1e-9L) * step;
+  for (int tries = 0; tries < kMostTries && first + steps * step < hi - 1e-9L * step; ++tries) {
+    step = NextRoundStep(step);
     first = std::floor(lo / step + 1e-9L) * step;
-    if (first + steps * step >= hi - 1e-9L * step) break;
   }
   const int decimals = StepDecimals(step);
   return {Shortest(FormatFixed(first, decimals)),
