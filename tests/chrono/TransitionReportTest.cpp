@@ -8,7 +8,13 @@ namespace galvo {
 namespace {
 
 TEST(TransitionReport, OneLineEachWithTheConcentrationWhenTheCellIsKnown) {
-  const TTransition t{0, 17.16L, 0.2012L, 18.3L};
+  const TTransition t{.start = 0,
+                      .tau = 17.16L,
+                      .quarterPotential = 0.2012L,
+                      .steepestRise = 18.3L,
+                      .residual = 0,
+                      .tangentTau = {},
+                      .ohmicDrop = {}};
   const TCellConstants cell{1, 0.0707, 1e-5};
   const std::string expected =
       "Transition time: 17.16 s\n"
