@@ -17,7 +17,8 @@ TReversalSearch FindReverseTransition(std::span<const TDataPoint> points, const 
                                       const TCurrentStep& reverse) {
   TReversalSearch search;
   if (forward.firstPoint >= points.size() || reverse.firstPoint == 0 || reverse.firstPoint >= points.size() ||
-      reverse.firstPoint <= forward.firstPoint || !(forward.amperes * reverse.amperes < 0))
+      reverse.endPoint <= reverse.firstPoint || reverse.firstPoint <= forward.firstPoint ||
+      !(forward.amperes * reverse.amperes < 0))
     return search;
   const double sign = StepDirection(points, reverse);
   const std::optional<TCurve> curve = CurveOfStep(points, reverse, sign);

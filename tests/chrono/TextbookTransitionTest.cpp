@@ -152,6 +152,11 @@ TEST(TextbookTransition, TheReverseTransitionComesAtAThirdOfTheForwardTime) {
     ASSERT_TRUE(r.found) << NoTransitionText(r.reason);
     EXPECT_NEAR(static_cast<double>(r.found->forwardTime), t1, period);
     EXPECT_NEAR(static_cast<double>(r.found->ratio) * 3, 1, 0.03);
+    // Steps that are no reversal, or no steps of these points, find none.
+    const TCurrentStep same{reversal + 1, points.size(), kAmperes, kAmperes};
+    const TCurrentStep empty{reversal + 1, reversal + 1, -kAmperes, kAmperes};
+    const TCurrentStep past{points.size(), points.size() + 5, -kAmperes, kAmperes};
+    for (const TCurrentStep& bad : {same, empty, past}) EXPECT_FALSE(FindReverseTransition(points, forward, bad).found);
   }
 }
 
