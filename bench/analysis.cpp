@@ -2,22 +2,35 @@
 // 1200 x 800 graph (the handler inverts the rubber rectangle twice on the
 // window's surface) against one bare fill of the same rectangle, and the
 // slope fit over a run's 16001 points against one pass that only sums its
-// six terms. Reports; asserts nothing.
+// six terms; and Transition time (key T) over a run's 16001 points of the
+// simulated cell, the analysis and the box's text, against one bare pass
+// taking the logarithm and the root of every point (the least a fit of every
+// point costs). Reports; asserts nothing; the goals are printed with "met"
+// or "short".
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "Goals.h"
+#include "PairTiming.h"
 #include "analysis/AnalysisContext.h"
 #include "analysis/MarkState.h"
 #include "analysis/SlopeFit.h"
 #include "analysis/ZoomRectangle.h"
 #include "analysis/ZoomState.h"
+#include "chrono/Transition.h"
 #include "chrono/TransitionMark.h"
+#include "chrono/TransitionReport.h"
 #include "config/SettingsRecord.h"
 #include "data/DataPoint.h"
 #include "data/RecordState.h"
+#include "drivers/sim/ElectrochemicalCell.h"
 #include "files/Experiment.h"
 #include "graph/GraphView.h"
 #include "graph/ReferenceCurves.h"
@@ -131,7 +144,66 @@ void BM_SumSixTermsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_SumSixTermsOnly);
 
+// The default method on the simulated cell: 1 uA for 160 s every 10 ms, the
+// transition near 58 s, with the simulator's conversion noise.
+TDataPointList CellRunPoints() {
+  ElectrochemicalCell cell(CellParameters{}, 0.0);
+  cell.SetCurrent(0.0, 1e-6);
+  TDataPointList list;
+  std::uint32_t noise = 1;
+  for (int k = 0; k < kPoints; ++k) {
+    const double t = k * 0.01;
+    noise = noise * 1664525u + 1013904223u;
+    const double volts = cell.Voltage(t) + 2e-4 * (static_cast<double>(noise >> 8) / 16777216.0 - 0.5);
+    list.Append({*Real48::FromValue(t), *Real48::FromValue(volts)});
+  }
+  return list;
+}
+
+void BM_TransitionTimeAgainstOnePass(benchmark::State& state) {
+  const TDataPointList points = CellRunPoints();
+  const std::span<const TDataPoint> all(points.begin(), points.size());
+  std::vector<double> milliseconds;
+  std::size_t found = 0;
+  double sum = 0;
+  const bench::PairFigures f = bench::TimeAgainst(
+      state,
+      [&] {
+        const auto start = std::chrono::steady_clock::now();
+        TCurrentStep step;
+        step.endPoint = all.size();
+        step.amperes = 1e-6L;
+        const TStepTransitions t = FindStepTransitions(all, step);
+        const std::string box = TransitionReport(t.transitions, step.amperes, std::nullopt);
+        benchmark::DoNotOptimize(box.data());
+        found += t.transitions.size();
+        milliseconds.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      },
+      [&] {
+        for (const TDataPoint& p : all) {
+          const double t = static_cast<double>(p.time.Value()) + 1;
+          sum += std::log(t) + std::sqrt(t) + static_cast<double>(p.potential.Value());
+        }
+        benchmark::DoNotOptimize(sum);
+      });
+  if (found != static_cast<std::size_t>(state.iterations())) return state.SkipWithError("no single transition");
+  const bench::Spread spread = bench::SpreadOf(milliseconds);
+  bench::ReportGoal("bench_analysis", "Transition time (T) on 16001 points of the simulated cell, ms (median)",
+                    bench::Bound::AtMost, 16, spread.median, spread, "%.2f");
+  bench::ReportFigure("bench_analysis",
+                      "Transition time against one pass of a logarithm and a root per point (ratio of totals; "
+                      "rounds' ratios)",
+                      bench::FigureText(f, "%.1f"));
+}
+BENCHMARK(BM_TransitionTimeAgainstOnePass)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 }  // namespace galvo
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return galvo::bench::PrintGoals();
+}

@@ -2,7 +2,9 @@
 // export, against reading the same file and writing as many bytes as the
 // conversion writes without converting anything: the ratio is what the
 // conversion itself costs. The copies are written both the converter's way
-// (temporary file, flush to disk, rename) and plainly (write, close).
+// (temporary file, flush to disk, rename) and plainly (write, close). And
+// --to json of a chronopotentiogram of the simulated cell (the transition
+// analysis included) against its --to csv.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -15,8 +17,11 @@
 #include <vector>
 
 #include "Converter.h"
+#include "Goals.h"
+#include "PairTiming.h"
 #include "data/CsvExport.h"
 #include "data/ExperimentFile.h"
+#include "drivers/sim/ElectrochemicalCell.h"
 
 namespace galvo {
 namespace {
@@ -26,15 +31,20 @@ constexpr std::size_t kRunPoints = 16001;
 // A directory with one saved run, removed when the benchmark is done.
 class RunDirectory {
  public:
-  RunDirectory() {
+  // `cell`: the default method on the simulated cell instead of a ramp.
+  explicit RunDirectory(bool cell = false) {
     std::string pattern = (std::filesystem::temp_directory_path() / "galvo-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return;
     path_ = pattern;
     TDataPointList list;
+    ElectrochemicalCell chrono(CellParameters{}, 0.0);
+    chrono.SetCurrent(0.0, 1e-6);
     for (std::size_t i = 0; i < kRunPoints; ++i) {
       const Extended t = static_cast<Extended>(i) * 0.01L;
       // Potentials with all their digits, as a real run has them.
-      list.Append({*Real48::FromValue(t), *Real48::FromValue(-0.8L + 1.6L * t / 160.0L + 1e-4L * (i % 17))});
+      const Extended e = cell ? chrono.Voltage(static_cast<double>(t)) + 1e-4L * static_cast<Extended>(i % 17) / 17
+                              : -0.8L + 1.6L * t / 160.0L + 1e-4L * (i % 17);
+      list.Append({*Real48::FromValue(t), *Real48::FromValue(e)});
     }
     ok_ = SaveExperiment(Input(), list, TMeasurementRecord::Default()).ok();
   }
@@ -116,6 +126,38 @@ BENCHMARK(BM_RawCopyTextBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawCopyCsvBytesPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawCopyTextBytesPlain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The JSON carries the transition analysis; the CSV of the same file only
+// formats. Both are written to standard output (a string), in turns.
+void BM_JsonAgainstCsv(benchmark::State& state) {
+  RunDirectory dir(true);
+  if (!dir.ok()) return state.SkipWithError("cannot write the data file");
+  const std::vector<std::string> json = {"--to", "json", dir.Input(), "-"}, csv = {"--to", "csv", dir.Input(), "-"};
+  bool ok = true, found = false;
+  const bench::PairFigures f = bench::TimeAgainst(
+      state,
+      [&] {
+        std::ostringstream out, err;
+        ok = convert::RunConverter(json, out, err) == 0 && ok;
+        found = out.str().find("\"transition\": {") != std::string::npos;
+      },
+      [&] {
+        std::ostringstream out, err;
+        ok = convert::RunConverter(csv, out, err) == 0 && ok;
+      });
+  if (!ok || !found) return state.SkipWithError("a conversion failed or found no transition");
+  bench::ReportGoal("bench_convert",
+                    "--to json of 16001 points of the simulated cell against its --to csv (ratio of totals; rounds' "
+                    "ratios)",
+                    bench::Bound::AtMost, 2.5, f.ratio, f.rounds, "%.2f");
+}
+BENCHMARK(BM_JsonAgainstCsv)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 }  // namespace galvo
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return galvo::bench::PrintGoals();
+}

@@ -17,7 +17,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${GALVO_BUILD_DIR:-$here/build}"
 logs="${GALVO_BENCH_LOGS:-$(mktemp -d /tmp/galvo-bench.XXXXXX)}"
 mkdir -p "$logs"
-benches=(bench_qt_timing bench_qt_smu bench_qt_window_paint bench_datafile bench_qt_soak)
+benches=(bench_qt_timing bench_qt_smu bench_qt_window_paint bench_datafile bench_analysis bench_convert bench_qt_soak)
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel --target "${benches[@]}" >/dev/null

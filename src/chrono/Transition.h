@@ -1,21 +1,30 @@
 #pragma once
-// The transition time of a chronopotentiogram, found over the point list
+// The transition times of a chronopotentiogram, found over the point list
 // alone (the window's and the converter's), with no window and no instrument.
 //
 // The steepest rise of the curve is not the transition: once the couple is
 // used up at the surface the double layer must be charged and the next
 // process sets in slowly, so the steepest point lies some per cent after tau.
-// Tau is found instead by a least-squares fit of the wave before the rise,
+// Tau is found instead by a least-squares fit of the wave before the rise
+// (WaveFit.h),
 //   E(t) = a + p ln(t^1/2) + q ln(tau^1/2 - t^1/2)   (up to constants),
 // with tau as the parameter: a reversible wave has q = -p (the straight line
 // of E against ln((tau^1/2 - t^1/2) / t^1/2)), a wave of slow electron
 // transfer p = 0 (E against ln(1 - (t/tau)^1/2)); free p and q take both and
 // what lies between. The steepest rise only bounds the search and the fitted
 // stretch of the wave.
+//
+// The analysis works on one step of the current (a stretch of the points
+// at one current): its first transition counted from the step's start, each
+// later one (a second process) from the transition before it, the
+// convention for successive processes. A single point far off its
+// neighbours (a spike of the line or the converter) is left out first.
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "core/Real48.h"
 #include "data/DataPoint.h"
@@ -38,10 +47,26 @@ enum class NoTransition {
 std::string_view NoTransitionText(NoTransition reason);
 
 struct TTransition {
-  Extended start = 0;             // s, the time of the first point: the current's step
-  Extended tau = 0;               // s, after the start
-  Extended quarterPotential = 0;  // V, E(tau/4) interpolated between the points
-  Extended steepestRise = 0;      // s after the start, where the curve rises fastest
+  Extended start = 0;                  // s, what tau is counted from: the step's start or the transition before
+  Extended tau = 0;                    // s, after the start
+  Extended quarterPotential = 0;       // V, E(tau/4) interpolated between the points
+  Extended steepestRise = 0;           // s after the start, where the curve rises fastest
+  Extended residual = 0;               // V, the root mean square residual of the wave fit
+  std::optional<Extended> tangentTau;  // s after the start: where the wave's and the rise's tangents meet
+  std::optional<Extended> ohmicDrop;   // V, the step's i R, from the jump at its start
+};
+
+// One step of the current: the points [firstPoint, endPoint) measured at
+// `amperes`. The step starts at the time of the point before its first
+// (the current changed after that reading), or at its first point's time
+// when none comes before (a run's first point, taken at open circuit).
+// `amperesBefore` is the current before it: 0 at a run's start or after a
+// rest.
+struct TCurrentStep {
+  std::size_t firstPoint = 0;
+  std::size_t endPoint = 0;
+  Extended amperes = 0;
+  Extended amperesBefore = 0;
 };
 
 struct TTransitionSearch {
@@ -49,9 +74,19 @@ struct TTransitionSearch {
   NoTransition reason = NoTransition::TooFewPoints;  // when nothing was found
 };
 
-// `direction` is the sign of the current: +1 the potential rises at the
-// transition (an oxidation), -1 it falls (a reduction), 0 read it from the
-// curve (its last point against its first).
+struct TStepTransitions {
+  std::vector<TTransition> transitions;              // in order; each later one from the one before
+  NoTransition reason = NoTransition::TooFewPoints;  // when there is none
+};
+
+// The transitions of one step. The direction of the transition is the sign
+// of the current: + the potential rises (an oxidation), - it falls (a
+// reduction); a step without current reads it from the curve (its last
+// point against its first).
+TStepTransitions FindStepTransitions(std::span<const TDataPoint> points, const TCurrentStep& step);
+
+// The first transition of the whole curve as one step; `direction` as the
+// sign of the current (0: read from the curve).
 TTransitionSearch FindTransition(std::span<const TDataPoint> points, int direction);
 
 // The bulk concentration by Sand's equation,

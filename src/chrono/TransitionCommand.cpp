@@ -37,8 +37,6 @@ std::optional<TCellConstants> ReadConstants(TShell& shell, const std::filesystem
   return read.constants;
 }
 
-int CurrentDirection(Extended amperes) { return amperes > 0 ? 1 : amperes < 0 ? -1 : 0; }
-
 struct TCellField {
   int id;
   std::string_view refusal;
@@ -113,19 +111,24 @@ class TCellConstantsDialog final : public DialogHandler {
 
 void ShowTransitionTime(const TTransitionContext& c) {
   const std::span<const TDataPoint> points(c.points.begin(), c.points.size());
-  const Extended amperes = c.current.currentValue.Value();
-  const TTransitionSearch search = FindTransition(points, CurrentDirection(amperes));
-  if (!search.found) {
+  // Today's run is one step at the record's current, from no current.
+  TCurrentStep step;
+  step.endPoint = points.size();
+  step.amperes = c.current.currentValue.Value();
+  const TStepTransitions found = FindStepTransitions(points, step);
+  if (found.transitions.empty()) {
     c.mark.Forget();
     c.shell.RepaintNow();
-    c.shell.Host().MessageBox(NoTransitionReport(search.reason), kTransitionCaption, mb::kOkExclamation);
+    c.shell.Host().MessageBox(NoTransitionReport(found.reason), kTransitionCaption, mb::kOkExclamation);
     return;
   }
   const std::optional<TCellConstants> cell = ReadConstants(c.shell, c.programConf);
   // The mark first, so that it shows beside the box.
-  c.mark.Show(search.found->start + search.found->tau, c.pointsRevision);
+  const TTransition& first = found.transitions.front();
+  c.mark.Show(first.start + first.tau, c.pointsRevision);
   c.shell.RepaintNow();
-  c.shell.Host().MessageBox(TransitionReport(*search.found, amperes, cell), kTransitionCaption, mb::kOkInformation);
+  c.shell.Host().MessageBox(TransitionReport(found.transitions, step.amperes, cell), kTransitionCaption,
+                            mb::kOkInformation);
 }
 
 void EditCellConstants(TShell& shell, const std::filesystem::path& programConf) {

@@ -21,9 +21,11 @@ struct TTransitionContext {
   const std::filesystem::path& programConf;  // galvotrace.conf
 };
 
-// Finds the transition of the points, marks it on the graph and shows the box
-// with tau, E(tau/4), i tau^1/2, the concentration when the cell constants
-// are set, and the method; or "No transition found" with the reason.
+// Finds the transitions of the points, marks the first on the graph and
+// shows the box with tau, E(tau/4), i tau^1/2, the concentration when the
+// cell constants are set, and the method, then the fit's residual, the
+// tangents' tau and the ohmic drop, and each later transition below; or "No
+// transition found" with the reason.
 void ShowTransitionTime(const TTransitionContext& c);
 
 // The cell constants dialog on the constants of galvotrace.conf; OK writes

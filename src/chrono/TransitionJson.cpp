@@ -7,17 +7,31 @@
 
 namespace galvo {
 
-std::optional<TJsonTransition> JsonTransition(const TMeasurementRecord& record, std::span<const TDataPoint> points) {
+TScriptTransitions ScriptTransitions(const TMeasurementRecord& record, std::span<const TDataPoint> points) {
   const std::optional<Real48> current = ParseCurrent(record.current.Get());
-  const Extended amperes = current ? current->Value() : 0;
-  const TTransitionSearch search = FindTransition(points, amperes > 0 ? 1 : amperes < 0 ? -1 : 0);
-  if (!search.found) return std::nullopt;
-  TJsonTransition json;
-  json.tauS = static_cast<double>(search.found->tau);
-  json.quarterPotentialV = static_cast<double>(search.found->quarterPotential);
-  if (current) json.iSqrtTauAS05 = static_cast<double>(std::fabs(amperes) * std::sqrt(search.found->tau));
-  json.method = kTransitionMethod;
-  return json;
+  TCurrentStep step;
+  step.endPoint = points.size();
+  step.amperes = current ? current->Value() : 0;
+  const TStepTransitions found = FindStepTransitions(points, step);
+  TScriptTransitions out;
+  out.method = kTransitionMethod;
+  if (found.transitions.empty()) out.reason = NoTransitionText(found.reason);
+  for (const TTransition& t : found.transitions) {
+    TScriptTransition s;
+    s.step = 1;
+    s.startS = static_cast<double>(t.start);
+    s.tauS = static_cast<double>(t.tau);
+    s.quarterPotentialV = static_cast<double>(t.quarterPotential);
+    if (t.ohmicDrop) {
+      s.ohmicDropV = static_cast<double>(*t.ohmicDrop);
+      s.quarterCorrectedV = static_cast<double>(t.quarterPotential - *t.ohmicDrop);
+    }
+    if (current) s.iSqrtTauAS05 = static_cast<double>(std::fabs(step.amperes) * std::sqrt(t.tau));
+    s.residualV = static_cast<double>(t.residual);
+    if (t.tangentTau) s.tangentTauS = static_cast<double>(*t.tangentTau);
+    out.transitions.push_back(s);
+  }
+  return out;
 }
 
 }  // namespace galvo

@@ -1,17 +1,16 @@
 #pragma once
-// The converter's "transition" of a data file: the analysis of the
-// Transition time command over the file's points, with the current of its
-// record.
+// The transitions of a data file for the converter's exports: the analysis
+// of the Transition time command over the file's points, with the current of
+// its record, as one step over the whole curve.
 
-#include <optional>
 #include <span>
 
 #include "data/DataPoint.h"
-#include "data/JsonExport.h"
 #include "data/MeasurementRecord.h"
+#include "data/ScriptTransitions.h"
 
 namespace galvo {
 
-std::optional<TJsonTransition> JsonTransition(const TMeasurementRecord& record, std::span<const TDataPoint> points);
+TScriptTransitions ScriptTransitions(const TMeasurementRecord& record, std::span<const TDataPoint> points);
 
 }  // namespace galvo

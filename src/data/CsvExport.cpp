@@ -58,11 +58,18 @@ void AppendComment(std::string& out, std::string_view name, const std::string& v
 
 }  // namespace
 
-std::string FormatCsvExport(const TMeasurementRecord& record, std::span<const TDataPoint> points) {
+std::string FormatCsvExport(const TMeasurementRecord& record, std::span<const TDataPoint> points,
+                            const TScriptTransitions& analysis) {
   std::string out;
   for (const TRecordText& t : NamedRecordTexts(record)) AppendComment(out, t.name, t.value, Cell::Text);
   AppendComment(out, "period_s", FormatRoundTrip(static_cast<double>(record.period.Value())), Cell::Number);
   AppendComment(out, "points", std::to_string(points.size()), Cell::Number);
+  for (const TScriptField& f : ScriptTransitionFields(analysis)) {
+    if (const double* number = std::get_if<double>(&f.value))
+      AppendComment(out, f.name, FormatRoundTrip(*number), Cell::Number);
+    else
+      AppendComment(out, f.name, std::get<std::string>(f.value), Cell::Text);
+  }
   out.append("time_s,potential_V\n");
   {
     TextWriter writer(out, out.size() + kUsualRow * points.size() + kLongestRow);

@@ -7,6 +7,8 @@
 //   ...                                all of them and in this order, then
 //   # period_s,0.01                    the period and the number of points
 //   # points,2
+//   # transition_1_tau_s,58.77        the transitions the analysis found
+//   ...                                (ScriptTransitions.h), when it was made
 //   time_s,potential_V
 //   0.01,0.1234                        one row per point, seconds and volts
 //
@@ -23,9 +25,11 @@
 
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "data/ScriptTransitions.h"
 
 namespace galvo {
 
-std::string FormatCsvExport(const TMeasurementRecord& record, std::span<const TDataPoint> points);
+std::string FormatCsvExport(const TMeasurementRecord& record, std::span<const TDataPoint> points,
+                            const TScriptTransitions& analysis = {});
 
 }  // namespace galvo

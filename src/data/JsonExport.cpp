@@ -1,5 +1,7 @@
 #include "data/JsonExport.h"
 
+#include <utility>
+
 #include "core/RoundTripText.h"
 #include "core/TextWriter.h"
 #include "data/RecordTexts.h"
@@ -56,30 +58,73 @@ void AppendJsonString(std::string& out, std::string_view text) {
 
 namespace {
 
-void AppendTransition(std::string& out, const std::optional<TJsonTransition>& transition) {
+void AppendNumberOrNull(std::string& out, const std::optional<double>& value) {
+  if (value)
+    AppendRoundTrip(out, *value);
+  else
+    out.append("null");
+}
+
+// The first transition, its keys as they have always been.
+void AppendTransition(std::string& out, const TScriptTransitions& analysis) {
   AppendKey(out, "transition");
-  if (!transition) {
+  if (analysis.transitions.empty()) {
     out.append("null");
     return;
   }
+  const TScriptTransition& t = analysis.transitions.front();
   out.append("{\"tau_s\": ");
-  AppendRoundTrip(out, transition->tauS);
+  AppendRoundTrip(out, t.tauS);
   out.append(", \"e_quarter_v\": ");
-  AppendRoundTrip(out, transition->quarterPotentialV);
+  AppendRoundTrip(out, t.quarterPotentialV);
   out.append(", \"i_sqrt_tau_a_s05\": ");
-  if (transition->iSqrtTauAS05)
-    AppendRoundTrip(out, *transition->iSqrtTauAS05);
-  else
-    out.append("null");
+  AppendNumberOrNull(out, t.iSqrtTauAS05);
   out.append(", \"method\": ");
-  AppendJsonString(out, transition->method);
+  AppendJsonString(out, analysis.method);
+  out.push_back('}');
+}
+
+void AppendOneTransition(std::string& out, const TScriptTransition& t) {
+  out.append("{\"step\": ");
+  out.append(std::to_string(t.step));
+  const std::pair<const char*, std::optional<double>> numbers[] = {
+      {"start_s", t.startS},
+      {"tau_s", t.tauS},
+      {"e_quarter_v", t.quarterPotentialV},
+      {"e_quarter_corrected_v", t.quarterCorrectedV},
+      {"i_sqrt_tau_a_s05", t.iSqrtTauAS05},
+      {"residual_v", t.residualV},
+      {"tangent_tau_s", t.tangentTauS},
+      {"ohmic_drop_v", t.ohmicDropV},
+  };
+  for (const auto& [key, value] : numbers) {
+    out.append(", ");
+    AppendJsonString(out, key);
+    out.append(": ");
+    AppendNumberOrNull(out, value);
+  }
   out.push_back('}');
 }
 
 }  // namespace
 
+void AppendJsonTransitions(std::string& out, const TScriptTransitions& analysis, int indent) {
+  if (analysis.transitions.empty()) {
+    out.append("[]");
+    return;
+  }
+  out.append("[\n");
+  for (std::size_t i = 0; i < analysis.transitions.size(); ++i) {
+    out.append(static_cast<std::size_t>(indent) + 2, ' ');
+    AppendOneTransition(out, analysis.transitions[i]);
+    out.append(i + 1 < analysis.transitions.size() ? ",\n" : "\n");
+  }
+  out.append(static_cast<std::size_t>(indent), ' ');
+  out.push_back(']');
+}
+
 std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                             const std::optional<TJsonTransition>& transition) {
+                             const TScriptTransitions& analysis) {
   std::string out;
   out.append("{\n");
   for (const TRecordText& t : NamedRecordTexts(record)) {
@@ -93,8 +138,16 @@ std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const T
   AppendKey(out, "points");
   out.append(std::to_string(points.size()));
   out.append(",\n");
-  AppendTransition(out, transition);
+  AppendTransition(out, analysis);
   out.append(",\n");
+  AppendKey(out, "transitions");
+  AppendJsonTransitions(out, analysis, 2);
+  out.append(",\n");
+  if (!analysis.reason.empty()) {
+    AppendKey(out, "transition_reason");
+    AppendJsonString(out, analysis.reason);
+    out.append(",\n");
+  }
   AppendKey(out, "time_s");
   AppendArray(out, points, [](const TDataPoint& p) -> const Real48& { return p.time; });
   out.append(",\n");

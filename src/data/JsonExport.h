@@ -9,7 +9,10 @@
 //     "points": 2,
 //     "transition": {"tau_s": 58.77, "e_quarter_v": 0.2015,
 //                    "i_sqrt_tau_a_s05": 7.667e-06, "method": "..."},
-//                                      or null when the points show none
+//                                      the first, or null when the points show none
+//     "transitions": [{"step": 1, "start_s": 0, "tau_s": 58.77, ...}],
+//                                      all of them, in order, each on a line
+//     "transition_reason": "...",      only when there is none
 //     "time_s": [0.01,0.02],           the points as two arrays of equal
 //     "potential_V": [0.1234,-0.5]     length, seconds and volts
 //   }
@@ -24,20 +27,16 @@
 
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "data/ScriptTransitions.h"
 
 namespace galvo {
 
-// The transition of the points as the analysis found it (the analysis lies
-// above this folder and hands it in).
-struct TJsonTransition {
-  double tauS = 0;
-  double quarterPotentialV = 0;
-  std::optional<double> iSqrtTauAS05;  // none when the record's current text cannot be read
-  std::string_view method;
-};
-
 std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                             const std::optional<TJsonTransition>& transition);
+                             const TScriptTransitions& analysis);
+
+// The "transitions" array alone, as the JSON and the data package write it
+// (each transition on a line of its own after `indent` blanks).
+void AppendJsonTransitions(std::string& out, const TScriptTransitions& analysis, int indent);
 
 // `text` (UTF-8) as a JSON string, quotes and escapes included.
 void AppendJsonString(std::string& out, std::string_view text);

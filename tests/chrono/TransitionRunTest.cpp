@@ -156,7 +156,6 @@ TEST_F(TransitionRunTest, NoTransitionIsToldWithItsReason) {
   const TNoneCase cases[] = {
       {"resistor", "load = resistor\n", "1 uA", "10 s", 0.01L, "No transition found: the curve is flat"},
       {"run stopped at 0.7 tau", "", "1 uA", "40 s", 0.01L, "No transition found: the run stopped before it"},
-      {"run stopped in the rise", "", "1 uA", "60 s", 0.01L, "No transition found: the run stopped before it"},
       {"reduction without O", "", "-1 uA", "20 s", 0.01L, "No transition found: no steep rise follows a wave"},
       {"ten points", "", "1 uA", "90 ms", 0.01L, "No transition found: too few points"},
   };
@@ -170,6 +169,15 @@ TEST_F(TransitionRunTest, NoTransitionIsToldWithItsReason) {
   // A program without points.
   StartApp();
   EXPECT_EQ(PressT(), "No transition found: too few points");
+}
+
+// A run a potential limit or the time axis stops in the rise, right after
+// the transition, has it.
+TEST_F(TransitionRunTest, ARunStoppedInTheRiseHasItsTransition) {
+  Run("", "1 uA", "60 s");
+  const std::string box = PressT();
+  EXPECT_NEAR(NumberAfter(box, "Transition time: ") / SandTau(0.4, 1e-6), 1.0, 0.02) << box;
+  EXPECT_EQ(host->MessageBoxes().back().style, mb::kOkInformation);
 }
 
 TEST_F(TransitionRunTest, WithoutCellConstantsThereIsNoConcentration) {

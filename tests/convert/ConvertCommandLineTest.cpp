@@ -23,8 +23,8 @@ class ConvertCommandLineTest : public ::testing::Test {
   std::string P(const std::string& name) const { return (dir / name).string(); }
 
   std::span<const TDataPoint> Points() const { return {points.begin(), points.size()}; }
-  std::string Csv() const { return FormatCsvExport(record, Points()); }
-  std::string Json() const { return FormatJsonExport(record, Points(), JsonTransition(record, Points())); }
+  std::string Csv() const { return FormatCsvExport(record, Points(), ScriptTransitions(record, Points())); }
+  std::string Json() const { return FormatJsonExport(record, Points(), ScriptTransitions(record, Points())); }
   std::string Text() const {
     return FormatTextExport(record, points, *ParseTimeRange("0", "100 s"), *ParsePotentialRange("-1", "1 V"));
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ConvertTestSupport.h"
+#include "chrono/TransitionJson.h"
 #include "config/ConfigFile.h"
 #include "data/CsvExport.h"
 #include "support/FileSizeLimit.h"
@@ -97,7 +98,8 @@ TEST(ConvertDamagedInputTest, EachDamageIsToldAndTheBatchGoesOn) {
   EXPECT_EQ(Names(out), (std::set<std::string>{"first.csv", "last.csv", "padded.csv"}));
   const TDataPointList last = RunPoints(7);
   EXPECT_EQ(ReadText(out / "last.csv"),
-            FormatCsvExport(TMeasurementRecord::Default(), std::span<const TDataPoint>(last.begin(), last.size())));
+            FormatCsvExport(TMeasurementRecord::Default(), std::span<const TDataPoint>(last.begin(), last.size()),
+                            ScriptTransitions(TMeasurementRecord::Default(), {last.begin(), last.size()})));
 
   // One at a time: the same line, status 1, no output.
   for (const Damage& d : damages) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ConvertTestSupport.h"
+#include "chrono/TransitionJson.h"
 #include "data/CsvExport.h"
 #include "support/CommaLocale.h"
 
@@ -57,8 +58,8 @@ TEST(ConvertLocaleTest, ProgramUnderAGermanLocaleWritesWhatTheLibraryWrites) {
   ScratchDirectory dir;
   const TDataPointList points = RunPoints(1001);
   SaveDataFile(dir / "run.gvt", points, AxisRecord());
-  const std::string expected =
-      FormatCsvExport(AxisRecord(), std::span<const TDataPoint>(points.begin(), points.size()));
+  const std::string expected = FormatCsvExport(AxisRecord(), std::span<const TDataPoint>(points.begin(), points.size()),
+                                               ScriptTransitions(AxisRecord(), {points.begin(), points.size()}));
   const std::string program = GALVO_CONVERT_PROGRAM;
   auto start = [&](const std::string& args, const char* out, const char* err) {
     const std::string command = "LC_ALL=de_DE.UTF-8 '" + program + "' " + args + " >'" + (dir / out).string() +

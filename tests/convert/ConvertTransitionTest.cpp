@@ -1,5 +1,5 @@
 // The converter's JSON tells the transition of a chronopotentiogram, and
-// null for a curve without one.
+// null with the reason for a curve without one; the CSV carries the same.
 
 #include <gtest/gtest.h>
 
@@ -41,10 +41,22 @@ TEST(ConvertTransition, TheJsonOfAChronopotentiogramTellsTauAndTheMethod) {
   // The record's "1 uA" as its 6-byte real, times tau^1/2.
   EXPECT_NEAR(JsonNumber(cp.out, "i_sqrt_tau_a_s05"), 1e-6 * std::sqrt(tau), 1e-16);
   EXPECT_NE(cp.out.find("\"method\": \"least-squares wave fit\"}"), std::string::npos);
+  // All of them: the one transition again, from the first point, with its step.
+  const std::size_t all = cp.out.find("\n  \"transitions\": [\n    {\"step\": 1, \"start_s\": 0, \"tau_s\": ");
+  ASSERT_NE(all, std::string::npos) << cp.out;
+  EXPECT_EQ(JsonNumber(cp.out.substr(all), "tau_s"), tau);
+  EXPECT_EQ(cp.out.find("transition_reason"), std::string::npos);
+  const ConvertRun csv = RunConvert({"--to", "csv", (dir / "cp.gvt").string(), "-"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_NE(csv.out.find("\n# transition_1_tau_s,"), std::string::npos) << csv.out.substr(0, 800);
+  EXPECT_NE(csv.out.find("\n# transition_method,least-squares wave fit\ntime_s,potential_V\n"), std::string::npos);
 
   const ConvertRun line = RunConvert({"--to", "json", (dir / "line.gvt").string(), "-"});
   ASSERT_EQ(line.status, 0) << line.err;
-  EXPECT_NE(line.out.find("\n  \"transition\": null,\n"), std::string::npos) << line.out;
+  EXPECT_NE(line.out.find("\n  \"transition\": null,\n  \"transitions\": [],\n  \"transition_reason\": \"too few "
+                          "points\",\n"),
+            std::string::npos)
+      << line.out;
 }
 
 }  // namespace

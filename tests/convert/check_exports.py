@@ -98,8 +98,19 @@ def check_workbook(label, path, doc):
         check([r[0] for r in data[1:]] == doc["time_s"] and [r[1] for r in data[1:]] == doc["potential_V"],
               f"{label}: the points' cells against the stored values")
         record = {r[0]: (r[1] if len(r) > 1 else "") for r in rows("xl/worksheets/sheet2.xml")}
-        expected = {k: v for k, v in doc.items() if k not in ("time_s", "potential_V", "transition")}
+        expected = {k: v for k, v in doc.items() if k not in ("time_s", "potential_V", "transition", "transitions")}
+        expected.update(flat_transitions(doc))
         check(record == expected, f"{label}: record sheet {record} against {expected}")
+
+
+def flat_transitions(doc):
+    """The transitions as the CSV's lines and the record sheet name them."""
+    flat = {}
+    for i, t in enumerate(doc["transitions"], 1):
+        flat.update({f"transition_{i}_{k}": v for k, v in t.items() if v is not None})
+    if doc["transitions"]:
+        flat["transition_method"] = doc["transition"]["method"]
+    return flat
 
 
 inputs = sorted(fixtures.glob("*.gvt"))
@@ -116,6 +127,15 @@ with tempfile.TemporaryDirectory() as scratch:
         comments = [r for r in rows if r and r[0].startswith("# ")]
         check(all(len(r) == 2 for r in comments), f"{gvt.name}: csv comment rows {comments}")
         texts = {r[0][2:]: r[1] for r in comments}
+        for key, value in flat_transitions(doc).items():
+            check(texts.get(key) is not None and (float(texts[key]) == value if not isinstance(value, str)
+                                                  else texts[key] == csv_text(value)),
+                  f"{gvt.name}: csv {key!r} {texts.get(key)!r} against json {value!r}")
+        check(doc["transition"] == (None if not doc["transitions"] else {
+            "tau_s": doc["transitions"][0]["tau_s"], "e_quarter_v": doc["transitions"][0]["e_quarter_v"],
+            "i_sqrt_tau_a_s05": doc["transitions"][0]["i_sqrt_tau_a_s05"], "method": doc["transition"]["method"]}),
+              f"{gvt.name}: transition against the first of transitions")
+        check(("transition_reason" in doc) == (not doc["transitions"]), f"{gvt.name}: transition_reason")
         for key, value in doc.items():
             if isinstance(value, str):
                 check(texts.get(key) == csv_text(value),
@@ -149,6 +169,8 @@ with tempfile.TemporaryDirectory() as scratch:
 
 reference = json.loads(convert("--to", "json", str(fixtures / "reference.gvt"), "-"))
 transition = {"tau_s": 58.1, "e_quarter_v": 0.2, "i_sqrt_tau_a_s05": 7.6e-6, "method": "tangents"}
+one = {"step": 1, "start_s": 0, "tau_s": 58.1, "e_quarter_v": 0.2, "e_quarter_corrected_v": None,
+       "i_sqrt_tau_a_s05": 7.6e-6, "residual_v": 1e-4, "tangent_tau_s": 57.0, "ohmic_drop_v": None}
 
 
 def changed(doc, key, value):
@@ -165,6 +187,12 @@ json_cases = [  # (document, accepted)
     (changed(reference, "transition", transition), True),
     (changed(reference, "transition", {k: v for k, v in transition.items() if k != "tau_s"}), False),
     (changed(reference, "transition", dict(transition, tau_s="58 s")), False),
+    (changed(reference, "transitions", [one, dict(one, step=1, start_s=58.1)]), True),
+    (changed(reference, "transitions", [{k: v for k, v in one.items() if k != "tau_s"}]), False),
+    (changed(reference, "transitions", [dict(one, step=0)]), False),
+    (changed(reference, "transitions", [dict(one, extra=1)]), False),
+    (changed(reference, "transition_reason", "too few points"), True),
+    (changed(reference, "transition_reason", 3), False),
     (changed(reference, "points", KeyError), False),
     (changed(reference, "points", "5"), False),
     (changed(reference, "period_s", "0.5"), False),

@@ -92,7 +92,7 @@ TEST(ScriptExportTest, CsvTextsASpreadsheetWouldComputeAreMarkedAsText) {
 }
 
 TEST(ScriptExportTest, JsonHoldsTheTextsUnchangedAndThePointsAsArrays) {
-  EXPECT_EQ(FormatJsonExport(TextRecord(), kPoints, std::nullopt),
+  EXPECT_EQ(FormatJsonExport(TextRecord(), kPoints, {}),
             "{\n"
             "  \"date\": \"1996.05.07\",\n"
             "  \"time\": \"9:05:03\",\n"
@@ -112,6 +112,7 @@ TEST(ScriptExportTest, JsonHoldsTheTextsUnchangedAndThePointsAsArrays) {
             "  \"period_s\": 0.010000000000005116,\n"
             "  \"points\": 2,\n"
             "  \"transition\": null,\n"
+            "  \"transitions\": [],\n"
             "  \"time_s\": [0.010000000000005116,0.020000000000010232],\n"
             "  \"potential_V\": [0.12339999999994689,-0.5]\n"
             "}\n");
@@ -120,31 +121,59 @@ TEST(ScriptExportTest, JsonHoldsTheTextsUnchangedAndThePointsAsArrays) {
 TEST(ScriptExportTest, NoPointsGiveTheHeaderAndEmptyArrays) {
   const std::string csv = FormatCsvExport(TMeasurementRecord::Default(), {});
   EXPECT_TRUE(csv.ends_with("# points,0\ntime_s,potential_V\n")) << csv;
-  const std::string json = FormatJsonExport(TMeasurementRecord::Default(), {}, std::nullopt);
-  EXPECT_TRUE(json.ends_with("\"points\": 0,\n  \"transition\": null,\n  \"time_s\": [],\n  \"potential_V\": []\n}\n"))
+  const std::string json = FormatJsonExport(TMeasurementRecord::Default(), {}, {});
+  EXPECT_TRUE(json.ends_with(
+      "\"points\": 0,\n  \"transition\": null,\n  \"transitions\": [],\n  \"time_s\": [],\n  \"potential_V\": []\n}\n"))
       << json;
 }
 
-// The transition is one line between the count and the arrays, its numbers
-// as exactly as the others; a current that cannot be read leaves i tau^1/2 null.
-TEST(ScriptExportTest, JsonTellsTheTransitionWithItsKeys) {
-  struct Case {
-    std::optional<double> itau;
-    const char* line;
-  };
-  const Case cases[] = {
-      {7.6667e-06,
-       "  \"transition\": {\"tau_s\": 58.775, \"e_quarter_v\": 0.20147, \"i_sqrt_tau_a_s05\": 7.6667e-06, "
-       "\"method\": \"least-squares wave fit\"},\n"},
-      {std::nullopt,
-       "  \"transition\": {\"tau_s\": 58.775, \"e_quarter_v\": 0.20147, \"i_sqrt_tau_a_s05\": null, "
-       "\"method\": \"least-squares wave fit\"},\n"},
-  };
-  for (const Case& c : cases) {
-    const TJsonTransition t{58.775, 0.20147, c.itau, "least-squares wave fit"};
-    const std::string json = FormatJsonExport(TMeasurementRecord::Default(), {}, t);
-    EXPECT_NE(json.find(std::string("  \"points\": 0,\n") + c.line + "  \"time_s\": []"), std::string::npos) << json;
-  }
+// The first transition is one line between the count and the arrays, its
+// numbers as exactly as the others; a current that cannot be read leaves
+// i tau^1/2 null. "transitions" follows with every one, each on its line;
+// the reason stands after it when there is none. The CSV carries the same
+// as comment lines.
+TEST(ScriptExportTest, JsonAndCsvTellTheTransitionsWithTheirKeys) {
+  TScriptTransitions two;
+  two.method = "least-squares wave fit";
+  two.transitions = {{1, 0, 58.775, 0.20147, 0.15147, 7.6667e-06, 0.0004, 57.5, 0.05},
+                     {1, 58.775, 120.5, 0.55, std::nullopt, std::nullopt, 0.001, std::nullopt, std::nullopt}};
+  const std::string json = FormatJsonExport(TMeasurementRecord::Default(), {}, two);
+  EXPECT_NE(json.find(
+                "  \"points\": 0,\n"
+                "  \"transition\": {\"tau_s\": 58.775, \"e_quarter_v\": 0.20147, \"i_sqrt_tau_a_s05\": 7.6667e-06, "
+                "\"method\": \"least-squares wave fit\"},\n"
+                "  \"transitions\": [\n"
+                "    {\"step\": 1, \"start_s\": 0, \"tau_s\": 58.775, \"e_quarter_v\": 0.20147, "
+                "\"e_quarter_corrected_v\": 0.15147, \"i_sqrt_tau_a_s05\": 7.6667e-06, \"residual_v\": 4e-04, "
+                "\"tangent_tau_s\": 57.5, \"ohmic_drop_v\": 0.05},\n"
+                "    {\"step\": 1, \"start_s\": 58.775, \"tau_s\": 120.5, \"e_quarter_v\": 0.55, "
+                "\"e_quarter_corrected_v\": null, \"i_sqrt_tau_a_s05\": null, \"residual_v\": 0.001, "
+                "\"tangent_tau_s\": null, \"ohmic_drop_v\": null}\n"
+                "  ],\n"
+                "  \"time_s\": []"),
+            std::string::npos)
+      << json;
+  const std::string csv = FormatCsvExport(TMeasurementRecord::Default(), {}, two);
+  EXPECT_NE(csv.find("# points,0\n# transition_1_step,1\n# transition_1_start_s,0\n# transition_1_tau_s,58.775\n"
+                     "# transition_1_e_quarter_v,0.20147\n# transition_1_e_quarter_corrected_v,0.15147\n"
+                     "# transition_1_i_sqrt_tau_a_s05,7.6667e-06\n# transition_1_residual_v,4e-04\n"
+                     "# transition_1_tangent_tau_s,57.5\n# transition_1_ohmic_drop_v,0.05\n# transition_2_step,1\n"
+                     "# transition_2_start_s,58.775\n# transition_2_tau_s,120.5\n# transition_2_e_quarter_v,0.55\n"
+                     "# transition_2_residual_v,0.001\n# transition_method,least-squares wave fit\n"
+                     "time_s,potential_V\n"),
+            std::string::npos)
+      << csv;
+
+  TScriptTransitions none;
+  none.method = "least-squares wave fit";
+  none.reason = "the run stopped before it";
+  EXPECT_NE(FormatJsonExport(TMeasurementRecord::Default(), {}, none)
+                .find("  \"transition\": null,\n  \"transitions\": [],\n"
+                      "  \"transition_reason\": \"the run stopped before it\",\n  \"time_s\": []"),
+            std::string::npos);
+  EXPECT_NE(FormatCsvExport(TMeasurementRecord::Default(), {}, none)
+                .find("# points,0\n# transition_reason,the run stopped before it\ntime_s,potential_V\n"),
+            std::string::npos);
 }
 
 // The extremes of the 6-byte real: the numbers switch to exponent form and

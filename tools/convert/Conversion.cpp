@@ -42,8 +42,8 @@ Conversion TextExport(const TMeasurementRecord& record, std::span<const TDataPoi
 Conversion Convert(const TMeasurementRecord& record, std::span<const TDataPoint> points, OutputType type) {
   switch (type) {
     case OutputType::kText: return TextExport(record, points);
-    case OutputType::kCsv: return {FormatCsvExport(record, points), {}};
-    case OutputType::kJson: return {FormatJsonExport(record, points, JsonTransition(record, points)), {}};
+    case OutputType::kCsv: return {FormatCsvExport(record, points, ScriptTransitions(record, points)), {}};
+    case OutputType::kJson: return {FormatJsonExport(record, points, ScriptTransitions(record, points)), {}};
     // The workbook, the package and the page are not made here.
     case OutputType::kXlsx:
     case OutputType::kDataPackage:

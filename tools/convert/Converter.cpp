@@ -10,6 +10,7 @@
 #include "DataPackageWrite.h"
 #include "UsageText.h"
 #include "XlsxWorkbook.h"
+#include "chrono/TransitionJson.h"
 #include "config/ConfigFile.h"
 #include "core/FileIo.h"
 #include "data/ExperimentFile.h"
@@ -82,7 +83,8 @@ bool ConvertOne(const TJob& job, std::ostream& out, std::ostream& err) {
   }
   if (job.type == OutputType::kDataPackage) {
     const DataPackageFiles files =
-        FormatDataPackage(load.decode.record, load.decode.points, std::filesystem::path(job.input).stem().string());
+        FormatDataPackage(load.decode.record, load.decode.points, std::filesystem::path(job.input).stem().string(),
+                          ScriptTransitions(load.decode.record, load.decode.points));
     const std::string failure = WriteDataPackageDirectory(job.output, files);
     if (!failure.empty()) Tell(err, job.input + ": not converted: " + failure);
     return failure.empty();
@@ -90,7 +92,9 @@ bool ConvertOne(const TJob& job, std::ostream& out, std::ostream& err) {
 #ifdef GALVO_CONVERT_XLSX
   if (job.type == OutputType::kXlsx) {
     std::string failure;
-    const std::optional<std::string> workbook = FormatXlsxWorkbook(load.decode.record, load.decode.points, failure);
+    const std::optional<std::string> workbook =
+        FormatXlsxWorkbook(load.decode.record, load.decode.points, failure,
+                           ScriptTransitions(load.decode.record, load.decode.points));
     if (!workbook) {
       Tell(err, job.input + ": not converted: " + failure);
       return false;

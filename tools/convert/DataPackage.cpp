@@ -61,7 +61,7 @@ std::string DataPackageName(std::string_view name) {
 }
 
 DataPackageFiles FormatDataPackage(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                                   std::string_view name) {
+                                   std::string_view name, const TScriptTransitions& analysis) {
   DataPackageFiles files;
   files.table = Table(record, points);
   std::string& d = files.descriptor;
@@ -82,7 +82,16 @@ DataPackageFiles FormatDataPackage(const TMeasurementRecord& record, std::span<c
   d.append(",\n");
   Key(d, 4, "points");
   d.append(std::to_string(points.size()));
-  d.append("\n  },\n");
+  d.append(",\n");
+  Key(d, 4, "transitions");
+  AppendJsonTransitions(d, analysis, 4);
+  if (!analysis.reason.empty()) {
+    d.append(",\n");
+    Text(d, 4, "transition_reason", analysis.reason, true);
+  } else {
+    d.append("\n");
+  }
+  d.append("  },\n");
   Key(d, 2, "resources");
   d.append("[\n    {\n");
   Text(d, 6, "name", "data");

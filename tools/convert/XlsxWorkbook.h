@@ -4,7 +4,8 @@
 //   sheet "Data"     the header row "time (s)", "potential (V)", then one
 //                    row per point, both cells numbers
 //   sheet "Record"   the record's texts by name, then period_s and points
-//                    as numbers
+//                    as numbers, then the transitions' values by the names
+//                    of the CSV's lines (ScriptTransitions.h)
 //
 // Numbers are stored as numbers, with the shortest decimal text that reads
 // back to the stored value exactly and '.' as decimal point whatever the
@@ -18,12 +19,13 @@
 
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "data/ScriptTransitions.h"
 
 namespace galvo::convert {
 
 // The workbook's bytes; nothing, and `failure` (UTF-8) saying why, when it
 // could not be made.
 std::optional<std::string> FormatXlsxWorkbook(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                                              std::string& failure);
+                                              std::string& failure, const TScriptTransitions& analysis = {});
 
 }  // namespace galvo::convert

@@ -58,7 +58,7 @@ struct Sheets {
 std::string Exact(double value) { return FormatRoundTrip(value); }
 
 lxw_error WriteSheets(lxw_workbook* book, const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                      Sheets& numbers) {
+                      const TScriptTransitions& analysis, Sheets& numbers) {
   lxw_worksheet* data = workbook_add_worksheet(book, "Data");
   lxw_worksheet* texts = workbook_add_worksheet(book, "Record");
   if (!data || !texts) return LXW_ERROR_MEMORY_MALLOC_FAILED;
@@ -93,6 +93,16 @@ lxw_error WriteSheets(lxw_workbook* book, const TMeasurementRecord& record, std:
   if (!e) e = worksheet_write_string(texts, row, 0, "points", nullptr);
   if (!e) e = worksheet_write_number(texts, row, 1, static_cast<double>(points.size()), nullptr);
   numbers.recordNumbers.push_back(std::to_string(points.size()));
+  for (const TScriptField& f : ScriptTransitionFields(analysis)) {
+    ++row;
+    if (!e) e = worksheet_write_string(texts, row, 0, f.name.c_str(), nullptr);
+    if (const double* number = std::get_if<double>(&f.value)) {
+      if (!e) e = worksheet_write_number(texts, row, 1, *number, nullptr);
+      numbers.recordNumbers.push_back(Exact(*number));
+    } else if (!e) {
+      e = worksheet_write_string(texts, row, 1, std::get<std::string>(f.value).c_str(), nullptr);
+    }
+  }
   return e;
 }
 
@@ -126,7 +136,7 @@ std::optional<std::string> ExactNumbers(std::string xml, const std::vector<std::
 }  // namespace
 
 std::optional<std::string> FormatXlsxWorkbook(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                                              std::string& failure) {
+                                              std::string& failure, const TScriptTransitions& analysis) {
   const TTemporaryDirectory dir(WorkbookStem());
   const CLocaleForThisThread cLocale;
   if (dir.path().empty() || !cLocale.ok()) {
@@ -143,7 +153,7 @@ std::optional<std::string> FormatXlsxWorkbook(const TMeasurementRecord& record, 
     return std::nullopt;
   }
   Sheets numbers;
-  const lxw_error written = WriteSheets(book, record, points, numbers);
+  const lxw_error written = WriteSheets(book, record, points, analysis, numbers);
   const lxw_error closed = workbook_close(book);  // frees the workbook in any case
   if (written || closed) {
     failure = std::string("the workbook cannot be made: ") + lxw_strerror(written ? written : closed);

@@ -1,0 +1,90 @@
+#include "chrono/StepCurve.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace galvo {
+namespace {
+
+// A spike stands out of the median of its neighbours by this many times the
+// curve's own scatter about those medians, and by this much at least: a
+// clean curve has no scatter, and its steps of a few millivolts are no spikes.
+constexpr double kSpikeScatters = 10;
+constexpr double kLeastSpike = 0.02;  // V
+constexpr std::size_t kReach = 2;     // neighbours on each side
+
+double MedianOfFive(std::array<double, 5> v) {
+  std::nth_element(v.begin(), v.begin() + 2, v.end());
+  return v[2];
+}
+
+void RemoveSpikes(std::vector<double>& y) {
+  const std::size_t n = y.size();
+  if (n < 2 * kReach + 1) return;
+  std::vector<double> median(n), offset;
+  offset.reserve(n);
+  for (std::size_t k = kReach; k + kReach < n; ++k) {
+    median[k] = MedianOfFive({y[k - 2], y[k - 1], y[k], y[k + 1], y[k + 2]});
+    offset.push_back(std::fabs(y[k] - median[k]));
+  }
+  // The scatter: the median offset, scaled to a standard deviation.
+  std::nth_element(offset.begin(), offset.begin() + static_cast<std::ptrdiff_t>(offset.size() / 2), offset.end());
+  const double scatter = 1.4826 * offset[offset.size() / 2];
+  const double limit = std::max(kLeastSpike, kSpikeScatters * scatter);
+  std::vector<double> cleaned = y;
+  for (std::size_t k = kReach; k + kReach < n; ++k)
+    if (std::fabs(y[k] - median[k]) > limit) cleaned[k] = median[k];
+  // The two points at each end keep their values: the first ones hold the
+  // jump of the step, the last ones may be the head of a rise a limit stopped.
+  y = std::move(cleaned);
+}
+
+}  // namespace
+
+std::optional<TCurve> StepCurve(std::span<const TDataPoint> points, std::size_t first, std::size_t end, double sign) {
+  TCurve c;
+  end = std::min(end, points.size());
+  if (first >= end) return c;
+  c.t.reserve(end - first);
+  c.y.reserve(end - first);
+  for (std::size_t k = first; k < end; ++k) {
+    const double t = static_cast<double>(points[k].time.Value());
+    if (!c.t.empty() && !(t > c.t.back())) return std::nullopt;
+    c.t.push_back(t);
+    c.y.push_back(sign * static_cast<double>(points[k].potential.Value()));
+  }
+  RemoveSpikes(c.y);
+  return c;
+}
+
+double StepDirection(std::span<const TDataPoint> points, const TCurrentStep& step) {
+  if (step.amperes != 0) return step.amperes > 0 ? 1 : -1;
+  const std::size_t last = std::min(step.endPoint, points.size()) - 1;
+  return points[last].potential.Value() >= points[step.firstPoint].potential.Value() ? 1 : -1;
+}
+
+std::optional<TCurve> CurveOfStep(std::span<const TDataPoint> points, const TCurrentStep& step, double sign) {
+  return StepCurve(points, step.firstPoint > 0 ? step.firstPoint - 1 : 0, step.endPoint, sign);
+}
+
+TCurve CurveFrom(const TCurve& curve, double from, double origin) {
+  TCurve c;
+  const auto first = std::lower_bound(curve.t.begin(), curve.t.end(), from) - curve.t.begin();
+  for (auto k = static_cast<std::size_t>(first); k < curve.t.size(); ++k) {
+    c.t.push_back(curve.t[k] - origin);
+    c.y.push_back(curve.y[k]);
+  }
+  return c;
+}
+
+double PotentialAt(const TCurve& curve, double t) {
+  const auto hi = std::lower_bound(curve.t.begin(), curve.t.end(), t) - curve.t.begin();
+  if (hi == 0) return curve.y.front();
+  const auto k = static_cast<std::size_t>(hi);
+  if (k >= curve.t.size()) return curve.y.back();
+  const double t0 = curve.t[k - 1], t1 = curve.t[k];
+  return curve.y[k - 1] + (curve.y[k] - curve.y[k - 1]) * (t - t0) / (t1 - t0);
+}
+
+}  // namespace galvo

@@ -1,0 +1,217 @@
+// The transition analysis against chronopotentiograms made from the
+// diffusion equations (TextbookCurve.h): Sand's tau, the reversal's t1/3,
+// and what noise, sparse or averaged points, a run's early end, a bad
+// reading and a second process do to them.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "TextbookCurve.h"
+#include "chrono/ReverseTransition.h"
+#include "chrono/Transition.h"
+
+namespace galvo::testing {
+namespace {
+
+constexpr double kAmperes = 6e-6;        // 1 mM: tau 10.2 s
+constexpr double kCdl = 20e-6 * 0.0707;  // 20 uF/cm2
+
+TTextbookCell Cell(double cdl = kCdl, double k0 = 0) {
+  TTextbookCell cell;
+  cell.couples[0].k0 = k0;
+  cell.cdlFarads = cdl;
+  cell.restPotential = -0.1;
+  return cell;
+}
+
+double Tau() { return SandTau(Cell(), 1, kAmperes); }
+
+TStepTransitions Analyse(const std::vector<TDataPoint>& points, double amperes = kAmperes) {
+  TCurrentStep step;
+  step.endPoint = points.size();
+  step.amperes = amperes;
+  return FindStepTransitions(points, step);
+}
+
+// The first tau over Sand's, or NAN with the reason told.
+double Share(const std::vector<TDataPoint>& points, double sand) {
+  const TStepTransitions found = Analyse(points);
+  if (found.transitions.empty()) {
+    ADD_FAILURE() << "no transition: " << NoTransitionText(found.reason);
+    return NAN;
+  }
+  return static_cast<double>(found.transitions.front().tau) / sand;
+}
+
+struct TShapeCase {
+  const char* name;
+  double cdl;
+  double k0;
+  double tolerance;  // share of Sand's tau
+};
+
+TEST(TextbookTransition, CleanCurvesMeetSandsTau) {
+  const TShapeCase cases[] = {
+      {"reversible", 0, 0, 0.002},
+      {"reversible with the double layer", kCdl, 0, 0.01},
+      {"slow electron transfer", 0, 1e-4, 0.005},
+      {"irreversible", 0, 1e-6, 0.005},
+      // The charge the double layer takes over the long irreversible wave
+      // delays the transition by some per cent.
+      {"irreversible with the double layer", kCdl, 1e-6, 0.035},
+  };
+  for (const TShapeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double tau = Tau();
+    const auto points = TextbookCurve(Cell(c.cdl, c.k0), {{0, kAmperes}}, {tau / 200, 2 * tau});
+    EXPECT_NEAR(Share(points, tau), 1, c.tolerance);
+  }
+}
+
+TEST(TextbookTransition, FiveMillivoltsOfNoiseOnFiftyPointsPerTau) {
+  const double tau = Tau();
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    TSampling s{tau / 50, 2 * tau, 0.005};
+    s.seed = seed;
+    EXPECT_NEAR(Share(TextbookCurve(Cell(0), {{0, kAmperes}}, s), tau), 1, 0.01);
+  }
+}
+
+TEST(TextbookTransition, TwentyAveragedPointsPerTau) {
+  const double tau = Tau();
+  for (const double cdl : {0.0, kCdl}) {
+    TSampling s{tau / 20, 2 * tau};
+    s.averaged = true;
+    EXPECT_NEAR(Share(TextbookCurve(Cell(cdl), {{0, kAmperes}}, s), tau), 1, 0.02) << cdl;
+  }
+}
+
+TEST(TextbookTransition, ARunEndingAnywhereAfterTheTransition) {
+  const double tau = Tau();
+  const auto whole = TextbookCurve(Cell(), {{0, kAmperes}}, {tau / 200, 3 * tau});
+  for (const double end : {1.02, 1.03, 1.05, 1.1, 1.2, 1.5, 2.0, 3.0}) {
+    SCOPED_TRACE(end);
+    const std::vector<TDataPoint> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(end * 200) + 1);
+    EXPECT_NEAR(Share(cut, tau), 1, 0.01);
+  }
+  // Before the transition there is none.
+  for (const double end : {0.7, 0.9, 0.97}) {
+    SCOPED_TRACE(end);
+    const std::vector<TDataPoint> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(end * 200) + 1);
+    const TStepTransitions found = Analyse(cut);
+    EXPECT_TRUE(found.transitions.empty());
+  }
+}
+
+TEST(TextbookTransition, OneBadReadingHardlyMovesTau) {
+  const double tau = Tau();
+  TSampling s{tau / 100, 2 * tau, 0.001};
+  const auto clean = TextbookCurve(Cell(), {{0, kAmperes}}, s);
+  const double before = Share(clean, tau);
+  for (const double at : {0.1, 0.3, 0.6, 0.9, 0.97, 1.05, 1.5}) {
+    for (const double jump : {0.5, -0.5}) {
+      SCOPED_TRACE(::testing::Message() << at << " tau, " << jump << " V");
+      auto bad = clean;
+      TDataPoint& p = bad[static_cast<std::size_t>(at * 100)];
+      p.potential = *Real48::FromValue(p.potential.Value() + jump);
+      EXPECT_NEAR(Share(bad, tau) / before, 1, 0.005);
+    }
+  }
+}
+
+TEST(TextbookTransition, TwoSuccessiveProcesses) {
+  TTextbookCell cell = Cell();
+  cell.couples.push_back({1.0, 0.55});
+  cell.backgroundOxidation = 1.1;
+  const double tau1 = SandTau(cell, 1, kAmperes);
+  // Both couples diffuse from the start: (tau1 + tau2)^1/2 goes with C1 + C2.
+  const double tau2 = SandTau(cell, 2, kAmperes) - tau1;
+  const auto points = TextbookCurve(cell, {{0, kAmperes}}, {tau1 / 100, 1.5 * (tau1 + tau2)});
+  const TStepTransitions found = Analyse(points);
+  ASSERT_EQ(found.transitions.size(), 2u) << NoTransitionText(found.reason);
+  EXPECT_NEAR(static_cast<double>(found.transitions[0].tau) / tau1, 1, 0.02);
+  EXPECT_NEAR(static_cast<double>(found.transitions[1].tau) / tau2, 1, 0.02);
+  EXPECT_DOUBLE_EQ(static_cast<double>(found.transitions[1].start),
+                   static_cast<double>(found.transitions[0].start + found.transitions[0].tau));
+}
+
+TEST(TextbookTransition, TheReverseTransitionComesAtAThirdOfTheForwardTime) {
+  const double tau = Tau();
+  for (const double share : {0.3, 0.6, 0.9, 1.0}) {
+    SCOPED_TRACE(share);
+    const double t1 = share * tau;
+    const double period = tau / 200;
+    const auto points = TextbookCurve(Cell(0), {{0, kAmperes}, {t1, -kAmperes}}, {period, t1 + tau});
+    const std::size_t reversal = static_cast<std::size_t>(std::lround(t1 / period));
+    const TCurrentStep forward{1, reversal + 1, kAmperes, 0};
+    const TCurrentStep reverse{reversal + 1, points.size(), -kAmperes, kAmperes};
+    const TReversalSearch r = FindReverseTransition(points, forward, reverse);
+    ASSERT_TRUE(r.found) << NoTransitionText(r.reason);
+    EXPECT_NEAR(static_cast<double>(r.found->forwardTime), t1, period);
+    EXPECT_NEAR(static_cast<double>(r.found->ratio) * 3, 1, 0.03);
+    // Steps that are no reversal, or no steps of these points, find none.
+    const TCurrentStep same{reversal + 1, points.size(), kAmperes, kAmperes};
+    const TCurrentStep empty{reversal + 1, reversal + 1, -kAmperes, kAmperes};
+    const TCurrentStep past{points.size(), points.size() + 5, -kAmperes, kAmperes};
+    for (const TCurrentStep& bad : {same, empty, past}) EXPECT_FALSE(FindReverseTransition(points, forward, bad).found);
+  }
+}
+
+}  // namespace
+}  // namespace galvo::testing
+
+namespace galvo::testing {
+namespace {
+
+// The jump at the step gives i R, and E(tau/4) without it is E0' again; the
+// fit's residual tells the noise; the tangents give a second tau near the first.
+TEST(TextbookTransition, OhmicDropResidualAndTangents) {
+  TTextbookCell cell = Cell();
+  cell.ruOhms = 5000;  // 30 mV at 6 uA
+  const double tau = Tau();
+  struct Case {
+    double noise;
+    double residualLow, residualHigh;
+  };
+  for (const Case& c : {Case{0, 0, 0.001}, Case{0.002, 0.0015, 0.0025}}) {
+    SCOPED_TRACE(c.noise);
+    const auto points = TextbookCurve(cell, {{0, kAmperes}}, {tau / 2000, 1.5 * tau, c.noise});
+    const TStepTransitions found = Analyse(points);
+    ASSERT_EQ(found.transitions.size(), 1u) << NoTransitionText(found.reason);
+    const TTransition& t = found.transitions.front();
+    ASSERT_TRUE(t.ohmicDrop);
+    EXPECT_NEAR(static_cast<double>(*t.ohmicDrop), kAmperes * cell.ruOhms, 0.003);
+    EXPECT_NEAR(static_cast<double>(t.quarterPotential - *t.ohmicDrop), cell.couples[0].e0, 0.005);
+    EXPECT_GT(t.residual, c.residualLow);
+    EXPECT_LT(t.residual, c.residualHigh);
+    ASSERT_TRUE(t.tangentTau);
+    EXPECT_NEAR(static_cast<double>(*t.tangentTau / t.tau), 1, 0.1);
+  }
+  // A step at the current before it has no jump to tell R by.
+  const auto points = TextbookCurve(cell, {{0, kAmperes}}, {tau / 200, 1.5 * tau});
+  TCurrentStep same{0, points.size(), kAmperes, kAmperes};
+  const TStepTransitions found = FindStepTransitions(points, same);
+  ASSERT_FALSE(found.transitions.empty());
+  EXPECT_FALSE(found.transitions.front().ohmicDrop);
+}
+
+// A reduction is the same analysis mirrored; a rise looked for the wrong way
+// is none.
+TEST(TextbookTransition, AReductionMirrorsAnOxidation) {
+  const double tau = Tau();
+  auto points = TextbookCurve(Cell(), {{0, kAmperes}}, {tau / 200, 2 * tau});
+  const TStepTransitions up = Analyse(points);
+  for (TDataPoint& p : points) p.potential = *Real48::FromValue(-p.potential.Value());
+  const TStepTransitions down = Analyse(points, -kAmperes);
+  ASSERT_EQ(up.transitions.size(), 1u);
+  ASSERT_EQ(down.transitions.size(), 1u);
+  EXPECT_EQ(down.transitions[0].tau, up.transitions[0].tau);
+  EXPECT_EQ(down.transitions[0].quarterPotential, -up.transitions[0].quarterPotential);
+  EXPECT_TRUE(Analyse(points, kAmperes).transitions.empty());
+}
+
+}  // namespace
+}  // namespace galvo::testing
