@@ -9,10 +9,10 @@
 #include "DataPackage.h"
 #include "DataPackageWrite.h"
 #include "UsageText.h"
-#include "XlsxWorkbook.h"
 #include "config/ConfigFile.h"
 #include "core/FileIo.h"
 #include "data/ExperimentFile.h"
+#include "data/XlsxWorkbook.h"
 
 namespace galvo::convert {
 namespace {
@@ -87,7 +87,7 @@ bool ConvertOne(const Job& job, std::ostream& out, std::ostream& err) {
     if (!failure.empty()) Tell(err, job.input + ": not converted: " + failure);
     return failure.empty();
   }
-#ifdef GALVO_CONVERT_XLSX
+#ifdef GALVO_XLSX
   if (job.type == OutputType::kXlsx) {
     std::string failure;
     const std::optional<std::string> workbook = FormatXlsxWorkbook(load.decode.record, load.decode.points, failure);
