@@ -26,17 +26,6 @@ namespace {
 
 constexpr std::string_view kTransitionCaption = "Transition time";
 
-// The conf as it is now, its problems told; the constants when all three are good.
-std::optional<TCellConstants> ReadConstants(TShell& shell, const std::filesystem::path& file,
-                                            ProgramConf* conf = nullptr) {
-  TProgramConfLoad load = ReadProgramConf(file);
-  const TCellConstantsRead read = ReadCellConstants(load.conf);
-  for (const std::string& m : load.messages) ShowProblem(shell.Host(), m);
-  for (const std::string& m : read.messages) ShowProblem(shell.Host(), m);
-  if (conf) *conf = std::move(load.conf);
-  return read.constants;
-}
-
 int CurrentDirection(Extended amperes) { return amperes > 0 ? 1 : amperes < 0 ? -1 : 0; }
 
 struct TCellField {
@@ -109,6 +98,25 @@ class TCellConstantsDialog final : public DialogHandler {
   std::optional<TCellConstants> constants_;
 };
 
+// The file again as it is now: another program or the user may have changed
+// its other lines since start-up.
+void KeepCellConstants(TShell& shell, const std::optional<TCellConstants>& constants,
+                       const std::filesystem::path& programConf) {
+  TProgramConfLoad load = ReadProgramConf(programConf);
+  if (load.messages.size() > load.conf.Messages().size()) {
+    // A file that could not be read whole is not written over with a part of it.
+    for (const std::string& m : load.messages) ShowProblem(shell.Host(), m);
+    return;
+  }
+  if (constants) {
+    SetCellConstants(load.conf, *constants);
+  } else {
+    for (std::string_view key : {kCellElectronsKey, kCellAreaKey, kCellDiffusionKey}) load.conf.Remove(key);
+  }
+  const IoStatus written = WriteProgramConf(programConf, load.conf);
+  if (!written.ok()) ShowProblem(shell.Host(), written.text);
+}
+
 }  // namespace
 
 void ShowTransitionTime(const TTransitionContext& c) {
@@ -121,35 +129,21 @@ void ShowTransitionTime(const TTransitionContext& c) {
     c.shell.Host().MessageBox(NoTransitionReport(search.reason), kTransitionCaption, mb::kOkExclamation);
     return;
   }
-  const std::optional<TCellConstants> cell = ReadConstants(c.shell, c.programConf);
+  const std::optional<TCellConstants>& cell = c.cellConstants;
   // The mark first, so that it shows beside the box.
   c.mark.Show(search.found->start + search.found->tau, c.pointsRevision);
   c.shell.RepaintNow();
   c.shell.Host().MessageBox(TransitionReport(*search.found, amperes, cell), kTransitionCaption, mb::kOkInformation);
 }
 
-void EditCellConstants(TShell& shell, const std::filesystem::path& programConf) {
+void EditCellConstants(TShell& shell, std::optional<TCellConstants>& constants,
+                       const std::filesystem::path& programConf) {
   const TDialogTemplate* t = FindDialogTemplate("CELL_CONSTANTS");
   if (!t) return;
-  const std::optional<TCellConstants> stored = ReadConstants(shell, programConf);
-  TCellConstantsDialog dialog(stored);
-  if (shell.Host().RunModal(*t, dialog) == dialog_ids::kOk && dialog.constants() != stored) {
-    // The file again as it is now: another program or the user may have
-    // changed its other lines since the dialog opened.
-    TProgramConfLoad load = ReadProgramConf(programConf);
-    if (load.messages.size() > load.conf.Messages().size()) {
-      // A file that could not be read whole is not written over with a part of it.
-      for (const std::string& m : load.messages) ShowProblem(shell.Host(), m);
-      shell.RepaintNow();
-      return;
-    }
-    if (dialog.constants()) {
-      SetCellConstants(load.conf, *dialog.constants());
-    } else {
-      for (std::string_view key : {kCellElectronsKey, kCellAreaKey, kCellDiffusionKey}) load.conf.Remove(key);
-    }
-    const IoStatus written = WriteProgramConf(programConf, load.conf);
-    if (!written.ok()) ShowProblem(shell.Host(), written.text);
+  TCellConstantsDialog dialog(constants);
+  if (shell.Host().RunModal(*t, dialog) == dialog_ids::kOk && dialog.constants() != constants) {
+    constants = dialog.constants();
+    if (!programConf.empty()) KeepCellConstants(shell, constants, programConf);
   }
   shell.RepaintNow();
 }
