@@ -10,6 +10,7 @@
 #include "chrono/TransitionMark.h"
 #include "chrono/TransitionReport.h"
 #include "conf/ProgramConf.h"
+#include "core/NumberText.h"
 #include "core/RoundTripText.h"
 #include "data/DataPoint.h"
 #include "data/RecordState.h"
@@ -30,19 +31,30 @@ int CurrentDirection(Extended amperes) { return amperes > 0 ? 1 : amperes < 0 ? 
 
 struct TCellField {
   int id;
+  std::string_view name;
   std::string_view refusal;
 };
 
 constexpr std::array<TCellField, 3> kCellFields{{
-    {cell_constants_ids::kElectrons, "The number of electrons n must be a whole number from 1 to 10."},
-    {cell_constants_ids::kArea, "The electrode area A must be a positive number (cm2)."},
-    {cell_constants_ids::kDiffusion, "The diffusion coefficient D must be a positive number (cm2/s)."},
+    {cell_constants_ids::kElectrons, "Electrons n", "The number of electrons n must be a whole number from 1 to 10."},
+    {cell_constants_ids::kArea, "Area A", "The electrode area A must be a positive number (cm2)."},
+    {cell_constants_ids::kDiffusion, "Diffusion D", "The diffusion coefficient D must be a positive number (cm2/s)."},
 }};
 
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A number that reads with its commas made points was typed with a decimal
+// comma: that is all the user is told to mend.
+std::string CellRefusal(std::size_t field, const std::string& typed) {
+  const std::string points = CommasAsPoints(typed);
+  const bool commaOnly = points != typed && (field == 0 ? ParseCellElectrons(points).has_value()
+                                                        : ParsePositiveNumber(points).has_value());
+  if (!commaOnly) return std::string(kCellFields[field].refusal);
+  return std::string(kCellFields[field].name) + ": use a decimal point (" + points + ", not " + typed + ").";
 }
 
 // The dialog's result: the constants, or none when all three fields were
@@ -81,7 +93,7 @@ class TCellConstantsDialog final : public DialogHandler {
     const std::array<bool, 3> good{n.has_value(), area.has_value(), diffusion.has_value()};
     for (std::size_t i = 0; i < good.size(); ++i) {
       if (good[i]) continue;
-      host.MessageBox(kCellFields[i].refusal, mb::kOkExclamation);
+      host.MessageBox(CellRefusal(i, typed[i]), mb::kOkExclamation);
       host.SetFocus(kCellFields[i].id);
       return;
     }
