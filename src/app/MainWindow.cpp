@@ -212,7 +212,7 @@ TCalibrationContext TMainWindow::CalibrationContext() {
 }
 TPrintContext TMainWindow::PrintContext() {
   return {*this,      experiment.files(), experiment.current(), experiment.points(), settings.printLayout,
-          printSetup, references};
+          printSetup, references,         startDirectory};
 }
 
 TAnalysisContext TMainWindow::AnalysisContext() {

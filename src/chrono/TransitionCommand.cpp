@@ -104,6 +104,7 @@ class TCellConstantsDialog final : public DialogHandler {
     host.End(dialog_ids::kOk);
   }
 
+  std::string_view HelpTopic() const override { return kCellConstantsHelp; }
   const std::optional<TCellConstants>& constants() const { return constants_; }
 
  private:

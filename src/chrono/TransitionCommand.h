@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "chrono/CellConstants.h"
 
@@ -30,6 +31,9 @@ struct TTransitionContext {
 // with tau, E(tau/4), i tau^1/2, the concentration when the cell constants
 // are set, and the method; or "No transition found" with the reason.
 void ShowTransitionTime(const TTransitionContext& c);
+
+// The help chapter F1 opens in the Cell constants dialog.
+inline constexpr std::string_view kCellConstantsHelp = "galvtrac.html#cell-constants";
 
 // The cell constants dialog on the constants in use; OK makes the ones typed
 // those in use and writes them to galvotrace.conf, read again first (the

@@ -58,6 +58,7 @@ class TPotentialLimitsDialog final : public DialogHandler {
     host.End(dialog_ids::kOk);
   }
 
+  std::string_view HelpTopic() const override { return kPotentialLimitsHelp; }
   const TPotentialLimits& limits() const { return limits_; }
 
  private:
