@@ -1,6 +1,7 @@
 #include "app/StartupConf.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "chrono/CellConstants.h"
 #include "drivers/smu/SmuSettings.h"
@@ -32,6 +33,14 @@ std::vector<std::string> StartupConfProblems(const TStartupConf& conf) {
   add(ReadCellConstants(conf.load.conf).messages);
   // The driver keeps its first problem for its readiness; here every line.
   add(ReadSmuSettings(conf.load.conf).badLines);
+  // In the file's order, as the user reads the file: a message naming no
+  // line (the file as a whole) first.
+  const std::string prefix = conf.load.conf.Source() + ":";
+  const auto line = [&prefix](const std::string& m) -> unsigned long {
+    if (!m.starts_with(prefix)) return 0;
+    return std::strtoul(m.c_str() + prefix.size(), nullptr, 10);
+  };
+  std::ranges::stable_sort(problems, {}, line);
   return problems;
 }
 

@@ -26,7 +26,7 @@ TStartupConf ReadStartupConf(const std::filesystem::path& file);
 // Every line of the conf that cannot be used, each as its feature's own
 // reader tells it: a file that cannot be read, lines that are no
 // "key = value", the instrument, the potential limits, the cell constants
-// and the source-measure unit's keys.
+// and the source-measure unit's keys; in the order of the file's lines.
 std::vector<std::string> StartupConfProblems(const TStartupConf& conf);
 
 }  // namespace galvo

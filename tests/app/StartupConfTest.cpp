@@ -44,10 +44,11 @@ TEST_F(StartupConfTest, OneBoxListsEveryBadLineWithFileAndLine) {
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
   const std::string f = Conf().string();
   EXPECT_EQ(host->MessageBoxes()[0].text,
-            f + ":4: no \"key = value\" here; the line is ignored\n" + f +
+            f +
                 ":2: the instrument \"nosuch\" is not known to this program (known: sim, smu). The simulated "
                 "instrument is used instead: what it measures is simulated.\n" +
                 f + ":3: limit_above_v = 0,5: not a potential in volts; no limit is used\n" + f +
+                ":4: no \"key = value\" here; the line is ignored\n" + f +
                 ":6: cell_area_cm2 = -0.07: not a positive number; the value is ignored\n" + f +
                 ":8: smu.dialect \"2410\" is neither 2400 nor b2900.\n" + f +
                 ":9: smu.reply_margin \"100\" is no time of 0 to 60 s.");
