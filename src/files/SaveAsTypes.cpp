@@ -36,6 +36,7 @@ std::span<const TSaveAsOffer> SaveAsOffers() { return kOffers; }
 
 std::vector<TFileFilter> SaveAsFilters() {
   std::vector<TFileFilter> filters;
+  filters.reserve(kOffers.size());
   for (const TSaveAsOffer& offer : kOffers)
     filters.push_back({std::string(offer.description), std::string(offer.pattern)});
   return filters;
@@ -79,6 +80,9 @@ std::optional<std::string> FormatSpreadsheetExport(SaveAsType type, const TMeasu
 
 // A point's two shortest exact texts take at most 24 characters each; a
 // workbook cell's markup around them less than 60 more, stored uncompressed.
-std::uintmax_t EstimateSpreadsheetSize(std::size_t pointCount) { return 64 * 1024 + 200 * std::uintmax_t{pointCount}; }
+std::uintmax_t EstimateSpreadsheetSize(std::size_t pointCount) {
+  constexpr std::uintmax_t kFixedPart = std::uintmax_t{64} * 1024;
+  return kFixedPart + 200 * std::uintmax_t{pointCount};
+}
 
 }  // namespace galvo
