@@ -35,7 +35,7 @@ std::string ChosenInstrument(const std::filesystem::path& file, std::size_t& mes
                    chosen = name;
                    return nullptr;
                  }});
-  const OpenedInstrument opened = OpenInstrument(drivers, std::nullopt, file);
+  const OpenedInstrument opened = OpenInstrument(drivers, std::nullopt, ReadProgramConf(file));
   messages = opened.messages.size();
   return chosen;
 }

@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/MeasurementApp.h"
+#include "app/StartupConf.h"
 #include "conf/ProgramConf.h"
 #include "drivers/InstrumentChoice.h"
 #include "files/RunJournal.h"
@@ -27,8 +28,10 @@ int main(int argc, char** argv) {
   // was typed, before any window opens.
   const std::optional<std::string> named =
       options.instrument.empty() ? std::nullopt : std::optional<std::string>(options.instrument);
-  galvo::OpenedInstrument instrument =
-      galvo::OpenInstrument(galvo::StandardDrivers(), named, galvo::DefaultProgramConfPath());
+  // galvotrace.conf is read once, here: the instrument and every feature of
+  // the window take their settings from this reading.
+  galvo::TStartupConf conf = galvo::ReadStartupConf(galvo::DefaultProgramConfPath());
+  galvo::OpenedInstrument instrument = galvo::OpenInstrument(galvo::StandardDrivers(), named, conf.load);
   if (!instrument.driver) {
     std::fprintf(stderr, "galvotrace: %s\n", instrument.refusal.c_str());
     return galvo::kExitUsage;
@@ -41,9 +44,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Galvotrace");
 
   galvo::QtWindowHost host;
-  galvo::TMeasurementApp app(host, instrument.driver->Parts(), galvo::DefaultJournalPlace());
+  conf.instrumentMessages = instrument.messages;
+  galvo::TMeasurementApp app(host, instrument.driver->Parts(), galvo::DefaultJournalPlace(), conf);
   host.Show();
   app.Start(options.dataFile);
-  for (const std::string& message : instrument.messages) galvo::ShowProblem(host, message);
   return QApplication::exec();
 }

@@ -113,6 +113,27 @@ class QtCommonDialogs::FileDialog final : public QFileDialog {
 
 namespace {
 
+// Qt's print dialog offers ~/print.pdf (or a name in the current directory)
+// for "Print to File (PDF)"; the program offers the file it was asked to,
+// the data file's name beside it. The dialog fills its file field as it is
+// shown, so the program's name goes in after that. Choosing the PDF entry
+// stays the user's: setting the printer's output file would preselect it.
+class PdfNamingPrintDialog final : public QPrintDialog {
+ public:
+  PdfNamingPrintDialog(QPrinter* printer, QWidget* owner, QString pdfFile)
+      : QPrintDialog(printer, owner), pdfFile_(std::move(pdfFile)) {}
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QPrintDialog::showEvent(event);
+    if (pdfFile_.isEmpty()) return;
+    if (auto* field = findChild<QLineEdit*>(QStringLiteral("filename"))) field->setText(pdfFile_);
+  }
+
+ private:
+  QString pdfFile_;
+};
+
 void ShowSwatch(QPushButton& button, const QColor& colour) {
   QPixmap swatch(24, 12);
   swatch.fill(colour);
@@ -245,7 +266,7 @@ std::optional<TFontChoice> QtCommonDialogs::ChooseFont(const TFontChoice& initia
 std::unique_ptr<PrintJob> QtCommonDialogs::Print(TPrintRequest& request) {
   if (!printer_) printer_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
   printer_->setPrintRange(request.offerSelection && request.selection ? QPrinter::Selection : QPrinter::AllPages);
-  QPrintDialog dialog(printer_.get(), owner_);
+  PdfNamingPrintDialog dialog(printer_.get(), owner_, FromFileSystem(request.pdfFile));
   dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, request.offerSelection);

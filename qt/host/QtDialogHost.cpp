@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QTimer>
 #include <algorithm>
@@ -77,6 +78,13 @@ QtDialogHost::QtDialogHost(const TDialogTemplate& dialog, DialogHandler& handler
       help_(help),
       caption_(dialog.caption) {
   Build(dialog);
+  // Only a dialog that names a help chapter answers F1: the classic ones
+  // never did.
+  if (!handler_.HelpTopic().empty()) {
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window_.get());
+    f1->setAutoRepeat(false);
+    QObject::connect(f1, &QShortcut::activated, window_.get(), [this] { ShowHelp(handler_.HelpTopic()); });
+  }
 }
 
 QtDialogHost::~QtDialogHost() = default;

@@ -18,7 +18,7 @@ QStringList HelpDirectories() {
 }
 
 QString FindHelpDocument(std::string_view helpFile, const QStringList& directories) {
-  const QString base = QFileInfo(ToQt(helpFile)).completeBaseName();
+  const QString base = QFileInfo(ToQt(helpFile.substr(0, helpFile.find('#')))).completeBaseName();
   if (base.isEmpty()) return {};
   QStringList names;
   for (const QString& name : {base, base.toLower()})
@@ -49,14 +49,18 @@ void QtHelpViewer::Show(std::string_view helpFile, QWidget& owner) {
   } else if (browser_->parentWidget() != &owner) {
     browser_->setParent(&owner, Qt::Window);
   }
-  const QString document = FindHelpDocument(helpFile, HelpDirectories());
-  browser_->setWindowTitle(ToQt(helpFile));
+  const std::size_t hash = helpFile.find('#');
+  const std::string_view file = helpFile.substr(0, hash);
+  const QString document = FindHelpDocument(file, HelpDirectories());
+  browser_->setWindowTitle(ToQt(file));
   if (document.isEmpty()) {
-    browser_->setPlainText(QStringLiteral("The help file %1 was not found.").arg(ToQt(helpFile)));
+    browser_->setPlainText(QStringLiteral("The help file %1 was not found.").arg(ToQt(file)));
   } else {
+    QUrl source = QUrl::fromLocalFile(document);
+    if (hash != std::string_view::npos) source.setFragment(ToQt(helpFile.substr(hash + 1)));
     browser_->setSource(QUrl());
-    browser_->setSource(QUrl::fromLocalFile(document));
-    browser_->setWindowTitle(browser_->documentTitle().isEmpty() ? ToQt(helpFile) : browser_->documentTitle());
+    browser_->setSource(source);
+    browser_->setWindowTitle(browser_->documentTitle().isEmpty() ? ToQt(file) : browser_->documentTitle());
   }
   browser_->show();
   browser_->raise();

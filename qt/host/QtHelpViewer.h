@@ -28,7 +28,8 @@ class QtHelpViewer {
   QtHelpViewer(const QtHelpViewer&) = delete;
   QtHelpViewer& operator=(const QtHelpViewer&) = delete;
 
-  // Shows the document at its beginning, above `owner` (which it must not be
+  // Shows the document at its beginning, or at the chapter an anchor names
+  // ("galvtrac.html#limits"), above `owner` (which it must not be
   // blocked by: the owner is the modal dialog when one is open).
   void Show(std::string_view helpFile, QWidget& owner);
 

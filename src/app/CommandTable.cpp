@@ -104,7 +104,8 @@ constexpr std::array kCommands{
     TCommandEntry{cmd::kModuleInfo, [](TMainWindow& w) { RunModuleTest(w, w.instrument()); }},
     TCommandEntry{cmd::kAbout, AboutCommand},
     TCommandEntry{cmd::kTransitionTime, [](TMainWindow& w) { ShowTransitionTime(w.TransitionContext()); }},
-    TCommandEntry{cmd::kCellConstants, [](TMainWindow& w) { EditCellConstants(w, State(w).programConf); }},
+    TCommandEntry{cmd::kCellConstants,
+                  [](TMainWindow& w) { EditCellConstants(w, State(w).cellConstants, State(w).programConf); }},
     TCommandEntry{cmd::kFitAxesToData, [](TMainWindow& w) { FitAxesAsZoom(w.AnalysisContext()); }},
 };
 

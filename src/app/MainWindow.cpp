@@ -2,7 +2,6 @@
 
 #include "analysis/AnalysisMouse.h"
 #include "app/CommandTable.h"
-#include "conf/ProgramConf.h"
 #include "config/ConfigFile.h"
 #include "config/MethodCommands.h"
 #include "config/MethodMenu.h"
@@ -20,17 +19,18 @@ constexpr std::uint16_t kMainWindowHandle = 1;
 
 }  // namespace
 
-TWindowState::TWindowState(TJournalPlace journalPlace)
-    : experiment(std::move(journalPlace)), programConf(DefaultProgramConfPath()) {}
+TWindowState::TWindowState(TJournalPlace journalPlace, std::filesystem::path programConfFile)
+    : experiment(std::move(journalPlace)), programConf(std::move(programConfFile)) {}
 
-TMainWindow::TMainWindow(WindowHost& host, Instrument instrument, TJournalPlace journalPlace)
-    : TWindowState(std::move(journalPlace)), host_(host), instrument_(instrument) {
+TMainWindow::TMainWindow(WindowHost& host, Instrument instrument, TJournalPlace journalPlace, const TStartupConf& conf)
+    : TWindowState(std::move(journalPlace), conf.file), host_(host), instrument_(instrument) {
   host_.SetTitle(WindowTitle(""));
   host_.SetMenu(MainMenu());
   host_.SetIcon("ICON_1");
   // The point list exists from construction (a member with its full capacity).
   CreateTopRows();
   LoadConfiguration();
+  TakeProgramConf(conf);
   TRecordState& current = experiment.current();
   startupProblems.record = UnreadTextsReport(current.record, current.DeriveValues());
   // The data file codec knows its three object types itself; there is no
@@ -58,15 +58,13 @@ void TMainWindow::LoadConfiguration() {
   TCalibrationLoad cal = LoadCalibrationTable(here);
   calibration = cal.table;
   startupProblems.calibration = cal.problem;
+}
 
-  if (!programConf.empty()) {
-    const TProgramConfLoad conf = ReadProgramConf(programConf);
-    TPotentialLimitsLoad read = ReadPotentialLimits(conf.conf);
-    limits = read.limits;
-    read.messages.insert(read.messages.begin(), conf.messages.begin(), conf.messages.end());
-    for (const std::string& m : read.messages)
-      startupProblems.limits += (startupProblems.limits.empty() ? "" : "\n") + m;
-  }
+void TMainWindow::TakeProgramConf(const TStartupConf& conf) {
+  limits = ReadPotentialLimits(conf.load.conf).limits;
+  cellConstants = ReadCellConstants(conf.load.conf).constants;
+  for (const std::string& m : StartupConfProblems(conf))
+    startupProblems.programConf += (startupProblems.programConf.empty() ? "" : "\n") + m;
 }
 
 void TMainWindow::SetupWindow() {
@@ -87,7 +85,7 @@ void TMainWindow::SetupWindow() {
 
 void TMainWindow::ReportStartupProblems() {
   for (const std::string* problem :
-       {&startupProblems.config, &startupProblems.calibration, &startupProblems.record, &startupProblems.limits})
+       {&startupProblems.config, &startupProblems.calibration, &startupProblems.record, &startupProblems.programConf})
     if (!problem->empty()) ShowProblem(host_, *problem);
   startupProblems = {};
 }
@@ -216,7 +214,7 @@ TCalibrationContext TMainWindow::CalibrationContext() {
 }
 TPrintContext TMainWindow::PrintContext() {
   return {*this,      experiment.files(), experiment.current(), experiment.points(), settings.printLayout,
-          printSetup, references};
+          printSetup, references,         startDirectory};
 }
 
 TAnalysisContext TMainWindow::AnalysisContext() {
@@ -225,7 +223,8 @@ TAnalysisContext TMainWindow::AnalysisContext() {
 }
 
 TTransitionContext TMainWindow::TransitionContext() {
-  return {*this, experiment.current(), experiment.points(), experiment.pointsRevision(), transition, programConf};
+  return {*this,      experiment.current(), experiment.points(), experiment.pointsRevision(),
+          transition, cellConstants,        programConf};
 }
 
 TRecoveryContext TMainWindow::RecoveryContext() { return {*this, experiment}; }

@@ -5,13 +5,16 @@
 // groups it works on and the window's shared steps (TShell).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "analysis/AnalysisContext.h"
 #include "analysis/MarkState.h"
 #include "analysis/ZoomState.h"
+#include "app/StartupConf.h"
 #include "calib/CalibrationContext.h"
 #include "calib/CalibrationTable.h"
+#include "chrono/CellConstants.h"
 #include "chrono/TransitionCommand.h"
 #include "chrono/TransitionMark.h"
 #include "config/ConfigRecord.h"
@@ -41,15 +44,15 @@ namespace galvo {
 struct TStartupProblems {
   std::string config;
   std::string calibration;
-  std::string record;  // texts of the current method that did not parse
-  std::string limits;  // potential limits in galvotrace.conf that cannot be used
+  std::string record;       // texts of the current method that did not parse
+  std::string programConf;  // every line of galvotrace.conf that cannot be used
 };
 
 // The program's state, in groups. The window holds it privately: commands
 // get the groups they work on through the contexts below, and the tests'
 // fixture through TStateAccess.
 struct TWindowState {
-  explicit TWindowState(TJournalPlace journalPlace);
+  TWindowState(TJournalPlace journalPlace, std::filesystem::path programConfFile);
 
   TExperiment experiment;  // the record, the points, the file flags, the run journal
   TFileDialogState fileDialogs;
@@ -67,8 +70,9 @@ struct TWindowState {
   TStartupProblems startupProblems;
   TTransitionMark transition;
   TPotentialLimits limits;
-  TReferenceCurves references;        // earlier runs under the curve; no part of the experiment
-  std::filesystem::path programConf;  // galvotrace.conf; none when empty
+  std::optional<TCellConstants> cellConstants;  // none until all three are set
+  TReferenceCurves references;                  // earlier runs under the curve; no part of the experiment
+  std::filesystem::path programConf;            // galvotrace.conf; none when empty
 };
 
 class TMainWindow final : public WindowEvents, public TShell, private TWindowState {
@@ -76,8 +80,9 @@ class TMainWindow final : public WindowEvents, public TShell, private TWindowSta
   // Builds everything a window needs before it is shown, in the start-up
   // order: menu, icon, point list, child controls, the configuration, the
   // calibration table, the derived values, the start directory. The run
-  // journal is kept in `journalPlace`; none with an empty one.
-  TMainWindow(WindowHost& host, Instrument instrument, TJournalPlace journalPlace = {});
+  // journal is kept in `journalPlace`; none with an empty one. The settings
+  // of galvotrace.conf come from `conf`, read once at start-up.
+  TMainWindow(WindowHost& host, Instrument instrument, TJournalPlace journalPlace, const TStartupConf& conf);
   ~TMainWindow() override;
   TMainWindow(const TMainWindow&) = delete;
   TMainWindow& operator=(const TMainWindow&) = delete;
@@ -129,6 +134,7 @@ class TMainWindow final : public WindowEvents, public TShell, private TWindowSta
 
   void CreateTopRows();
   void LoadConfiguration();
+  void TakeProgramConf(const TStartupConf& conf);
   void DrawGraphFrame(Surface& surface);
   TGraphInputs GraphInputs() const;
   // The read-outs and marks belong to the picture a frame replaces.

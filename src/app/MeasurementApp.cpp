@@ -5,8 +5,11 @@
 
 namespace galvo {
 
-TMeasurementApp::TMeasurementApp(WindowHost& host, Instrument instrument, TJournalPlace journalPlace)
-    : host_(host), mainWindow_(std::make_unique<TMainWindow>(host, instrument, std::move(journalPlace))) {
+TMeasurementApp::TMeasurementApp(WindowHost& host, Instrument instrument, TJournalPlace journalPlace,
+                                 const std::optional<TStartupConf>& conf)
+    : host_(host),
+      mainWindow_(std::make_unique<TMainWindow>(host, instrument, std::move(journalPlace),
+                                                conf ? *conf : ReadStartupConf(DefaultProgramConfPath()))) {
   mainWindow_->SetupWindow();
 }
 

@@ -13,8 +13,10 @@ namespace galvo {
 class TMeasurementApp {
  public:
   // Builds the main window and sets it up; the run journal is kept in
-  // `journalPlace` (none with an empty one).
-  TMeasurementApp(WindowHost& host, Instrument instrument, TJournalPlace journalPlace = {});
+  // `journalPlace` (none with an empty one). `conf` is galvotrace.conf as
+  // read at start-up; without one the file at its usual place is read here.
+  TMeasurementApp(WindowHost& host, Instrument instrument, TJournalPlace journalPlace = {},
+                  const std::optional<TStartupConf>& conf = std::nullopt);
   // Once the window is shown: the accelerator table, the start-up report,
   // the measurements left unsaved by programs that no longer run, then the
   // data file named on the command line, as File > Open opens it.

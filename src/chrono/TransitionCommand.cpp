@@ -10,6 +10,7 @@
 #include "chrono/TransitionMark.h"
 #include "chrono/TransitionReport.h"
 #include "conf/ProgramConf.h"
+#include "core/NumberText.h"
 #include "core/RoundTripText.h"
 #include "data/DataPoint.h"
 #include "data/RecordState.h"
@@ -26,32 +27,32 @@ namespace {
 
 constexpr std::string_view kTransitionCaption = "Transition time";
 
-// The conf as it is now, its problems told; the constants when all three are good.
-std::optional<TCellConstants> ReadConstants(TShell& shell, const std::filesystem::path& file,
-                                            TProgramConf* conf = nullptr) {
-  TProgramConfLoad load = ReadProgramConf(file);
-  const TCellConstantsRead read = ReadCellConstants(load.conf);
-  for (const std::string& m : load.messages) ShowProblem(shell.Host(), m);
-  for (const std::string& m : read.messages) ShowProblem(shell.Host(), m);
-  if (conf) *conf = std::move(load.conf);
-  return read.constants;
-}
-
 struct TCellField {
   int id;
+  std::string_view name;
   std::string_view refusal;
 };
 
 constexpr std::array<TCellField, 3> kCellFields{{
-    {cell_constants_ids::kElectrons, "The number of electrons n must be a whole number from 1 to 10."},
-    {cell_constants_ids::kArea, "The electrode area A must be a positive number (cm2)."},
-    {cell_constants_ids::kDiffusion, "The diffusion coefficient D must be a positive number (cm2/s)."},
+    {cell_constants_ids::kElectrons, "Electrons n", "The number of electrons n must be a whole number from 1 to 10."},
+    {cell_constants_ids::kArea, "Area A", "The electrode area A must be a positive number (cm2)."},
+    {cell_constants_ids::kDiffusion, "Diffusion D", "The diffusion coefficient D must be a positive number (cm2/s)."},
 }};
 
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A number that reads with its commas made points was typed with a decimal
+// comma: that is all the user is told to mend.
+std::string CellRefusal(std::size_t field, const std::string& typed) {
+  const std::string points = CommasAsPoints(typed);
+  const bool commaOnly = points != typed && (field == 0 ? ParseCellElectrons(points).has_value()
+                                                        : ParsePositiveNumber(points).has_value());
+  if (!commaOnly) return std::string(kCellFields[field].refusal);
+  return std::string(kCellFields[field].name) + ": use a decimal point (" + points + ", not " + typed + ").";
 }
 
 // The dialog's result: the constants, or none when all three fields were
@@ -90,7 +91,7 @@ class TCellConstantsDialog final : public DialogHandler {
     const std::array<bool, 3> good{n.has_value(), area.has_value(), diffusion.has_value()};
     for (std::size_t i = 0; i < good.size(); ++i) {
       if (good[i]) continue;
-      host.MessageBox(kCellFields[i].refusal, mb::kOkExclamation);
+      host.MessageBox(CellRefusal(i, typed[i]), mb::kOkExclamation);
       host.SetFocus(kCellFields[i].id);
       return;
     }
@@ -101,11 +102,31 @@ class TCellConstantsDialog final : public DialogHandler {
     host.End(dialog_ids::kOk);
   }
 
+  std::string_view HelpTopic() const override { return kCellConstantsHelp; }
   const std::optional<TCellConstants>& constants() const { return constants_; }
 
  private:
   std::optional<TCellConstants> constants_;
 };
+
+// The file again as it is now: another program or the user may have changed
+// its other lines since start-up.
+void KeepCellConstants(TShell& shell, const std::optional<TCellConstants>& constants,
+                       const std::filesystem::path& programConf) {
+  TProgramConfLoad load = ReadProgramConf(programConf);
+  if (load.messages.size() > load.conf.Messages().size()) {
+    // A file that could not be read whole is not written over with a part of it.
+    for (const std::string& m : load.messages) ShowProblem(shell.Host(), m);
+    return;
+  }
+  if (constants) {
+    SetCellConstants(load.conf, *constants);
+  } else {
+    for (std::string_view key : {kCellElectronsKey, kCellAreaKey, kCellDiffusionKey}) load.conf.Remove(key);
+  }
+  const TIoStatus written = WriteProgramConf(programConf, load.conf);
+  if (!written.ok()) ShowProblem(shell.Host(), written.text);
+}
 
 }  // namespace
 
@@ -122,7 +143,7 @@ void ShowTransitionTime(const TTransitionContext& c) {
     c.shell.Host().MessageBox(NoTransitionReport(found.reason), kTransitionCaption, mb::kOkExclamation);
     return;
   }
-  const std::optional<TCellConstants> cell = ReadConstants(c.shell, c.programConf);
+  const std::optional<TCellConstants>& cell = c.cellConstants;
   // The mark first, so that it shows beside the box.
   const TTransition& first = found.transitions.front();
   c.mark.Show(first.start + first.tau, c.pointsRevision);
@@ -131,28 +152,14 @@ void ShowTransitionTime(const TTransitionContext& c) {
                             mb::kOkInformation);
 }
 
-void EditCellConstants(TShell& shell, const std::filesystem::path& programConf) {
+void EditCellConstants(TShell& shell, std::optional<TCellConstants>& constants,
+                       const std::filesystem::path& programConf) {
   const TDialogTemplate* t = FindDialogTemplate("CELL_CONSTANTS");
   if (!t) return;
-  const std::optional<TCellConstants> stored = ReadConstants(shell, programConf);
-  TCellConstantsDialog dialog(stored);
-  if (shell.Host().RunModal(*t, dialog) == dialog_ids::kOk && dialog.constants() != stored) {
-    // The file again as it is now: another program or the user may have
-    // changed its other lines since the dialog opened.
-    TProgramConfLoad load = ReadProgramConf(programConf);
-    if (load.messages.size() > load.conf.Messages().size()) {
-      // A file that could not be read whole is not written over with a part of it.
-      for (const std::string& m : load.messages) ShowProblem(shell.Host(), m);
-      shell.RepaintNow();
-      return;
-    }
-    if (dialog.constants()) {
-      SetCellConstants(load.conf, *dialog.constants());
-    } else {
-      for (std::string_view key : {kCellElectronsKey, kCellAreaKey, kCellDiffusionKey}) load.conf.Remove(key);
-    }
-    const TIoStatus written = WriteProgramConf(programConf, load.conf);
-    if (!written.ok()) ShowProblem(shell.Host(), written.text);
+  TCellConstantsDialog dialog(constants);
+  if (shell.Host().RunModal(*t, dialog) == dialog_ids::kOk && dialog.constants() != constants) {
+    constants = dialog.constants();
+    if (!programConf.empty()) KeepCellConstants(shell, constants, programConf);
   }
   shell.RepaintNow();
 }

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "chrono/CellConstants.h"
 
 namespace galvo {
 
@@ -18,6 +22,8 @@ struct TTransitionContext {
   const TDataPointList& points;
   std::uint64_t pointsRevision;  // of the experiment's points, kept by the mark
   TTransitionMark& mark;
+  // As galvotrace.conf gave them at start-up, or the Cell constants dialog since.
+  const std::optional<TCellConstants>& cellConstants;
   const std::filesystem::path& programConf;  // galvotrace.conf
 };
 
@@ -28,8 +34,13 @@ struct TTransitionContext {
 // transition found" with the reason.
 void ShowTransitionTime(const TTransitionContext& c);
 
-// The cell constants dialog on the constants of galvotrace.conf; OK writes
-// them there (the file's other lines as they were).
-void EditCellConstants(TShell& shell, const std::filesystem::path& programConf);
+// The help chapter F1 opens in the Cell constants dialog.
+inline constexpr std::string_view kCellConstantsHelp = "galvtrac.html#cell-constants";
+
+// The cell constants dialog on the constants in use; OK makes the ones typed
+// those in use and writes them to galvotrace.conf, read again first (the
+// file's other lines as they are then).
+void EditCellConstants(TShell& shell, std::optional<TCellConstants>& constants,
+                       const std::filesystem::path& programConf);
 
 }  // namespace galvo

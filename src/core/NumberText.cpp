@@ -117,4 +117,11 @@ std::optional<Extended> ParseDecimal(std::string_view text, const DecimalSyntax&
   return negative ? -value : value;
 }
 
+std::string CommasAsPoints(std::string_view text) {
+  std::string points(text);
+  for (char& c : points)
+    if (c == ',') c = '.';
+  return points;
+}
+
 }  // namespace galvo

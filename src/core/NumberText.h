@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/Real48.h"
@@ -30,5 +31,10 @@ struct DecimalSyntax {
 // for Extended is no number, one too small for it reads as 0.
 std::optional<Extended> ParseDecimal(std::string_view text);
 std::optional<Extended> ParseDecimal(std::string_view text, const DecimalSyntax& syntax);
+
+// The text with every ',' made a '.': a number typed with a decimal comma,
+// as a desktop in many locales writes it, reads with it when the comma was
+// its only fault (the dialogs then say "use a decimal point").
+std::string CommasAsPoints(std::string_view text);
 
 }  // namespace galvo

@@ -1,7 +1,5 @@
 #include "drivers/InstrumentChoice.h"
 
-#include "conf/ProgramConf.h"
-
 namespace galvo {
 namespace {
 
@@ -18,9 +16,8 @@ constexpr std::string_view kSimulatorUsed = " The simulated instrument is used i
 }  // namespace
 
 OpenedInstrument OpenInstrument(const DriverRegistry& drivers, const std::optional<std::string>& commandLineName,
-                                const std::filesystem::path& confFile) {
+                                const TProgramConfLoad& load) {
   OpenedInstrument opened;
-  const TProgramConfLoad load = ReadProgramConf(confFile);
   const TDriverEntry* entry = nullptr;
   if (commandLineName) {
     entry = drivers.Find(*commandLineName);

@@ -2,7 +2,6 @@
 // Which instrument the program drives: the one --instrument names, else the
 // one the key "instrument" of galvotrace.conf names, else the simulator.
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -10,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conf/ProgramConf.h"
 #include "drivers/DriverRegistry.h"
 
 namespace galvo {
@@ -29,9 +29,9 @@ struct OpenedInstrument {
 };
 
 // Chooses and makes the driver. `commandLineName` is what followed
-// --instrument, if it was given; `confFile` is galvotrace.conf (absent: no
-// setting).
+// --instrument, if it was given; `conf` is galvotrace.conf as the program
+// read it at start-up (an absent file: no setting).
 OpenedInstrument OpenInstrument(const DriverRegistry& drivers, const std::optional<std::string>& commandLineName,
-                                const std::filesystem::path& confFile);
+                                const TProgramConfLoad& conf);
 
 }  // namespace galvo

@@ -13,6 +13,7 @@
 #include "files/DiskSpace.h"
 #include "files/Experiment.h"
 #include "files/FileState.h"
+#include "files/SaveAsTypes.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "resources/CommandIds.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr std::size_t kFileTitleLength = 79;
 
 TFileFilter DataFilter() { return {std::string(kDataFileType), std::string(kDataFilePattern)}; }
-TFileFilter TextFilter() { return {std::string(kTextFileType), std::string(kTextFilePattern)}; }
 
 // Where the file dialogs open: the settings' directory, or, when that could
 // not hold the last chosen directory, that directory as it is.
@@ -183,26 +183,28 @@ void SaveCommand(const TFileCommandContext& c) {
 }
 
 void SaveAsCommand(const TFileCommandContext& c) {
-  TFileDialogRequest request = FileRequest(c, {DataFilter(), TextFilter()}, c.dialogs.saveAsFilterIndex);
+  TFileDialogRequest request = FileRequest(c, SaveAsFilters(), c.dialogs.saveAsFilterIndex);
   request.replaceQuestion = ReplaceQuestion;
   const auto chosen = c.shell.Host().Common().SaveFile(request);
   if (!chosen) {
     StoreCurrentDirectory(c);
     return;
   }
-  // The type chosen decides the format, whatever the extension typed.
-  const bool text = chosen->filterIndex == 2;
-  c.dialogs.saveAsFilterIndex = text ? 2 : 1;
+  const SaveAsType type = SaveAsTypeOf(chosen->path, chosen->filterIndex);
+  c.dialogs.saveAsFilterIndex = SaveAsFilterIndex(type);
   c.shell.Host().SetCursor(Cursor::Busy);
-  if (text) {
-    // The export never becomes the file Save writes: Save after an export
-    // would put the data file's bytes in place of the text.
-    const std::filesystem::path exportPath = ChosenPath(*chosen);
-    StoreDialogDirectory(c, exportPath.parent_path());
-    WriteTextExport(c, exportPath);
-  } else {
+  if (type == SaveAsType::DataFile) {
     TakeChosenFile(c, chosen->path, chosen->title);
     WriteDataFile(c);
+  } else {
+    // An export never becomes the file Save writes: Save after an export
+    // would put the data file's bytes in place of the export.
+    const std::filesystem::path exportPath = ChosenPath(*chosen);
+    StoreDialogDirectory(c, exportPath.parent_path());
+    if (type == SaveAsType::TextExport)
+      WriteTextExport(c, exportPath);
+    else
+      WriteSpreadsheetExport(c, type, exportPath);
   }
   c.shell.Host().SetCursor(Cursor::Arrow);
 }
@@ -245,7 +247,7 @@ void WriteDataFile(const TFileCommandContext& c) {
   // file the data belong to.
   if (!status.ok()) c.shell.SetWindowTitle();
   c.shell.SetStatus(ids::kActivityField, "");
-  if (!status.ok()) ReportFileProblem(c, "Cannot write the data file", status.text);
+  if (!status.ok()) ReportFileProblem(c, CannotWriteText(SaveAsType::DataFile), status.text);
   c.shell.RepaintNow();
 }
 
@@ -257,7 +259,27 @@ void WriteTextExport(const TFileCommandContext& c, const std::filesystem::path& 
   c.shell.SetStatus(ids::kActivityField, kWritingText);
   const TIoStatus status = c.experiment.ExportText(file);
   c.shell.SetStatus(ids::kActivityField, "");
-  if (!status.ok()) ReportFileProblem(c, "Cannot write the text file", status.text);
+  if (!status.ok()) ReportFileProblem(c, CannotWriteText(SaveAsType::TextExport), status.text);
+  c.shell.RepaintNow();
+}
+
+void WriteSpreadsheetExport(const TFileCommandContext& c, SaveAsType type, const std::filesystem::path& file) {
+  if (!LeavesRoomFor(c.dialogs.freeSpace(file.parent_path()), EstimateSpreadsheetSize(c.experiment.points().size()))) {
+    ReportFullDisk(c);
+    return;
+  }
+  c.shell.SetStatus(ids::kActivityField, kWritingText);
+  std::string failure;
+  const std::optional<std::string> bytes =
+      FormatSpreadsheetExport(type, c.experiment.current().record, c.experiment.pointSpan(), failure);
+  TIoStatus status;
+  if (bytes) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    status = WriteFileSafely(file, std::span<const std::uint8_t>(data, bytes->size()));
+  }
+  c.shell.SetStatus(ids::kActivityField, "");
+  if (!bytes) ReportFileProblem(c, CannotWriteText(type), file.string() + ": " + failure);
+  if (!status.ok()) ReportFileProblem(c, CannotWriteText(type), status.text);
   c.shell.RepaintNow();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The file commands of the main window: "&Open" (102), "&Save" (103) and
 // "Sa&ve as..." (104), and the window-level reading and writing of a data
-// file and of the text export behind them.
+// file and of the exports behind them (SaveAsTypes.h).
 //
 // Whether a file dialog moves the process's current directory is the
 // host's affair (the desktop's dialog moves it to the chosen file's
@@ -30,6 +30,7 @@ class TExperiment;
 struct TExperimentLoad;
 class TShell;
 struct TFileDialogState;
+enum class SaveAsType;
 
 // The groups the file commands work on.
 struct TFileCommandContext {
@@ -72,6 +73,8 @@ void WriteDataFile(const TFileCommandContext& c);
 // Writes the text export to file; the flags, the data file's name and the
 // window title stay as they are.
 void WriteTextExport(const TFileCommandContext& c, const std::filesystem::path& file);
+// Writes the CSV or the workbook the same way, with every value exact.
+void WriteSpreadsheetExport(const TFileCommandContext& c, SaveAsType type, const std::filesystem::path& file);
 
 // The first line of the box that refuses a data file.
 inline constexpr std::string_view kCannotReadDataFile = "Cannot read the data file";

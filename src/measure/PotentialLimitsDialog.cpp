@@ -4,6 +4,7 @@
 #include <string>
 
 #include "conf/ProgramConf.h"
+#include "core/NumberText.h"
 #include "measure/PotentialLimits.h"
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
@@ -16,6 +17,20 @@
 
 namespace galvo {
 namespace {
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string LimitRefusal(std::string_view name, const std::string& typed) {
+  const std::string points = CommasAsPoints(typed);
+  if (points != typed && ParseLimitText(points))
+    return std::string(name) + ": use a decimal point (" + Trimmed(points) + ", not " + Trimmed(typed) + ").";
+  return std::string(name) + ": \"" + Trimmed(typed) +
+         "\" is no potential. Type volts with uV, mV or V (200 mV), a bare number of volts, or nothing for no limit.";
+}
 
 class TPotentialLimitsDialog final : public DialogHandler {
  public:
@@ -31,13 +46,10 @@ class TPotentialLimitsDialog final : public DialogHandler {
       DialogHandler::OnCommand(host, id);
       return;
     }
-    const auto above = ParseLimitText(host.GetText(potential_limits_ids::kStopAbove));
-    const auto below = ParseLimitText(host.GetText(potential_limits_ids::kStopBelow));
-    // The box takes the dialog's caption; the entries stay for correcting.
-    if (!above || !below) {
-      host.MessageBox("Invalid value of potential", mb::kOkExclamation);
-      return;
-    }
+    const auto above = ReadField(host, potential_limits_ids::kStopAbove, "Stop above");
+    if (!above) return;
+    const auto below = ReadField(host, potential_limits_ids::kStopBelow, "Stop below");
+    if (!below) return;
     if (*above && *below && !((*above)->Value() > (*below)->Value())) {
       host.MessageBox("Stop above must lie above Stop below", mb::kOkExclamation);
       return;
@@ -46,9 +58,22 @@ class TPotentialLimitsDialog final : public DialogHandler {
     host.End(dialog_ids::kOk);
   }
 
+  std::string_view HelpTopic() const override { return kPotentialLimitsHelp; }
   const TPotentialLimits& limits() const { return limits_; }
 
  private:
+  // The field's limit; a refusal naming the field (the box takes the
+  // dialog's caption, the entry stays for correcting) and nothing when the
+  // text is no potential.
+  static std::optional<std::optional<Real48>> ReadField(DialogHost& host, int id, std::string_view name) {
+    const std::string typed = host.GetText(id);
+    const auto limit = ParseLimitText(typed);
+    if (limit) return limit;
+    host.MessageBox(LimitRefusal(name, typed), mb::kOkExclamation);
+    host.SetFocus(id);
+    return std::nullopt;
+  }
+
   TPotentialLimits limits_;
 };
 

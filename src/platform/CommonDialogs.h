@@ -97,6 +97,9 @@ class PrintJob {
 struct TPrintRequest {
   bool offerSelection = true;  // the "Selection" print range can be chosen
   bool selection = false;      // in: preselected; out: chosen (after OK)
+  // The file offered for "Print to File (PDF)", in full, UTF-8 as the file
+  // system names it; empty: the dialog's own choice.
+  std::string pdfFile;
 };
 
 class CommonDialogs {

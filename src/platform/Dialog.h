@@ -57,7 +57,7 @@ class DialogHost {
 
   // Opens a help document at its contents in a viewer owned by this dialog,
   // which does not block it (the file name as the classic help engine knew
-  // it, without a directory).
+  // it, without a directory), or at the chapter an anchor after '#' names.
   virtual void ShowHelp(std::string_view helpFile) = 0;
 
   // Closes the dialog; RunModal returns `result`.
@@ -78,6 +78,9 @@ class DialogHandler {
     (void)host;
     (void)id;
   }
+  // The help chapter F1 opens, a help file with an anchor
+  // ("galvtrac.html#limits"); none for a dialog whose F1 does nothing.
+  virtual std::string_view HelpTopic() const { return {}; }
 };
 
 }  // namespace galvo

@@ -14,9 +14,16 @@
 
 namespace galvo {
 
+std::filesystem::path SuggestedPdfFile(const TFileState& files, const std::filesystem::path& startDirectory) {
+  if (files.untitled || files.filePath.empty()) return startDirectory / "print.pdf";
+  std::filesystem::path pdf = files.filePath;
+  return pdf.replace_extension(".pdf");
+}
+
 void PrintExperiment(TPrintContext& c) {
   WindowHost& host = c.shell.Host();
   TPrintRequest request = c.printSetup.Request();
+  request.pdfFile = SuggestedPdfFile(c.files, c.startDirectory).string();
   std::unique_ptr<PrintJob> job = host.Common().Print(request);
   if (!job) return;
   c.printSetup.Remember(request);

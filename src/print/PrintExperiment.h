@@ -16,4 +16,8 @@ inline constexpr std::string_view kPrintedToFileText = "The page was printed to 
 // file (a PDF) went to.
 void PrintExperiment(TPrintContext& c);
 
+// The PDF the print dialog offers: the data file's name with .pdf beside
+// it, or print.pdf in the start directory while the points have no file.
+std::filesystem::path SuggestedPdfFile(const TFileState& files, const std::filesystem::path& startDirectory);
+
 }  // namespace galvo

@@ -40,7 +40,12 @@ struct TPrintSetupRecord {
 
   // What the print dialog is asked for: the Selection range unless the
   // record forbids it, preselected when it was chosen last time.
-  TPrintRequest Request() const { return {(Flags() & kNoSelection) == 0, (Flags() & kSelection) != 0}; }
+  TPrintRequest Request() const {
+    TPrintRequest request;
+    request.offerSelection = (Flags() & kNoSelection) == 0;
+    request.selection = (Flags() & kSelection) != 0;
+    return request;
+  }
   // The dialog's answer after OK: the range chosen stays in the flags.
   void Remember(const TPrintRequest& answered) {
     SetFlags(answered.selection ? Flags() | kSelection : Flags() & ~kSelection);

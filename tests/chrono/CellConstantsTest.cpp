@@ -121,6 +121,9 @@ TEST_F(CellConstantsDialogTest, AValueThatIsNoPositiveNumberIsRefusedAndNothingI
       {{"1", "", "1e-5"}, "The electrode area A must be a positive number (cm2)."},
       {{"1", "0.07", "0"}, "The diffusion coefficient D must be a positive number (cm2/s)."},
       {{"1", "0.07", "1 cm2/s"}, "The diffusion coefficient D must be a positive number (cm2/s)."},
+      {{"1", "0,0707", "1e-5"}, "Area A: use a decimal point (0.0707, not 0,0707)."},
+      {{"1", "0.07", "7,5e-6"}, "Diffusion D: use a decimal point (7.5e-6, not 7,5e-6)."},
+      {{"1", "0,07,1", "1e-5"}, "The electrode area A must be a positive number (cm2)."},
   };
   for (const Case& c : cases) {
     const std::size_t before = host->MessageBoxes().size();

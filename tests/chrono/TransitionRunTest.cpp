@@ -45,9 +45,12 @@ class TransitionRunTest : public SimAppTest {
  protected:
   // A run of `timeMax` at `current` on a cell of the given simulator lines
   // (the instrument without range errors, with its conversion noise).
-  void Run(const std::string& cell, const char* current, const char* timeMax, Extended period = 0.01L) {
+  // `conf` is galvotrace.conf as the program finds it at start-up.
+  void Run(const std::string& cell, const char* current, const char* timeMax, Extended period = 0.01L,
+           const std::string& conf = "") {
+    programConf = directory.path() / "galvotrace.conf";
+    std::ofstream(programConf, std::ios::trunc) << conf;
     StartApp("errors = no\n" + cell);
-    StateOf(window()).programConf = directory.path() / "galvotrace.conf";
     CurrentOf(window()).record.current.Set(current);
     SetAxisAndPeriod(timeMax, period);
     ASSERT_TRUE(host->SendKey(VirtualKey::R));
@@ -62,9 +65,7 @@ class TransitionRunTest : public SimAppTest {
     EXPECT_EQ(host->MessageBoxes().back().caption, "Transition time");
     return host->MessageBoxes().back().text;
   }
-  void SetCellConstants() {
-    std::ofstream(StateOf(window()).programConf) << "cell_n = 1\ncell_area_cm2 = 0.0707\ncell_diffusion_cm2_s = 1e-5\n";
-  }
+  static constexpr const char* kCellConstants = "cell_n = 1\ncell_area_cm2 = 0.0707\ncell_diffusion_cm2_s = 1e-5\n";
   // Pixels of the mark's colour in the graph's column at time t.
   int MarkPixelsAt(Extended t) {
     const TColour colour = TransitionMarkColour(GraphStyleOf(StateOf(window()).settings));
@@ -113,8 +114,7 @@ constexpr TCellCase kCells[] = {
 TEST_F(TransitionRunTest, TauQuarterPotentialAndConcentrationOnTheSimulatedCell) {
   for (const TCellCase& c : kCells) {
     SCOPED_TRACE(c.name);
-    Run(c.cell, c.current, c.timeMax);
-    SetCellConstants();
+    Run(c.cell, c.current, c.timeMax, 0.01L, kCellConstants);
     const std::string box = PressT();
     const double sand = SandTau(c.milliMolar, c.amperes);
     const double tau = NumberAfter(box, "Transition time: ");
@@ -187,16 +187,25 @@ TEST_F(TransitionRunTest, WithoutCellConstantsThereIsNoConcentration) {
   EXPECT_NE(box.find("Transition time: "), std::string::npos) << box;
 }
 
-// A bad value in galvotrace.conf is told with file and line, and the
-// concentration waits for good constants.
-TEST_F(TransitionRunTest, ABadCellConstantIsToldAndIgnored) {
-  Run("", "1 uA", "100 s");
-  std::ofstream(StateOf(window()).programConf) << "cell_n = 1\ncell_area_cm2 = -0.07\ncell_diffusion_cm2_s = 1e-5\n";
-  ASSERT_TRUE(host->SendKey(VirtualKey::T));
-  ASSERT_EQ(host->MessageBoxes().size(), 2u);
-  EXPECT_EQ(host->MessageBoxes()[0].text, StateOf(window()).programConf.string() +
-                                              ":2: cell_area_cm2 = -0.07: not a positive number; the value is ignored");
-  EXPECT_EQ(host->MessageBoxes()[1].text.find("Concentration"), std::string::npos);
+// A bad value in galvotrace.conf is told at start-up with file and line
+// (Run fails on any box before the run), and the concentration waits for
+// good constants; T tells nothing more of it.
+TEST_F(TransitionRunTest, ABadCellConstantIsToldAtStartUpAndIgnored) {
+  programConf = directory.path() / "galvotrace.conf";
+  std::ofstream(programConf) << "cell_n = 1\ncell_area_cm2 = -0.07\ncell_diffusion_cm2_s = 1e-5\n";
+  StartApp("errors = no\n");
+  ASSERT_EQ(host->MessageBoxes().size(), 1u);
+  EXPECT_EQ(host->MessageBoxes()[0].text,
+            programConf.string() + ":2: cell_area_cm2 = -0.07: not a positive number; the value is ignored");
+  host->ClearMessageBoxes();
+  CurrentOf(window()).record.current.Set("1 uA");
+  SetAxisAndPeriod("100 s", 0.01L);
+  ASSERT_TRUE(host->SendKey(VirtualKey::R));
+  // The file mended after start-up is not read again by T.
+  std::ofstream(programConf, std::ios::trunc) << kCellConstants;
+  const std::string box = PressT();
+  EXPECT_EQ(host->MessageBoxes().size(), 1u);
+  EXPECT_EQ(box.find("Concentration"), std::string::npos) << box;
 }
 
 // The mark stays through every repaint while the points are those it was

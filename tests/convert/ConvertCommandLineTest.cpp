@@ -153,7 +153,9 @@ TEST_F(ConvertCommandLineTest, HelpIsAManualPageWithTheExitStatuses) {
          {"NAME\n", "\nSYNOPSIS\n", "\nDESCRIPTION\n", "\nTYPES\n", "\nOPTIONS\n", "\nEXIT STATUS\n",
           "\n    0     Every input was converted.\n", "\n    1     At least one input was not converted",
           "\n    2     The command line is wrong",
-          "\n    3     The output type is not available in this build (pdf, xlsx)", "\nEXAMPLES\n"})
+          "\n    3     The output type is not available in this build (pdf, xlsx)", "\nEXAMPLES\n",
+          // Every type by its name and its extension.
+          "The output type: txt, csv, json, xlsx, datapackage or pdf.", "(.txt, .csv, .json, .xlsx, .pdf,\n"})
       EXPECT_NE(run.out.find(part), std::string::npos) << part;
   }
   const ConvertRun version = RunConvert({"--version"});

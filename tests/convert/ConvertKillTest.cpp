@@ -15,7 +15,7 @@
 #include <system_error>
 
 #include "ConvertTestSupport.h"
-#include "XlsxWorkbook.h"
+#include "data/XlsxWorkbook.h"
 #include "support/ChildProcess.h"
 
 namespace galvo::test {
@@ -55,7 +55,7 @@ class TemporaryDirectoryVariable {
   std::optional<std::string> previous_;
 };
 
-#ifdef GALVO_CONVERT_XLSX
+#ifdef GALVO_XLSX
 // The child makes workbooks and nothing else, so a kill finds one being made.
 TEST(ConvertKillTest, AKilledWorkbookConversionLeavesNothingTheNextOneDoesNotRemove) {
   ScratchDirectory dir;
@@ -68,8 +68,7 @@ TEST(ConvertKillTest, AKilledWorkbookConversionLeavesNothingTheNextOneDoesNotRem
     const ChildOutcome killed = RunInChild(
         [&](int) {
           for (std::string failure;;)
-            convert::FormatXlsxWorkbook(TMeasurementRecord::Default(), std::span(points.begin(), points.size()),
-                                        failure);
+            FormatXlsxWorkbook(TMeasurementRecord::Default(), std::span(points.begin(), points.size()), failure);
           return 0;
         },
         kKillAfter);

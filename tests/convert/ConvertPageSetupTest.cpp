@@ -107,7 +107,7 @@ TEST(ConvertConfigName, WhatIsNoConfigurationFileIsToldAsWhatItIsForEveryType) {
                         {"/dev/null", "a character device, not a configuration file"},
                         {"absent.ini", "no such configuration file"}};
   std::vector<std::string> types = {"pdf", "csv", "txt", "json", "datapackage"};
-#ifdef GALVO_CONVERT_XLSX
+#ifdef GALVO_XLSX
   types.emplace_back("xlsx");
 #endif
   for (const std::string& type : types) {

@@ -70,7 +70,7 @@ TEST(ConvertSharedDirectoryTest, AnotherUsersLinkAsAFolderOfTheOutputIsRefusedFo
   };
   std::vector<Case> cases;
   std::vector<std::string> files = {"c.csv", "c.txt", "c.json"};
-#ifdef GALVO_CONVERT_XLSX
+#ifdef GALVO_XLSX
   files.emplace_back("c.xlsx");
 #endif
   for (const std::string& name : files)

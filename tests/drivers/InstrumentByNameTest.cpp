@@ -90,7 +90,7 @@ TEST_F(InstrumentByName, TheCommandLineComesFirstThenTheSettingThenTheSimulator)
     fs::remove(conf);
     if (c.conf) WriteConf(c.conf);
     const std::string what = std::string(c.conf ? c.conf : "no file") + " / " + c.commandLine.value_or("-");
-    const OpenedInstrument opened = OpenInstrument(drivers, c.commandLine, conf);
+    const OpenedInstrument opened = OpenInstrument(drivers, c.commandLine, ReadProgramConf(conf));
     ASSERT_TRUE(opened.driver) << what << ": " << opened.refusal;
     EXPECT_EQ(opened.name, c.chosen) << what;
     const bool isBench = dynamic_cast<BenchDriver*>(opened.driver.get()) != nullptr;
@@ -105,7 +105,7 @@ TEST_F(InstrumentByName, TheCommandLineComesFirstThenTheSettingThenTheSimulator)
 
 TEST_F(InstrumentByName, ASettingThatCannotBeReadIsToldAndTheSimulatorUsed) {
   fs::create_directory(conf);  // no regular file
-  const OpenedInstrument opened = OpenInstrument(WithBenchDriver(), {}, conf);
+  const OpenedInstrument opened = OpenInstrument(WithBenchDriver(), {}, ReadProgramConf(conf));
   ASSERT_TRUE(opened.driver);
   EXPECT_EQ(opened.name, "sim");
   ASSERT_EQ(opened.messages.size(), 1u);
@@ -118,7 +118,7 @@ TEST_F(InstrumentByName, ASettingThatCannotBeReadIsToldAndTheSimulatorUsed) {
 // settings file says.
 TEST_F(InstrumentByName, AnUnknownNameOnTheCommandLineStartsNothing) {
   WriteConf("instrument = bench\n");
-  const OpenedInstrument opened = OpenInstrument(WithBenchDriver(), std::string("benhc"), conf);
+  const OpenedInstrument opened = OpenInstrument(WithBenchDriver(), std::string("benhc"), ReadProgramConf(conf));
   EXPECT_FALSE(opened.driver);
   EXPECT_NE(opened.refusal.find("\"benhc\""), std::string::npos) << opened.refusal;
   EXPECT_NE(opened.refusal.find("known: sim, smu, bench"), std::string::npos) << opened.refusal;
@@ -143,7 +143,7 @@ TEST(DriverRegistry, ANameIsTakenOnceAndMustBeOne) {
 // claimed, set up, sampled and released, and its readings are the points.
 TEST_F(InstrumentByName, ADriverRegisteredHereMeasuresInTheProgram) {
   WriteConf("instrument = bench\nbench.device = /dev/bench0\n");
-  const OpenedInstrument opened = OpenInstrument(WithBenchDriver(), {}, conf);
+  const OpenedInstrument opened = OpenInstrument(WithBenchDriver(), {}, ReadProgramConf(conf));
   auto* bench = dynamic_cast<BenchDriver*>(opened.driver.get());
   ASSERT_NE(bench, nullptr);
   EXPECT_EQ(bench->device, "/dev/bench0");

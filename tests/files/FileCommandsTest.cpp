@@ -114,13 +114,22 @@ TEST_F(FileCommandsTest, SaveAsWritesTheListAndTheRecordByteForByte) {
   EXPECT_EQ(Bytes(empty.begin(), empty.begin() + 10),
             (Bytes{0x32, 0x00, 0x01, 0x00, 0xE4, 0x3E, 0x00, 0x00, 0x77, 0x02}));
 
-  // What the dialog was asked.
+  // What the dialog was asked: the two types of old first, then the
+  // converter's.
   const TFileDialogRequest& r = LastSaveRequest().request;
-  ASSERT_EQ(r.filters.size(), 2u);
+#ifdef GALVO_XLSX
+  ASSERT_EQ(r.filters.size(), 4u);
+  EXPECT_EQ(r.filters[3].description, "Excel workbook (*.xlsx)");
+  EXPECT_EQ(r.filters[3].pattern, "*.xlsx");
+#else
+  ASSERT_EQ(r.filters.size(), 3u);
+#endif
   EXPECT_EQ(r.filters[0].description, "Experiment data (*.gvt)");
   EXPECT_EQ(r.filters[0].pattern, "*.gvt");
   EXPECT_EQ(r.filters[1].description, "Text file data   (*.txt)");
   EXPECT_EQ(r.filters[1].pattern, "*.txt");
+  EXPECT_EQ(r.filters[2].description, "CSV (*.csv)");
+  EXPECT_EQ(r.filters[2].pattern, "*.csv");
   EXPECT_EQ(r.filterIndex, 1);
   EXPECT_EQ(r.defaultExtension, "gvt");
   EXPECT_TRUE(host->MessageBoxes().empty());
@@ -714,13 +723,20 @@ TEST_F(FileCommandsTest, ALinkAnotherUserPlantedIsRefusedWithABox) {
   std::filesystem::create_directory(File("private"));
   const std::string planted = ": not followed: a link of another user in a directory that everyone may write to";
   int n = 0;
-  for (const int filterIndex : {1, 2}) {
+  struct Type {
+    int filterIndex;
+    const char* name;
+    const char* box;
+  };
+  for (const Type t :
+       {Type{1, "run.gvt", "Cannot write the data file"}, Type{2, "run.txt", "Cannot write the text file"},
+        Type{3, "run.csv", "Cannot write the CSV file"}}) {
+    const int filterIndex = t.filterIndex;
     for (const bool asFolder : {false, true}) {
       SCOPED_TRACE(std::to_string(filterIndex) + (asFolder ? " folder" : " name"));
       const auto shared = File("shared" + std::to_string(++n));
-      const auto link =
-          asFolder ? PlantLink(shared, "d", File("private")) : PlantLink(shared, "run.gvt", File("victim"));
-      const auto chosen = asFolder ? link / "run.gvt" : link;
+      const auto link = asFolder ? PlantLink(shared, "d", File("private")) : PlantLink(shared, t.name, File("victim"));
+      const auto chosen = asFolder ? link / t.name : link;
       PutRunPoints(3);
       const std::size_t boxes = host->MessageBoxes().size();
       SaveAs(chosen, filterIndex);
@@ -728,9 +744,7 @@ TEST_F(FileCommandsTest, ALinkAnotherUserPlantedIsRefusedWithABox) {
       const std::string why = asFolder ? ": not followed: its folder " + link.string() +
                                              ", a link of another user in a directory that everyone may write to"
                                        : planted;
-      EXPECT_EQ(host->MessageBoxes().back().text,
-                std::string(filterIndex == 1 ? "Cannot write the data file" : "Cannot write the text file") + "\n" +
-                    chosen.string() + why);
+      EXPECT_EQ(host->MessageBoxes().back().text, std::string(t.box) + "\n" + chosen.string() + why);
       EXPECT_EQ(ReadAll(File("victim")), victimBytes);
       EXPECT_TRUE(std::filesystem::is_empty(File("private")));
       EXPECT_TRUE(FilesOf(window()).modified);

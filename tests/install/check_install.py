@@ -73,7 +73,16 @@ def check_desktop_entry(prefix, mime_type):
 def check_mime(prefix):
     package = prefix / "share/mime/packages/galvotrace.xml"
     ns = {"m": "http://www.freedesktop.org/standards/shared-mime-info"}
-    mime_type = ET.parse(package).getroot().find("m:mime-type", ns).get("type")
+    element = ET.parse(package).getroot().find("m:mime-type", ns)
+    mime_type = element.get("type")
+    # A data file shows an icon of its own, installed where the desktop looks for it.
+    icon = element.find("m:icon", ns)
+    check(icon is not None, "the MIME type names no icon of its own")
+    if icon is not None:
+        svg = prefix / "share/icons/hicolor/scalable/mimetypes" / (icon.get("name", "") + ".svg")
+        check(svg.is_file(), f"the data files' icon {svg}")
+        if svg.is_file():
+            ET.parse(svg)
     with tempfile.TemporaryDirectory() as home:
         data = pathlib.Path(home) / "share"
         shutil.copytree(prefix / "share/mime", data / "mime")
@@ -115,6 +124,8 @@ with tempfile.TemporaryDirectory() as tmp:
         "share/doc/galvotrace/converter.schema.json": "docs/converter.schema.json",
         "share/applications/galvotrace.desktop": "docs/galvotrace.desktop",
         "share/icons/hicolor/scalable/apps/galvotrace.svg": "docs/galvotrace.svg",
+        "share/icons/hicolor/scalable/mimetypes/application-x-galvotrace-data.svg":
+            "docs/application-x-galvotrace-data.svg",
         "share/mime/packages/galvotrace.xml": "docs/galvotrace-mime.xml",
         "share/man/man1/galvotrace.1": "docs/galvotrace.1",
         "share/man/man1/galvotrace-convert.1": "docs/galvotrace-convert.1",
@@ -133,7 +144,8 @@ with tempfile.TemporaryDirectory() as tmp:
         check_desktop_entry(prefix, mime_type)
         options = [w.rstrip(",") for w in help_text.split() if w.startswith("--") and len(w) > 2]
         check(set(options) >= {"--data-home", "--instrument", "--help", "--version"}, f"help options {options}")
-        check_man_page(prefix / "share/man/man1/galvotrace.1", set(options) | {"FILE", "EXIT STATUS", "galvtrac.ini"})
+        check_man_page(prefix / "share/man/man1/galvotrace.1", set(options) | {"FILE", "EXIT STATUS", "galvtrac.ini",
+                       "galvotrace/galvotrace.conf", "galvotrace/simulator.conf", "$XDG_STATE_HOME/galvotrace/"})
         convert_help = run([str(prefix / "bin/galvotrace-convert"), "--help"]).stdout
         convert_options = {w.rstrip(",") for w in convert_help.split() if w.startswith("--") and len(w) > 2 and w[2].isalpha()}
         check_man_page(prefix / "share/man/man1/galvotrace-convert.1",

@@ -271,7 +271,9 @@ TEST_F(LimitsAppTest, TheDialogKeepsTypedLimitsInTheFileAndOkWithoutEditingChang
   });
   host->SendCommand(cmd::kPotentialLimits);
   for (const auto& box : host->MessageBoxes()) refusals.push_back(box.text);
-  EXPECT_EQ(refusals, (std::vector<std::string>{"Invalid value of potential", "Stop above must lie above Stop below"}));
+  EXPECT_EQ(refusals, (std::vector<std::string>{"Stop below: \"low\" is no potential. Type volts with uV, mV or V "
+                                                "(200 mV), a bare number of volts, or nothing for no limit.",
+                                                "Stop above must lie above Stop below"}));
   EXPECT_EQ(StateOf(window()).limits, (TPotentialLimits{V(0.5L), std::nullopt}));
   EXPECT_EQ(std::filesystem::last_write_time(ConfFile()), written);
 
@@ -286,6 +288,46 @@ TEST_F(LimitsAppTest, TheDialogKeepsTypedLimitsInTheFileAndOkWithoutEditingChang
   // The next start has them.
   StartApp();
   EXPECT_EQ(StateOf(window()).limits, (TPotentialLimits{std::nullopt, V(-0.2L)}));
+}
+
+// A refusal names the field; a decimal comma, when it is the only fault, is
+// told as such, and the field with the fault gets the focus.
+TEST_F(LimitsAppTest, ARefusalNamesTheFieldAndADecimalComma) {
+  struct Case {
+    const char* above;
+    const char* below;
+    int focused;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"0,5", "", potential_limits_ids::kStopAbove, "Stop above: use a decimal point (0.5, not 0,5)."},
+      {"0.5", " -200,5 mV ", potential_limits_ids::kStopBelow,
+       "Stop below: use a decimal point (-200.5 mV, not -200,5 mV)."},
+      {"1,2,3", "", potential_limits_ids::kStopAbove,
+       "Stop above: \"1,2,3\" is no potential. Type volts with uV, mV or V (200 mV), a bare number of volts, or "
+       "nothing for no limit."},
+      {"0,5 A", "", potential_limits_ids::kStopAbove,
+       "Stop above: \"0,5 A\" is no potential. Type volts with uV, mV or V (200 mV), a bare number of volts, or "
+       "nothing for no limit."},
+  };
+  StartApp();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.above + std::string(" / ") + c.below);
+    host->ClearMessageBoxes();
+    int focused = 0;
+    host->ScriptDialog("POTENTIAL_LIMITS", [&](HeadlessDialog& d) {
+      d.Type(potential_limits_ids::kStopAbove, c.above);
+      d.Type(potential_limits_ids::kStopBelow, c.below);
+      d.Press(1);
+      focused = d.Focus();
+      d.Press(2);
+    });
+    host->SendCommand(cmd::kPotentialLimits);
+    ASSERT_EQ(host->MessageBoxes().size(), 1u);
+    EXPECT_EQ(host->MessageBoxes()[0].text, c.box);
+    EXPECT_EQ(focused, c.focused);
+    EXPECT_EQ(StateOf(window()).limits, TPotentialLimits{});
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "MessageCodes.h"
 #include "app/MeasurementApp.h"
+#include "app/StartupConf.h"
 #include "drivers/sim/SimulatedInstrument.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "shell/UserMessages.h"
@@ -38,7 +39,9 @@ class SimAppTest : public ::testing::Test {
     options.ownerDirectory = directory.path() / "owners";
     sim = MakeSimulatedInstrument(options);
     host = std::make_unique<HeadlessWindowHost>(1000, 700);
-    app = std::make_unique<TMeasurementApp>(*host, sim->Parts(), journalPlace ? *journalPlace : journalDirectory);
+    app = std::make_unique<TMeasurementApp>(*host, sim->Parts(), journalPlace ? *journalPlace : journalDirectory,
+                                            programConf.empty() ? std::nullopt
+                                                                : std::optional(ReadStartupConf(programConf)));
     host->Show();
     app->Start();
     host->PumpPaint();
@@ -62,6 +65,7 @@ class SimAppTest : public ::testing::Test {
   ScratchCurrentDirectory directory;
   std::filesystem::path journalDirectory;     // empty: no run journal
   std::optional<TJournalPlace> journalPlace;  // when set, instead of journalDirectory
+  std::filesystem::path programConf;          // galvotrace.conf read at start-up; empty: the usual one
   std::unique_ptr<SimulatedInstrument> sim;
   std::unique_ptr<HeadlessWindowHost> host;
   std::unique_ptr<TMeasurementApp> app;

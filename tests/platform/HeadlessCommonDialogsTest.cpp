@@ -133,7 +133,9 @@ TEST(HeadlessCommonDialogs, PrintRangeAndFailingEscapes) {
       dialogs.AnswerPrint(printer);
     else
       dialogs.CancelNextPrint();
-    TPrintRequest request{c.offered, c.preselected};
+    TPrintRequest request;
+    request.offerSelection = c.offered;
+    request.selection = c.preselected;
     const bool job = dialogs.Print(request) != nullptr;
     EXPECT_EQ(job, c.chosen.has_value());
     EXPECT_EQ(request.selection, c.expected) << c.offered << c.preselected;

@@ -50,6 +50,31 @@ TEST_F(PrintCommandTest, CancelInThePrintDialogDoesNothingElse) {
   EXPECT_TRUE(host->MessageBoxes().empty());
 }
 
+// A PDF is offered beside the data file, under its name; untitled points
+// offer one in the directory the program started in, never the home folder.
+TEST_F(PrintCommandTest, ThePdfOfferedLiesBesideTheDataFile) {
+  const auto offered = [this] {
+    Dialogs().CancelNextPrint();
+    host->SendKey(VirtualKey::F5);
+    return LastJob().request.pdfFile;
+  };
+  EXPECT_EQ(offered(), (directory.path() / "print.pdf").string());
+
+  std::filesystem::create_directory(directory.path() / "runs");
+  Dialogs().AnswerSaveFile((directory.path() / "runs" / "Cell 7.gvt").string(), 1);
+  host->SendCommand(cmd::kSaveAs);
+  ASSERT_TRUE(host->MessageBoxes().empty());
+  EXPECT_EQ(offered(), (directory.path() / "runs" / "Cell 7.pdf").string());
+
+  // An export names no data file: the offer stays with the data file.
+  Dialogs().AnswerSaveFile((directory.path() / "export.txt").string(), 2);
+  host->SendCommand(cmd::kSaveAs);
+  EXPECT_EQ(offered(), (directory.path() / "runs" / "Cell 7.pdf").string());
+
+  window().New();
+  EXPECT_EQ(offered(), (directory.path() / "print.pdf").string());
+}
+
 // F5, the menu item and the button all print; while the page is made the
 // hourglass and "  Printing" are up and the window has been redrawn, and
 // afterwards both are gone.

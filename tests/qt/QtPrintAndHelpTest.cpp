@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -98,6 +99,26 @@ TEST(QtHelpViewerTest, HelpDoesNotWaitAndStaysUsableUnderAModalDialog) {
   host.MessageBox("Calibration", "Galvotrace", mb::kOkExclamation);
   EXPECT_NE(ownerDuringBox, nullptr);
   EXPECT_NE(ownerDuringBox, static_cast<QWidget*>(&host.Window())) << "owned by the modal window, so not blocked by it";
+}
+
+// A chapter's anchor opens the document there: the file is found by its
+// name alone, and the browser stands at the chapter, not at the top.
+TEST(QtHelpViewerTest, AnAnchorOpensTheDocumentAtItsChapter) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath(QStringLiteral("galvtrac.html")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("<html></html>") > 0);
+  file.close();
+  EXPECT_EQ(FindHelpDocument("galvtrac.html#limits", {dir.path()}), QDir(dir.path()).absoluteFilePath("galvtrac.html"));
+
+  QtWindowHost host;
+  host.Show();
+  host.ShowHelp("galvtrac.html#limits");  // the program's own document
+  QTextBrowser* browser = host.Help().Browser();
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser->source().fileName(), QStringLiteral("galvtrac.html"));
+  EXPECT_EQ(browser->source().fragment(), QStringLiteral("limits"));
+  QCoreApplication::processEvents();
+  EXPECT_GT(browser->verticalScrollBar()->value(), 0) << "at the chapter, below the top";
 }
 
 // The help window closes from the keyboard like the desktop's other

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/MeasurementApp.h"
+#include "app/StartupConf.h"
 #include "platform/headless/HeadlessWindowHost.h"
 #include "support/FakeInstrument.h"
 #include "support/StateAccess.h"
@@ -50,7 +51,7 @@ class AppTest : public ::testing::Test {
     host = std::make_unique<HeadlessWindowHost>(width, height);
     Instrument parts = instrument.Parts();
     parts.acquisition = pacedBy;
-    app = std::make_unique<TMeasurementApp>(*host, parts, journalDirectory);
+    app = std::make_unique<TMeasurementApp>(*host, parts, journalDirectory, startupConf);
     host->Show();
     app->Start(dataFile);
     host->PumpPaint();
@@ -58,7 +59,8 @@ class AppTest : public ::testing::Test {
   TMainWindow& window() { return app->mainWindow(); }
 
   ScratchCurrentDirectory directory;
-  std::filesystem::path journalDirectory;  // empty: no run journal
+  std::filesystem::path journalDirectory;   // empty: no run journal
+  std::optional<TStartupConf> startupConf;  // galvotrace.conf as read at start-up; none: the usual file
   FakeInstrument instrument;
   // An instrument that paces its own readings, beside the fake's modules.
   InstrumentAcquisition* pacedBy = nullptr;

@@ -9,11 +9,11 @@
 #include "DataPackage.h"
 #include "DataPackageWrite.h"
 #include "UsageText.h"
-#include "XlsxWorkbook.h"
 #include "chrono/TransitionJson.h"
 #include "config/ConfigFile.h"
 #include "core/FileIo.h"
 #include "data/ExperimentFile.h"
+#include "data/XlsxWorkbook.h"
 
 namespace galvo::convert {
 namespace {
@@ -89,7 +89,7 @@ bool ConvertOne(const TJob& job, std::ostream& out, std::ostream& err) {
     if (!failure.empty()) Tell(err, job.input + ": not converted: " + failure);
     return failure.empty();
   }
-#ifdef GALVO_CONVERT_XLSX
+#ifdef GALVO_XLSX
   if (job.type == OutputType::kXlsx) {
     std::string failure;
     const std::optional<std::string> workbook =

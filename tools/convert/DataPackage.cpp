@@ -1,6 +1,9 @@
 #include "DataPackage.h"
 
+#include <array>
+
 #include "UsageText.h"
+#include "core/Cp1252.h"
 #include "core/RoundTripText.h"
 #include "data/CsvExport.h"
 #include "data/JsonExport.h"
@@ -45,15 +48,46 @@ void Field(std::string& out, std::string_view name, std::string_view title, std:
   out.append(last ? "}\n" : "},\n");
 }
 
+// The ASCII letters a Windows-1252 letter is written with in a package
+// name ("Ü" u, "ß" ss); nothing for a byte that is no letter.
+std::string_view AsciiLetters(unsigned char c) {
+  // clang-format off
+  // One row per eight code points, as the code page's table lays them out.
+  static constexpr std::array<std::string_view, 64> kFromC0{
+      "a", "a", "a", "a", "a", "a", "ae", "c",  "e", "e", "e", "e", "i", "i", "i",  "i",
+      "d", "n", "o", "o", "o", "o", "o",  "",   "o", "u", "u", "u", "u", "y", "th", "ss",
+      "a", "a", "a", "a", "a", "a", "ae", "c",  "e", "e", "e", "e", "i", "i", "i",  "i",
+      "d", "n", "o", "o", "o", "o", "o",  "",   "o", "u", "u", "u", "u", "y", "th", "y"};
+  // clang-format on
+  if (c >= 0xC0) return kFromC0[c - 0xC0];
+  switch (c) {
+    case 0x83: return "f";
+    case 0x8A:
+    case 0x9A: return "s";
+    case 0x8C:
+    case 0x9C: return "oe";
+    case 0x8E:
+    case 0x9E: return "z";
+    case 0x9F: return "y";
+    case 0xB5: return "u";  // the micro sign, as the program writes uA
+    default: return {};
+  }
+}
+
 }  // namespace
 
 std::string DataPackageName(std::string_view name) {
   std::string out;
-  for (const char c : name) {
+  // A file name is UTF-8: each character, not each of its bytes, is one
+  // letter or one dash.
+  for (const char c : Utf8ToCp1252(name)) {
+    const auto byte = static_cast<unsigned char>(c);
     if (c >= 'A' && c <= 'Z')
       out.push_back(static_cast<char>(c - 'A' + 'a'));
     else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_')
       out.push_back(c);
+    else if (const std::string_view letters = AsciiLetters(byte); !letters.empty())
+      out.append(letters);
     else
       out.push_back('-');
   }

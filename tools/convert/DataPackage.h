@@ -33,7 +33,8 @@ struct DataPackageFiles {
 DataPackageFiles FormatDataPackage(const TMeasurementRecord& record, std::span<const TDataPoint> points,
                                    std::string_view name, const TScriptTransitions& analysis = {});
 
-// The package name a file name gives.
+// The package name a file name gives: its Latin letters in ASCII ("Run 1 Ü"
+// gives "run-1-u"), one '-' for each other character.
 std::string DataPackageName(std::string_view name);
 
 }  // namespace galvo::convert

@@ -50,7 +50,7 @@ std::string_view ExtensionOf(OutputType type) {
 
 bool OutputTypeAvailable(OutputType type, bool canPrintPages) {
   if (type == OutputType::kPdf) return canPrintPages;
-#ifndef GALVO_CONVERT_XLSX
+#ifndef GALVO_XLSX
   if (type == OutputType::kXlsx) return false;
 #endif
   return true;

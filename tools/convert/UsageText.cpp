@@ -17,12 +17,12 @@ SYNOPSIS
 
 DESCRIPTION
     Reads Galvotrace data files (*.gvt) and writes their measurement record
-    and points as text, comma-separated values or JSON, or prints them as a
-    PDF page. It opens no window and needs no display.
+    and points as text, comma-separated values, JSON, a spreadsheet
+    workbook (xlsx) or a data package, or prints them as a PDF page. It opens no window and needs no display.
 
     With INPUT and OUTPUT, the output type is the one --to names, or else
-    the one the extension of OUTPUT names (.txt, .csv, .json, .pdf, in any
-    case). OUTPUT '-' writes to standard output, as CSV unless --to names
+    the one the extension of OUTPUT names (.txt, .csv, .json, .xlsx, .pdf,
+    in any case). OUTPUT '-' writes to standard output, as CSV unless --to names
     another type.
 
     With -o DIR, every INPUT is converted into DIR (created when missing),
@@ -89,7 +89,7 @@ TYPES
 
 OPTIONS
     -t TYPE, --to TYPE, --to=TYPE
-          The output type: txt, csv, json, datapackage or pdf.
+          The output type: txt, csv, json, xlsx, datapackage or pdf.
     -o DIR, --output-dir DIR, --output-dir=DIR
           Convert every INPUT into the directory DIR.
     --config FILE, --config=FILE

@@ -36,7 +36,8 @@ bool KnownLinkKind(const std::string& address) {
 TSmuSettings ReadSmuSettings(const TProgramConf& conf) {
   TSmuSettings s;
   auto fail = [&](const TProgramConf::Entry& e, const std::string& what) {
-    if (s.problem.empty()) s.problem = conf.Where(e) + what;
+    s.badLines.push_back(conf.Where(e) + what);
+    if (s.problem.empty()) s.problem = s.badLines.back();
   };
   if (const auto address = conf.Find("smu.address")) {
     if (KnownLinkKind(address->value))

@@ -6,9 +6,12 @@
 //   smu.reply_margin = seconds        (default 2: added to every reply's time-out)
 // Read once, when the driver is made; what cannot be used is kept as the
 // problem that makes the instrument not ready, naming the file and line.
+// Every line that cannot be used is also kept on its own, so the start-up
+// report can list them with the program's other settings.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "drivers/smu/SmuModel.h"
 
@@ -24,6 +27,8 @@ struct TSmuSettings {
   // Where the compliance was written, for a message once the model is known.
   std::string complianceWhere;
   std::string problem;  // empty when every key could be used
+  // One message per smu.* line whose value cannot be used ("<file>:<line>: ...").
+  std::vector<std::string> badLines;
 };
 
 TSmuSettings ReadSmuSettings(const TProgramConf& conf);

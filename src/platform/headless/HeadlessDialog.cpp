@@ -236,6 +236,13 @@ bool HeadlessDialog::PressEscape() {
   return true;
 }
 
+bool HeadlessDialog::PressF1() {
+  const std::string_view topic = handler_.HelpTopic();
+  if (ended_ || topic.empty()) return false;
+  ShowHelp(topic);
+  return true;
+}
+
 bool HeadlessDialog::FireTimer(int id) {
   if (ended_ || !TimerRunning(id)) return false;
   handler_.OnTimer(*this, id);

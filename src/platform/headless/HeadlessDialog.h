@@ -95,6 +95,8 @@ class HeadlessDialog final : public DialogHost {
   bool Press(int id);
   // Esc or the close box: OnCommand(2), whatever buttons the template has.
   bool PressEscape();
+  // F1: the dialog's help chapter, where it names one (HelpTopic).
+  bool PressF1();
   // A running timer fires once.
   bool FireTimer(int id);
   void AnswerNextMessageBox(int button) { boxes_.AnswerNext(button); }

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace galvo::convert {
+namespace galvo {
 
 // `edit` gets the entry's uncompressed bytes and returns the new ones (or
 // nothing to give up); the new content is stored uncompressed. Nothing, and
@@ -20,4 +20,4 @@ std::optional<std::string> ReplaceZipEntry(std::string_view archive, std::string
                                            const std::function<std::optional<std::string>(std::string)>& edit,
                                            std::string& failure);
 
-}  // namespace galvo::convert
+}  // namespace galvo

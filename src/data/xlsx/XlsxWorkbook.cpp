@@ -1,4 +1,4 @@
-#include "XlsxWorkbook.h"
+#include "data/XlsxWorkbook.h"
 
 #include <locale.h>
 #include <stdlib.h>
@@ -13,9 +13,9 @@
 #include "core/RoundTripText.h"
 #include "core/TemporaryDirectory.h"
 #include "data/RecordTexts.h"
-#include "xlsx/ZipEntryReplacement.h"
+#include "data/xlsx/ZipEntryReplacement.h"
 
-namespace galvo::convert {
+namespace galvo {
 namespace {
 
 // libxlsxwriter formats its numbers (cells, widths, margins) with the C
@@ -176,4 +176,4 @@ std::optional<std::string> FormatXlsxWorkbook(const TMeasurementRecord& record, 
   return bytes;
 }
 
-}  // namespace galvo::convert
+}  // namespace galvo

@@ -1,11 +1,11 @@
-#include "xlsx/ZipEntryReplacement.h"
+#include "data/xlsx/ZipEntryReplacement.h"
 
 #include <zlib.h>
 
 #include <cstdint>
 #include <vector>
 
-namespace galvo::convert {
+namespace galvo {
 namespace {
 
 constexpr std::uint32_t kLocalHeader = 0x04034b50;
@@ -169,4 +169,4 @@ std::optional<std::string> ReplaceZipEntry(std::string_view archive, std::string
   return std::nullopt;
 }
 
-}  // namespace galvo::convert
+}  // namespace galvo

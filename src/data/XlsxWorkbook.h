@@ -11,7 +11,7 @@
 // back to the stored value exactly and '.' as decimal point whatever the
 // locale, so a spreadsheet in any locale shows them as numbers without an
 // import dialog. Present in builds with libxlsxwriter
-// (GALVO_CONVERT_XLSX).
+// (GALVO_XLSX).
 
 #include <optional>
 #include <span>
@@ -21,11 +21,11 @@
 #include "data/MeasurementRecord.h"
 #include "data/ScriptTransitions.h"
 
-namespace galvo::convert {
+namespace galvo {
 
 // The workbook's bytes; nothing, and `failure` (UTF-8) saying why, when it
 // could not be made.
 std::optional<std::string> FormatXlsxWorkbook(const TMeasurementRecord& record, std::span<const TDataPoint> points,
                                               std::string& failure, const TScriptTransitions& analysis = {});
 
-}  // namespace galvo::convert
+}  // namespace galvo
