@@ -52,7 +52,7 @@ class DriverContract : public ::testing::TestWithParam<std::string> {
     in = driver->Parts();
   }
   std::unique_ptr<InstrumentDriver> Make() {
-    const TDriverEntry* entry = StandardDrivers().Find(GetParam());
+    const TDriverEntry* entry = registry.Find(GetParam());
     return entry ? entry->make(settings) : nullptr;
   }
   std::string Owners() { return in.adc->AdcGetOwner() + "|" + in.dac->DacGetOwner() + "|" + in.vorn->VornGetOwner(); }
@@ -61,6 +61,7 @@ class DriverContract : public ::testing::TestWithParam<std::string> {
   EnvironmentVariable runtime{"XDG_RUNTIME_DIR", scratch.path()};
   EnvironmentVariable config{"XDG_CONFIG_HOME", scratch.path()};
   std::unique_ptr<smusim::TSmuServer> smu;
+  const DriverRegistry registry = StandardDrivers();
   TProgramConf settings;
   std::unique_ptr<InstrumentDriver> driver;
   Instrument in;
