@@ -62,6 +62,9 @@ void TMainWindow::LoadConfiguration() {
     const TProgramConfLoad conf = ReadProgramConf(programConf);
     TPotentialLimitsLoad read = ReadPotentialLimits(conf.conf);
     limits = read.limits;
+    TCurrentProgrammeLoad readProgramme = ReadCurrentProgramme(conf.conf);
+    programme = std::move(readProgramme.programme);
+    read.messages.insert(read.messages.end(), readProgramme.messages.begin(), readProgramme.messages.end());
     read.messages.insert(read.messages.begin(), conf.messages.begin(), conf.messages.end());
     for (const std::string& m : read.messages)
       startupProblems.limits += (startupProblems.limits.empty() ? "" : "\n") + m;
@@ -204,7 +207,7 @@ TFileCommandContext TMainWindow::FileContext() {
 TParameterContext TMainWindow::ParameterContext() { return {*this, experiment.current(), settings, instrument_}; }
 
 TRunContext TMainWindow::RunContext() {
-  return {*this, experiment, settings, calibration, run, graph, curvePen, instrument_, wallClock, limits};
+  return {*this, experiment, settings, calibration, run, graph, curvePen, instrument_, wallClock, limits, programme};
 }
 
 TMethodContext TMainWindow::MethodContext() { return {*this, config, experiment.current()}; }

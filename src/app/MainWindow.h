@@ -24,6 +24,7 @@
 #include "files/JournalRecovery.h"
 #include "graph/GraphView.h"
 #include "graph/ReferenceCurves.h"
+#include "measure/CurrentProgrammeSetting.h"
 #include "measure/MeasureContext.h"
 #include "measure/PotentialLimits.h"
 #include "measure/RunClock.h"
@@ -42,7 +43,7 @@ struct TStartupProblems {
   std::string config;
   std::string calibration;
   std::string record;  // texts of the current method that did not parse
-  std::string limits;  // potential limits in galvotrace.conf that cannot be used
+  std::string limits;  // potential limits or a programme in galvotrace.conf that cannot be used
 };
 
 // The program's state, in groups. The window holds it privately: commands
@@ -67,6 +68,7 @@ struct TWindowState {
   TStartupProblems startupProblems;
   TTransitionMark transition;
   TPotentialLimits limits;
+  TCurrentProgramme programme;        // what a run sources; empty: the record's current
   TReferenceCurves references;        // earlier runs under the curve; no part of the experiment
   std::filesystem::path programConf;  // galvotrace.conf; none when empty
 };

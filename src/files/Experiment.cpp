@@ -10,6 +10,7 @@ TExperiment::TExperiment(TJournalPlace journalPlace) : journal_(std::move(journa
 
 void TExperiment::Clear() {
   points_.Clear();
+  runProgramme_ = {};
   ++pointsRevision_;
   journal_.Discard();
   files_.modified = false;
@@ -54,7 +55,8 @@ IoStatus TExperiment::ExportText(const std::filesystem::path& file) const {
   return galvo::ExportText(file, current_.record, points_, current_.timeScale, current_.potentialScale);
 }
 
-TDataPointList& TExperiment::BeginRun() {
+TDataPointList& TExperiment::BeginRun(TRunProgramme programme) {
+  runProgramme_ = std::move(programme);
   files_.modified = true;
   files_.untitled = true;
   points_.Clear();
@@ -64,7 +66,10 @@ TDataPointList& TExperiment::BeginRun() {
   return points_;
 }
 
-void TExperiment::EndRun() { journal_.WriteNow(); }
+void TExperiment::EndRun(std::vector<TRunStep> steps) {
+  runProgramme_.steps = std::move(steps);
+  journal_.WriteNow();
+}
 
 void TExperiment::CorrectPoint(std::size_t index, Real48 potential) {
   points_[index].potential = potential;
