@@ -2,9 +2,27 @@
 
 #include <utility>
 
+#include "data/CurrentProgramme.h"
+#include "data/RunSteps.h"
 #include "data/TextExport.h"
 
 namespace galvo {
+namespace {
+
+// A journal the run left before it ended holds its programme without the
+// steps: they are replayed from its points, as the run followed them.
+TRunProgramme RecoveredProgramme(const TJournalDecode& journal, const TRecordState& record) {
+  TRunProgramme programme = journal.programme;
+  if (!programme.Kept() || !programme.steps.empty() || journal.points.empty()) return programme;
+  const TProgrammeParse parse = ParseProgramme(programme.text);
+  if (!parse.programme) return programme;
+  programme.steps = ReplaySteps(*parse.programme, record.currentValue, record.record.period,
+                                LastPointIndex(record.timeScale.maximum.Value(), record.record.period),
+                                programme.limitAbove, programme.limitBelow, journal.points);
+  return programme;
+}
+
+}  // namespace
 
 TExperiment::TExperiment(TJournalPlace journalPlace) : journal_(std::move(journalPlace)) {}
 
@@ -35,6 +53,7 @@ TFileReplacement TExperiment::ReplaceWithFile() {
   journal_.Discard();
   TFileReplacement result{LoadExperiment(files_.filePath, points_)};
   ++pointsRevision_;
+  runProgramme_ = result.load.decode.programme;
   if (result.load.ok()) result.currentRead = TakeRecord(result.load.decode.record);
   files_.modified = false;
   files_.untitled = !result.load.ok();
@@ -42,7 +61,7 @@ TFileReplacement TExperiment::ReplaceWithFile() {
 }
 
 IoStatus TExperiment::SaveToFile() {
-  IoStatus status = SaveExperiment(files_.filePath, points_, current_.record);
+  IoStatus status = SaveExperiment(files_.filePath, points_, current_.record, runProgramme_);
   if (status.ok()) {
     files_.untitled = false;
     files_.modified = false;
@@ -62,7 +81,7 @@ TDataPointList& TExperiment::BeginRun(TRunProgramme programme) {
   points_.Clear();
   ++pointsRevision_;
   // The record as the run starts it, before a single point.
-  journal_.Begin(current_.record);
+  journal_.Begin(current_.record, runProgramme_);
   return points_;
 }
 
@@ -76,7 +95,7 @@ void TExperiment::CorrectPoint(std::size_t index, Real48 potential) {
   ++pointsRevision_;
   files_.modified = true;
   // A crash must not lose the correction either.
-  journal_.KeepCorrection(current_.record, pointSpan(), index);
+  journal_.KeepCorrection(current_.record, runProgramme_, pointSpan(), index);
 }
 
 TRecovery TExperiment::RecoverFrom(const TJournalDecode& journal) {
@@ -84,10 +103,11 @@ TRecovery TExperiment::RecoverFrom(const TJournalDecode& journal) {
   FillPointList(journal.points, points_);
   ++pointsRevision_;
   result.currentRead = TakeRecord(journal.record);
+  runProgramme_ = RecoveredProgramme(journal, current_);
   files_.modified = true;
   files_.untitled = true;
   files_.fileTitle.clear();
-  result.journalKept = journal_.Adopt(journal.record, journal.points);
+  result.journalKept = journal_.Adopt(journal.record, runProgramme_, journal.points);
   return result;
 }
 

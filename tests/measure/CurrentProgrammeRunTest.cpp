@@ -12,6 +12,7 @@
 
 #include "SimAppFixture.h"
 #include "data/CurrentProgramme.h"
+#include "data/ExperimentFile.h"
 #include "measure/CurrentProgrammeSetting.h"
 #include "resources/CommandIds.h"
 #include "resources/ids/CurrentProgrammeIds.h"
@@ -159,6 +160,55 @@ TEST_F(ProgrammeAppTest, UntilEndsAStepAtTheFirstPointPastItInTheStepsDirection)
   EXPECT_LT(points.back().potential.Value(), until);
   for (std::size_t i = steps[1].firstPoint; i + 1 < points.size(); ++i)
     ASSERT_GE(points[i].potential.Value(), until) << i;
+}
+
+TEST_F(ProgrammeAppTest, TheRunsProgrammeIsSavedWithItsPointsAndOpenedWithThem) {
+  StartApp();
+  SetAxisAndPeriod("10 s", 0.05L);
+  StateOf(window()).limits.above = *Real48::FromValue(5.0L);
+  UseProgramme("rest 0.5 s; step 2 uA for 2 s; step -2 uA for 1 s");
+  Run();
+  const TRunProgramme ran = ExperimentOf(window()).runProgramme();
+  EXPECT_EQ(ran.text, "rest 0.5 s; step 2 uA for 2 s; step -2 uA for 1 s");
+  EXPECT_EQ(ran.limitAbove, *Real48::FromValue(5.0L));
+  ASSERT_EQ(ran.steps.size(), 3u);
+  const std::filesystem::path file = directory.path() / "run.gvt";
+  host->CommonDialogsScript().AnswerSaveFile(file.string(), 1);
+  host->SendCommand(cmd::kSaveAs);
+  ASSERT_GT(std::filesystem::file_size(file), ExperimentFileSize(PointsOf(window()).size()));
+
+  StartApp();
+  host->CommonDialogsScript().AnswerOpenFile(file.string());
+  host->SendCommand(cmd::kOpen);
+  EXPECT_EQ(ExperimentOf(window()).runProgramme(), ran);
+  EXPECT_TRUE(host->MessageBoxes().empty());
+
+  // A damaged trailer: the points are opened, the programme is not, and
+  // the user hears why.
+  {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(ExperimentFileSize(PointsOf(window()).size()) + 20));
+    f.put('!');
+  }
+  host->CommonDialogsScript().AnswerOpenFile(file.string());
+  host->SendCommand(cmd::kOpen);
+  EXPECT_EQ(ExperimentOf(window()).runProgramme(), TRunProgramme{});
+  EXPECT_EQ(PointsOf(window()).size(), std::size_t{ran.steps.back().firstPoint} + 21);
+  ASSERT_EQ(host->MessageBoxes().size(), 1u);
+  EXPECT_NE(host->MessageBoxes()[0].text.find("run.gvt: the run's programme after the points is damaged"),
+            std::string::npos)
+      << host->MessageBoxes()[0].text;
+}
+
+TEST_F(ProgrammeAppTest, ASingleStepRunWithoutALimitIsSavedExactlyAsAlways) {
+  StartApp();
+  SetAxisAndPeriod("2 s", 0.05L);
+  Run();
+  EXPECT_FALSE(ExperimentOf(window()).runProgramme().Kept());
+  const std::filesystem::path file = directory.path() / "plain.gvt";
+  host->CommonDialogsScript().AnswerSaveFile(file.string(), 1);
+  host->SendCommand(cmd::kSaveAs);
+  EXPECT_EQ(std::filesystem::file_size(file), ExperimentFileSize(41));
 }
 
 }  // namespace
