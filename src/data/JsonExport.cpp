@@ -2,6 +2,7 @@
 
 #include "core/RoundTripText.h"
 #include "core/TextWriter.h"
+#include "data/ProgrammeExport.h"
 #include "data/RecordTexts.h"
 
 namespace galvo {
@@ -79,7 +80,7 @@ void AppendTransition(std::string& out, const std::optional<TJsonTransition>& tr
 }  // namespace
 
 std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                             const std::optional<TJsonTransition>& transition) {
+                             const std::optional<TJsonTransition>& transition, const TRunProgramme& programme) {
   std::string out;
   out.append("{\n");
   for (const TRecordText& t : NamedRecordTexts(record)) {
@@ -100,6 +101,7 @@ std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const T
   out.append(",\n");
   AppendKey(out, "potential_V");
   AppendArray(out, points, [](const TDataPoint& p) -> const Real48& { return p.potential; });
+  if (programme.Kept()) AppendJsonProgramme(out, programme, points);
   out.append("\n}\n");
   return out;
 }

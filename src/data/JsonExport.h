@@ -24,6 +24,7 @@
 
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "data/RunProgramme.h"
 
 namespace galvo {
 
@@ -36,8 +37,11 @@ struct TJsonTransition {
   std::string_view method;
 };
 
+// A file that keeps its run's programme adds it after the points
+// (data/ProgrammeExport.h).
 std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                             const std::optional<TJsonTransition>& transition);
+                             const std::optional<TJsonTransition>& transition,
+                             const TRunProgramme& programme = TRunProgramme{});
 
 // `text` (UTF-8) as a JSON string, quotes and escapes included.
 void AppendJsonString(std::string& out, std::string_view text);

@@ -69,6 +69,8 @@ bool ConvertOne(const Job& job, std::ostream& out, std::ostream& err) {
     Tell(err, job.input + ": not converted: the output " + job.output + " is the input file itself");
     return false;
   }
+  if (!load.decode.trailerProblem.empty()) Tell(err, job.input + ": warning: " + load.decode.trailerProblem);
+  const TRunProgramme& programme = load.decode.programme;
   if (job.type == OutputType::kPdf) {
     // The header names the file by its name alone, as the program's title does.
     const std::string title = std::filesystem::path(job.input).filename().string();
@@ -81,8 +83,8 @@ bool ConvertOne(const Job& job, std::ostream& out, std::ostream& err) {
     return WriteOutput(job, c.bytes, out, err);
   }
   if (job.type == OutputType::kDataPackage) {
-    const DataPackageFiles files =
-        FormatDataPackage(load.decode.record, load.decode.points, std::filesystem::path(job.input).stem().string());
+    const DataPackageFiles files = FormatDataPackage(load.decode.record, load.decode.points,
+                                                     std::filesystem::path(job.input).stem().string(), programme);
     const std::string failure = WriteDataPackageDirectory(job.output, files);
     if (!failure.empty()) Tell(err, job.input + ": not converted: " + failure);
     return failure.empty();
@@ -90,7 +92,8 @@ bool ConvertOne(const Job& job, std::ostream& out, std::ostream& err) {
 #ifdef GALVO_CONVERT_XLSX
   if (job.type == OutputType::kXlsx) {
     std::string failure;
-    const std::optional<std::string> workbook = FormatXlsxWorkbook(load.decode.record, load.decode.points, failure);
+    const std::optional<std::string> workbook =
+        FormatXlsxWorkbook(load.decode.record, load.decode.points, failure, programme);
     if (!workbook) {
       Tell(err, job.input + ": not converted: " + failure);
       return false;
@@ -98,7 +101,7 @@ bool ConvertOne(const Job& job, std::ostream& out, std::ostream& err) {
     return WriteOutput(job, *workbook, out, err);
   }
 #endif
-  const Conversion c = Convert(load.decode.record, load.decode.points, job.type);
+  const Conversion c = Convert(load.decode.record, load.decode.points, job.type, programme);
   for (const std::string& w : c.warnings) Tell(err, job.input + ": warning: " + w);
   return WriteOutput(job, c.bytes, out, err);
 }

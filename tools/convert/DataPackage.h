@@ -14,6 +14,7 @@
 
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "data/RunProgramme.h"
 
 namespace galvo::convert {
 
@@ -27,8 +28,10 @@ struct DataPackageFiles {
 
 // `name` is the package's name before it is made a valid one (lower case,
 // only letters, digits and "-._"): the input file's name without extension.
+// A file's programme, where it keeps one, adds the setpoint column to the
+// table and the programme and steps to the record.
 DataPackageFiles FormatDataPackage(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                                   std::string_view name);
+                                   std::string_view name, const TRunProgramme& programme = TRunProgramme{});
 
 // The package name a file name gives.
 std::string DataPackageName(std::string_view name);

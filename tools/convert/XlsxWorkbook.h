@@ -18,12 +18,15 @@
 
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "data/RunProgramme.h"
 
 namespace galvo::convert {
 
 // The workbook's bytes; nothing, and `failure` (UTF-8) saying why, when it
 // could not be made.
+// A file's programme, where it keeps one, adds a setpoint column to the
+// Data sheet, the programme and limits to the Record sheet and a Steps sheet.
 std::optional<std::string> FormatXlsxWorkbook(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                                              std::string& failure);
+                                              std::string& failure, const TRunProgramme& programme = TRunProgramme{});
 
 }  // namespace galvo::convert
