@@ -71,10 +71,10 @@ struct TJournalDecode {
   std::string problem;  // why not, in words
   TProcessIdentity writer;
   TMeasurementRecord record;
-  TRunProgramme programme;                     // the second version's; empty in the first
+  TRunProgramme programme;                      // the second version's; empty in the first
   std::size_t headerSize = kJournalHeaderSize;  // where the points begin
-  std::vector<TDataPoint> points;              // every whole point, in order
-  bool damagedTail = false;        // bytes after the last whole point that are no whole point
+  std::vector<TDataPoint> points;               // every whole point, in order
+  bool damagedTail = false;                     // bytes after the last whole point that are no whole point
 };
 
 TJournalDecode DecodeJournal(std::span<const std::uint8_t> bytes);

@@ -86,8 +86,7 @@ std::string StepsProblem(const std::vector<TRunStep>& steps, std::size_t points)
       return "step " + std::to_string(k + 1) + " is of no known kind or end";
     if (k == 0 ? s.firstPoint != 0 : s.firstPoint <= steps[k - 1].firstPoint)
       return "step " + std::to_string(k + 1) + " does not follow the step before";
-    if (points > 0 && s.firstPoint >= points)
-      return "step " + std::to_string(k + 1) + " begins after the last point";
+    if (points > 0 && s.firstPoint >= points) return "step " + std::to_string(k + 1) + " begins after the last point";
   }
   return {};
 }

@@ -133,7 +133,7 @@ class TRunJournal {
   std::condition_variable wake_;
   int fd_ = -1;
   std::filesystem::path file_;
-  std::size_t written_ = 0;  // points in the file
+  std::size_t written_ = 0;                      // points in the file
   std::size_t headerSize_ = kJournalHeaderSize;  // where the file's points begin
   bool unsynced_ = false;
   bool nameSynced_ = true;

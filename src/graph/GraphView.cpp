@@ -6,6 +6,7 @@
 
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "graph/ComparisonLegend.h"
 #include "graph/ReferenceCurves.h"
 #include "units/AxisScale.h"
 
@@ -121,6 +122,7 @@ void TGraphView::DrawGraphFrame(Surface& surface, const TGraphInputs& inputs) {
   if (!inputs.references.empty()) {
     surface.SetClip(rect_);
     DrawReferences(surface, inputs.references);
+    DrawComparisonLegend(surface, rect_, inputs.references, style.background);
     surface.ClearClip();
   }
 
@@ -177,6 +179,7 @@ void TGraphView::RedrawRegion(Surface& surface, const TGraphInputs& inputs, cons
       surface.LineTo(x, y);
     }
   }
+  DrawComparisonLegend(surface, rect_, inputs.references, inputs.style.background);
   surface.ClearClip();
 }
 
@@ -229,6 +232,8 @@ void TGraphView::PaintGraph(Surface& surface, const TGraphInputs& inputs, const 
       surface.LineTo(x, y);
     }
   }
+  // The names stay readable over the curves.
+  DrawComparisonLegend(surface, rect_, inputs.references, inputs.style.background);
 }
 
 void TGraphView::DrawReferences(Surface& surface, std::span<const TReferenceCurve> references) const {

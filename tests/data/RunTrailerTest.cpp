@@ -65,7 +65,8 @@ TEST(RunTrailer, ADamagedTrailerIsToldAndLeavesPointsAndRecordAsRead) {
   // Re-signs the trailer after a change, so that only its contents are wrong.
   const auto resign = [at](std::vector<std::uint8_t>& b) {
     const std::uint32_t crc = Crc32(std::span<const std::uint8_t>(b.data() + at, b.size() - at - 4));
-    for (int i = 0; i < 4; ++i) b[b.size() - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      b[b.size() - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
   };
   struct Case {
     const char* what;
