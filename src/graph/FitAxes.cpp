@@ -87,10 +87,11 @@ TFittedTexts FitAxisTexts(Extended low, Extended high, const TUnitTable& table, 
   // multiple of it, the least such step that still holds every point.
   const int steps = std::max(partition, 1);
   Extended step = FirstRoundStep((hi - lo) / steps);
-  Extended first = 0;
-  for (;; step = NextRoundStep(step)) {
-    first = std::floor(lo / step + 1e-9L) * step;
-    if (first + steps * step >= hi - 1e-9L * step) break;
+  const auto firstOnGrid = [lo](Extended size) { return std::floor(lo / size + 1e-9L) * size; };
+  Extended first = firstOnGrid(step);
+  while (first + steps * step < hi - 1e-9L * step) {
+    step = NextRoundStep(step);
+    first = firstOnGrid(step);
   }
   const int decimals = StepDecimals(step);
   return {Shortest(FormatFixed(first, decimals)),
