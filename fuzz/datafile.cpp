@@ -37,6 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(again.size() == listSize, "the file written back has the size of the list read");
   for (std::size_t i = 0; i < listSize; ++i)
     if (i < 4 || i >= 8) Require(again[i] == data[i], "the file written back holds the bytes read");
+  // A sound trailer is written back as it was read.
+  Require(decode.programme.Kept() || decode.programme.steps.empty(), "only a kept programme has steps");
+  if (decode.programme.Kept())
+    Require(DecodeExperiment(EncodeExperiment(list, decode.record, decode.programme)).programme == decode.programme,
+            "the run's programme is written back as it was read");
 
   ParseCurrent(decode.record.current.Get());
   const auto time = ParseTimeRange(decode.record.timeMin.Get(), decode.record.timeMax.Get());

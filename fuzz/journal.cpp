@@ -37,8 +37,7 @@ bool SamePoints(std::span<const TDataPoint> a, std::span<const TDataPoint> b) {
 }
 
 std::vector<std::uint8_t> Encode(const TJournalDecode& d) {
-  const JournalHeaderBytes h = EncodeJournalHeader(d.writer, d.record);
-  std::vector<std::uint8_t> bytes(h.begin(), h.end());
+  std::vector<std::uint8_t> bytes = EncodeJournalHeader(d.writer, d.record, d.programme);
   for (std::size_t i = 0; i < d.points.size(); ++i) {
     JournalPointBytes p;
     EncodeJournalPoint(i, d.points[i], p.data());
@@ -52,14 +51,14 @@ void CheckDecode(std::span<const std::uint8_t> bytes, const TJournalDecode& d) {
     Require(d.points.empty() && !d.problem.empty(), "a journal refused gives a reason and no points");
     return;
   }
-  Require(bytes.size() >= kJournalHeaderSize, "a sound header is whole");
-  Require(d.points.size() <= std::min((bytes.size() - kJournalHeaderSize) / kJournalPointSize, kJournalMaxPoints),
+  Require(bytes.size() >= d.headerSize && d.headerSize >= kJournalHeaderSize, "a sound header is whole");
+  Require(d.points.size() <= std::min((bytes.size() - d.headerSize) / kJournalPointSize, kJournalMaxPoints),
           "no point is read beyond the bytes or the list");
-  Require(d.damagedTail == (bytes.size() != JournalPointOffset(d.points.size())),
+  Require(d.damagedTail == (bytes.size() != JournalPointOffset(d.headerSize, d.points.size())),
           "a damaged tail is whatever follows the last whole point");
   const TJournalDecode again = DecodeJournal(Encode(d));
   Require(again.ok && !again.damagedTail && again.writer == d.writer && again.record == d.record &&
-              SamePoints(again.points, d.points),
+              again.programme == d.programme && SamePoints(again.points, d.points),
           "a decoded journal encodes back to itself");
 }
 

@@ -17,6 +17,7 @@
 #include "graph/GraphStyle.h"
 #include "hwsetup/AdcInputDialog.h"
 #include "hwsetup/ModuleTestDialog.h"
+#include "measure/CurrentProgrammeDialog.h"
 #include "measure/ParametersDialog.h"
 #include "measure/PeriodDialog.h"
 #include "measure/PotentialLimitsDialog.h"
@@ -75,6 +76,8 @@ constexpr std::array kCommands{
     TCommandEntry{cmd::kSlopeAnalysis, [](TMainWindow& w) { ToggleSlopeAnalysis(w.Host(), State(w).settings); }},
     TCommandEntry{cmd::kPotentialLimits,
                   [](TMainWindow& w) { EditPotentialLimits(w, State(w).limits, State(w).programConf); }},
+    TCommandEntry{cmd::kCurrentProgramme,
+                  [](TMainWindow& w) { EditCurrentProgramme(w, State(w).programme, State(w).programConf); }},
     TCommandEntry{cmd::kInsertMethod, [](TMainWindow& w) { InsertMethod(w.MethodContext()); }},
     TCommandEntry{cmd::kDeleteMethod, [](TMainWindow& w) { DeleteMethod(w.MethodContext()); }},
     TCommandEntry{MethodCommand(9), SelectMethodCommand<9>},

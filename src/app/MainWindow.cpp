@@ -63,6 +63,7 @@ void TMainWindow::LoadConfiguration() {
 void TMainWindow::TakeProgramConf(const TStartupConf& conf) {
   limits = ReadPotentialLimits(conf.load.conf).limits;
   cellConstants = ReadCellConstants(conf.load.conf).constants;
+  programme = ReadCurrentProgramme(conf.load.conf).programme;
   for (const std::string& m : StartupConfProblems(conf))
     startupProblems.programConf += (startupProblems.programConf.empty() ? "" : "\n") + m;
 }
@@ -204,7 +205,7 @@ TFileCommandContext TMainWindow::FileContext() {
 TParameterContext TMainWindow::ParameterContext() { return {*this, experiment.current(), settings, instrument_}; }
 
 TRunContext TMainWindow::RunContext() {
-  return {*this, experiment, settings, calibration, run, graph, curvePen, instrument_, wallClock, limits};
+  return {*this, experiment, settings, calibration, run, graph, curvePen, instrument_, wallClock, limits, programme};
 }
 
 TMethodContext TMainWindow::MethodContext() { return {*this, config, experiment.current()}; }

@@ -27,6 +27,7 @@
 #include "files/JournalRecovery.h"
 #include "graph/GraphView.h"
 #include "graph/ReferenceCurves.h"
+#include "measure/CurrentProgrammeSetting.h"
 #include "measure/MeasureContext.h"
 #include "measure/PotentialLimits.h"
 #include "measure/RunClock.h"
@@ -71,6 +72,7 @@ struct TWindowState {
   TTransitionMark transition;
   TPotentialLimits limits;
   std::optional<TCellConstants> cellConstants;  // none until all three are set
+  TCurrentProgramme programme;                  // what a run sources; empty: the record's current
   TReferenceCurves references;                  // earlier runs under the curve; no part of the experiment
   std::filesystem::path programConf;            // galvotrace.conf; none when empty
 };

@@ -5,6 +5,7 @@
 
 #include "chrono/CellConstants.h"
 #include "drivers/smu/SmuSettings.h"
+#include "measure/CurrentProgrammeSetting.h"
 #include "measure/PotentialLimits.h"
 
 namespace galvo {
@@ -30,6 +31,7 @@ std::vector<std::string> StartupConfProblems(const TStartupConf& conf) {
   }
   add(conf.instrumentMessages);
   add(ReadPotentialLimits(conf.load.conf).messages);
+  add(ReadCurrentProgramme(conf.load.conf).messages);
   add(ReadCellConstants(conf.load.conf).messages);
   // The driver keeps its first problem for its readiness; here every line.
   add(ReadSmuSettings(conf.load.conf).badLines);

@@ -7,6 +7,7 @@
 
 #include "core/RoundTripText.h"
 #include "core/TextWriter.h"
+#include "data/ProgrammeExport.h"
 #include "data/RecordTexts.h"
 
 namespace galvo {
@@ -56,10 +57,31 @@ void AppendComment(std::string& out, std::string_view name, const std::string& v
   out.push_back('\n');
 }
 
+std::string LimitText(const std::optional<Real48>& limit) {
+  return limit ? FormatRoundTrip(static_cast<double>(limit->Value())) : std::string();
+}
+
+void AppendProgramme(std::string& out, const TRunProgramme& programme, std::span<const TDataPoint> points) {
+  AppendComment(out, "programme", programme.text, Cell::Text);
+  AppendComment(out, "limit_above_V", LimitText(programme.limitAbove), Cell::Number);
+  AppendComment(out, "limit_below_V", LimitText(programme.limitBelow), Cell::Number);
+  AppendComment(out, "steps", std::to_string(programme.steps.size()), Cell::Number);
+  for (const TStepRow& s : StepRows(programme, points)) {
+    out.append("# step,");
+    out.append(std::to_string(s.firstPoint) + ",");
+    AppendRoundTrip(out, s.timeS);
+    out.append("," + s.kind + ",");
+    AppendRoundTrip(out, s.currentA);
+    out.push_back(',');
+    AppendRoundTrip(out, s.finalCurrentA);
+    out.append("," + std::to_string(s.rampPeriods) + "," + s.end + "\n");
+  }
+}
+
 }  // namespace
 
 std::string FormatCsvExport(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                            const TScriptTransitions& analysis) {
+                            const TScriptTransitions& analysis, const TRunProgramme& programme) {
   std::string out;
   for (const TRecordText& t : NamedRecordTexts(record)) AppendComment(out, t.name, t.value, Cell::Text);
   AppendComment(out, "period_s", FormatRoundTrip(static_cast<double>(record.period.Value())), Cell::Number);
@@ -70,14 +92,22 @@ std::string FormatCsvExport(const TMeasurementRecord& record, std::span<const TD
     else
       AppendComment(out, f.name, std::get<std::string>(f.value), Cell::Text);
   }
-  out.append("time_s,potential_V\n");
+  const bool kept = programme.Kept();
+  if (kept) AppendProgramme(out, programme, points);
+  out.append(kept ? "time_s,potential_V,setpoint_A\n" : "time_s,potential_V\n");
+  const std::vector<double> setpoints = kept ? PointSetpoints(programme, points.size()) : std::vector<double>{};
   {
-    TextWriter writer(out, out.size() + kUsualRow * points.size() + kLongestRow);
-    for (const TDataPoint& p : points) {
-      char* at = writer.Room(kLongestRow);
-      at = WriteRoundTrip(at, static_cast<double>(p.time.Value()));
+    const std::size_t longest = kLongestRow + (kept ? kRoundTripTextMax + 1 : 0);
+    TextWriter writer(out, out.size() + (kUsualRow + (kept ? 19 : 0)) * points.size() + longest);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      char* at = writer.Room(longest);
+      at = WriteRoundTrip(at, static_cast<double>(points[i].time.Value()));
       *at++ = ',';
-      at = WriteRoundTrip(at, static_cast<double>(p.potential.Value()));
+      at = WriteRoundTrip(at, static_cast<double>(points[i].potential.Value()));
+      if (kept) {
+        *at++ = ',';
+        at = WriteRoundTrip(at, setpoints[i]);
+      }
       *at++ = '\n';
       writer.Wrote(at);
     }

@@ -25,11 +25,17 @@
 
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "data/RunProgramme.h"
 #include "data/ScriptTransitions.h"
 
 namespace galvo {
 
+// A file that keeps its run's programme adds, after "# points": the lines
+// "# programme,<line>", "# limit_above_V,<volts or empty>",
+// "# limit_below_V,...", "# steps,<count>" and one
+// "# step,<first point>,<time s>,<kind>,<current A>,<final current A>,<ramp periods>,<end>"
+// a step, and a third column setpoint_A, the current of every point.
 std::string FormatCsvExport(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                            const TScriptTransitions& analysis = {});
+                            const TScriptTransitions& analysis = {}, const TRunProgramme& programme = TRunProgramme{});
 
 }  // namespace galvo

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/ObjectStream.h"
+#include "data/RunTrailer.h"
 
 namespace galvo {
 namespace {
@@ -80,7 +81,10 @@ std::string ObjectText(std::size_t index, std::size_t objects, std::size_t offse
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeExperiment(const TDataPointList& points, const TMeasurementRecord& record) {
+std::size_t ExperimentReadLimit() { return kExperimentMaxFileSize + kRunTrailerMaxSize; }
+
+std::vector<std::uint8_t> EncodeExperiment(const TDataPointList& points, const TMeasurementRecord& record,
+                                           const TRunProgramme& programme) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(ExperimentFileSize(points.size()));
   TObjectStreamWriter out(bytes);
@@ -98,6 +102,10 @@ std::vector<std::uint8_t> EncodeExperiment(const TDataPointList& points, const T
   std::array<std::uint8_t, TMeasurementRecord::kSize> header{};
   record.WriteTo(header);
   out.PutBytes(header);
+  if (programme.Kept()) {
+    const std::vector<std::uint8_t> trailer = EncodeRunTrailer(programme);
+    bytes.insert(bytes.end(), trailer.begin(), trailer.end());
+  }
   return bytes;
 }
 
@@ -107,8 +115,20 @@ namespace {
 // gives for as many as the head announces. False with the problem told when
 // the bytes cannot be trusted; what was written into the places then is
 // no data.
+// The trailer after the list, where one is: a damaged one is told in
+// `trailerProblem` and not used.
+void ReadTrailer(std::span<const std::uint8_t> after, std::size_t points, TExperimentDecode& into) {
+  TRunTrailerDecode trailer = DecodeRunTrailer(after, points);
+  if (trailer.state == TRunTrailerDecode::State::Sound) into.programme = std::move(trailer.programme);
+  if (trailer.state == TRunTrailerDecode::State::Damaged)
+    into.trailerProblem = "the run's programme after the points is damaged (" + trailer.problem +
+                          ") and is not used; the points and the record are read";
+}
+
 template <class Places>
-bool Decode(std::span<const std::uint8_t> bytes, Places places, TMeasurementRecord& record, std::string& problem) {
+bool Decode(std::span<const std::uint8_t> bytes, Places places, TExperimentDecode& into) {
+  TMeasurementRecord& record = into.record;
+  std::string& problem = into.problem;
   TObjectStreamReader in(bytes);
   const std::size_t objects = ReadListHead(in, bytes.size(), problem);
   if (objects == 0) return false;
@@ -157,13 +177,14 @@ bool Decode(std::span<const std::uint8_t> bytes, Places places, TMeasurementReco
   if (!in.GetBytes(header))
     return refuse("the file is cut short in the header, " + ObjectText(objects - 1, objects, offset));
   record = TMeasurementRecord::ReadFrom(header);
+  ReadTrailer(bytes.subspan(in.offset()), pointCount, into);
   return true;
 }
 
 // The largest list the program keeps fits this prefix; whatever follows it
 // is not read. A failure is told in the result.
 FileBytes Read(const std::filesystem::path& file, TExperimentLoad& result) {
-  FileRead read = ReadFilePrefix(file, kExperimentMaxFileSize);
+  FileRead read = ReadFilePrefix(file, ExperimentReadLimit());
   result.status = std::move(read.status);
   if (!result.status.ok()) result.message = result.status.text;
   return std::move(read.bytes);
@@ -177,14 +198,14 @@ TExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes) {
     result.points.resize(count);
     return result.points.data();
   };
-  if (!Decode(bytes, places, result.record, result.problem)) return Refuse(std::move(result.problem));
+  if (!Decode(bytes, places, result)) return Refuse(std::move(result.problem));
   result.ok = true;
   return result;
 }
 
 TIoStatus SaveExperiment(const std::filesystem::path& file, const TDataPointList& points,
-                         const TMeasurementRecord& record) {
-  return WriteFileSafely(file, EncodeExperiment(points, record), WriteTargets::kRegularFiles);
+                         const TMeasurementRecord& record, const TRunProgramme& programme) {
+  return WriteFileSafely(file, EncodeExperiment(points, record, programme), WriteTargets::kRegularFiles);
 }
 
 TExperimentLoad LoadExperiment(const std::filesystem::path& file) {
@@ -193,6 +214,7 @@ TExperimentLoad LoadExperiment(const std::filesystem::path& file) {
   if (!result.status.ok()) return result;
   result.decode = DecodeExperiment(bytes);
   if (!result.decode.ok) result.message = file.string() + ": " + result.decode.problem;
+  if (!result.decode.trailerProblem.empty()) result.notice = file.string() + ": " + result.decode.trailerProblem;
   return result;
 }
 
@@ -203,12 +225,14 @@ TExperimentLoad LoadExperiment(const std::filesystem::path& file, TDataPointList
   if (!result.status.ok()) return result;
   // The head refuses more points than the list holds.
   const auto places = [&list](std::size_t count) { return list.Refill(count).data(); };
-  result.decode.ok = Decode(bytes, places, result.decode.record, result.decode.problem);
+  result.decode.ok = Decode(bytes, places, result.decode);
   if (!result.decode.ok) {
     list.Clear();
     result.decode.record = TMeasurementRecord{};
+    result.decode.programme = {};
     result.message = file.string() + ": " + result.decode.problem;
   }
+  if (!result.decode.trailerProblem.empty()) result.notice = file.string() + ": " + result.decode.trailerProblem;
   return result;
 }
 

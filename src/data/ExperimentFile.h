@@ -7,8 +7,11 @@
 //   8 + 14i  type 630, time and potential of point i (Real48 each)
 //   8 + 14N  type 631, the 751-byte measurement record
 //
-// so the list takes exactly 761 + 14 N bytes. Bytes after it are no part of
-// the data and are ignored when the file is read.
+// so the list takes exactly 761 + 14 N bytes. After it may follow the run's
+// programme (data/RunTrailer.h), written only for a run that had a
+// programme or a potential limit; other bytes after the list are no part of
+// the data and are ignored when the file is read, as is a damaged trailer
+// (told as a notice: the points and the record are sound without it).
 //
 // Reading refuses every file whose contents cannot be trusted whole, with
 // the reason in words; nothing of a refused file is used. The limit and
@@ -26,6 +29,7 @@
 #include "core/FileIo.h"
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "data/RunProgramme.h"
 
 namespace galvo {
 
@@ -36,16 +40,22 @@ inline constexpr std::int16_t kExperimentListDelta = 0;      // the delta word w
 constexpr std::size_t ExperimentFileSize(std::size_t pointCount) { return 761 + 14 * pointCount; }
 // No list that is read is larger: more points than the list holds are refused.
 inline constexpr std::size_t kExperimentMaxFileSize = ExperimentFileSize(TDataPointList::kCapacity);
+// What is read of a file at most: the largest list and the largest trailer.
+std::size_t ExperimentReadLimit();
 // The free space the save command asks of the drive before it writes.
 inline constexpr std::uintmax_t kExperimentSaveFreeSpace = 755;
 
-std::vector<std::uint8_t> EncodeExperiment(const TDataPointList& points, const TMeasurementRecord& record);
+// With the trailer when the programme is to be kept (TRunProgramme::Kept).
+std::vector<std::uint8_t> EncodeExperiment(const TDataPointList& points, const TMeasurementRecord& record,
+                                           const TRunProgramme& programme = TRunProgramme{});
 
 struct TExperimentDecode {
   bool ok = false;
   std::string problem;             // what is wrong with the bytes; empty when ok
   TMeasurementRecord record;       // the header, all 751 bytes as stored; all zero when refused
   std::vector<TDataPoint> points;  // in file order; empty when refused
+  TRunProgramme programme;         // the trailer's; empty without a sound one
+  std::string trailerProblem;      // why a trailer after the list is not used; empty when none or sound
 };
 
 TExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes);
@@ -55,12 +65,15 @@ TExperimentDecode DecodeExperiment(std::span<const std::uint8_t> bytes);
 // be a regular file: a device (the null device behind a link) keeps nothing,
 // so saving there is refused rather than taken for saved.
 TIoStatus SaveExperiment(const std::filesystem::path& file, const TDataPointList& points,
-                         const TMeasurementRecord& record);
+                         const TMeasurementRecord& record, const TRunProgramme& programme = TRunProgramme{});
 
 struct TExperimentLoad {
   TIoStatus status;          // reading the file (opened for reading only)
   TExperimentDecode decode;  // what its bytes hold
   std::string message;       // empty when ok; otherwise the file named and what is wrong
+  // For a file that is read: a damaged trailer, the file named, told to the
+  // user; empty otherwise.
+  std::string notice;
 
   bool ok() const { return status.ok() && decode.ok; }
 };

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/RunTrailer.h"
+
 namespace galvo {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kSignature{'G', 'V', 'T', 'J', 'R', 'N', 'L', '1'};
+constexpr std::array<std::uint8_t, 8> kSignature2{'G', 'V', 'T', 'J', 'R', 'N', 'L', '2'};
 constexpr std::size_t kHostOffset = 8, kHostSize = 64;
 constexpr std::size_t kBootOffset = 72, kBootSize = 40;
 constexpr std::size_t kPidOffset = 112, kStartOffset = 120, kRecordOffset = 128;
@@ -85,6 +88,19 @@ JournalHeaderBytes EncodeJournalHeader(const TProcessIdentity& writer, const TMe
   return h;
 }
 
+std::vector<std::uint8_t> EncodeJournalHeader(const TProcessIdentity& writer, const TMeasurementRecord& record,
+                                              const TRunProgramme& programme) {
+  const JournalHeaderBytes first = EncodeJournalHeader(writer, record);
+  if (!programme.Kept()) return {first.begin(), first.end()};
+  std::vector<std::uint8_t> h(first.begin(), first.begin() + kCrcOffset);
+  std::copy(kSignature2.begin(), kSignature2.end(), h.begin());
+  const std::vector<std::uint8_t> trailer = EncodeRunTrailer(programme);
+  h.insert(h.end(), trailer.begin(), trailer.end());
+  const std::uint32_t crc = Crc32(h);
+  for (int i = 0; i < 4; ++i) h.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+  return h;
+}
+
 void EncodeJournalPoint(std::size_t index, const TDataPoint& point, std::uint8_t* out) {
   out[0] = static_cast<std::uint8_t>(index & 0xFF);
   out[1] = static_cast<std::uint8_t>((index >> 8) & 0xFF);
@@ -101,16 +117,31 @@ TJournalDecode DecodeJournal(std::span<const std::uint8_t> bytes) {
     d.problem = "the journal ends inside its header";
     return d;
   }
-  if (!std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) {
+  const bool second = std::equal(kSignature2.begin(), kSignature2.end(), bytes.begin());
+  if (!second && !std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) {
     d.problem = "no run journal";
     return d;
   }
+  // The second version's programme lies before the header's check sum; its
+  // own check sum tells its length can be trusted.
+  std::size_t crcAt = kCrcOffset;
+  if (second) {
+    TRunTrailerDecode trailer = DecodeRunTrailer(bytes.subspan(kCrcOffset), 0);
+    if (trailer.state != TRunTrailerDecode::State::Sound || bytes.size() < kCrcOffset + trailer.size + 4) {
+      d.problem = "the journal's header is damaged";
+      return d;
+    }
+    d.programme = std::move(trailer.programme);
+    crcAt = kCrcOffset + trailer.size;
+  }
   std::uint32_t stored = 0;
-  for (int i = 3; i >= 0; --i) stored = (stored << 8) | bytes[kCrcOffset + i];
-  if (Crc32(bytes.first(kCrcOffset)) != stored) {
+  for (int i = 3; i >= 0; --i) stored = (stored << 8) | bytes[crcAt + static_cast<std::size_t>(i)];
+  if (Crc32(bytes.first(crcAt)) != stored) {
     d.problem = "the journal's header is damaged";
+    d.programme = {};
     return d;
   }
+  d.headerSize = crcAt + 4;
   bool hostEnded = false, bootEnded = false;
   d.writer.host = GetText(bytes.data() + kHostOffset, kHostSize, hostEnded);
   d.writer.bootId = GetText(bytes.data() + kBootOffset, kBootSize, bootEnded);
@@ -125,16 +156,16 @@ TJournalDecode DecodeJournal(std::span<const std::uint8_t> bytes) {
                                                                TMeasurementRecord::kSize));
   d.ok = true;
 
-  const std::size_t whole = std::min((bytes.size() - kJournalHeaderSize) / kJournalPointSize, kJournalMaxPoints);
+  const std::size_t whole = std::min((bytes.size() - d.headerSize) / kJournalPointSize, kJournalMaxPoints);
   d.points.reserve(whole);
   for (std::size_t i = 0; i < whole; ++i) {
-    const std::uint8_t* p = bytes.data() + JournalPointOffset(i);
+    const std::uint8_t* p = bytes.data() + JournalPointOffset(d.headerSize, i);
     const std::size_t index = p[0] | (static_cast<std::size_t>(p[1]) << 8);
     const std::uint16_t crc = static_cast<std::uint16_t>(p[14] | (p[15] << 8));
     if (index != i || Crc16Ccitt(std::span<const std::uint8_t>(p, 14)) != crc) break;
     d.points.push_back(TDataPoint{Real48::FromBytes(p + 2), Real48::FromBytes(p + 8)});
   }
-  d.damagedTail = bytes.size() != JournalPointOffset(d.points.size());
+  d.damagedTail = bytes.size() != JournalPointOffset(d.headerSize, d.points.size());
   return d;
 }
 

@@ -18,6 +18,12 @@
 // A point is appended whole or, after a power cut, partly: reading stops at
 // the first point that is cut short, has another index or a wrong check sum,
 // and every point before it is kept.
+//
+// A run with a programme or a potential limit writes the second version,
+// signature "GVTJRNL2": the same fields up to the record, then at 879 the
+// run's programme as the data file's trailer holds it (data/RunTrailer.h,
+// S bytes with its own check sum), then the CRC-32 of bytes 0 .. 878 + S,
+// and the points from 883 + S on. Both versions are read.
 
 #include <array>
 #include <cstddef>
@@ -29,6 +35,8 @@
 #include "core/ProcessIdentity.h"
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "data/RunProgramme.h"
+#include "data/RunTrailer.h"
 
 namespace galvo {
 
@@ -37,15 +45,24 @@ inline constexpr std::size_t kJournalPointSize = 16;
 // As many as the point list holds (a run takes at most 16001); a longer
 // journal is read up to it.
 inline constexpr std::size_t kJournalMaxPoints = TDataPointList::kCapacity;
-inline constexpr std::size_t kJournalMaxFileSize = kJournalHeaderSize + kJournalPointSize * kJournalMaxPoints;
+inline constexpr std::size_t kJournalMaxFileSize =
+    kJournalHeaderSize + kRunTrailerMaxSize + kJournalPointSize * kJournalMaxPoints;
 
-// The byte offset of point i.
+// The byte offset of point i (in a journal of the first version, or after a
+// header of `headerSize` bytes).
 constexpr std::size_t JournalPointOffset(std::size_t index) { return kJournalHeaderSize + kJournalPointSize * index; }
+constexpr std::size_t JournalPointOffset(std::size_t headerSize, std::size_t index) {
+  return headerSize + kJournalPointSize * index;
+}
 
 using JournalHeaderBytes = std::array<std::uint8_t, kJournalHeaderSize>;
 using JournalPointBytes = std::array<std::uint8_t, kJournalPointSize>;
 
 JournalHeaderBytes EncodeJournalHeader(const TProcessIdentity& writer, const TMeasurementRecord& record);
+// The first version's header when the programme is not to be kept
+// (TRunProgramme::Kept), else the second's with it.
+std::vector<std::uint8_t> EncodeJournalHeader(const TProcessIdentity& writer, const TMeasurementRecord& record,
+                                              const TRunProgramme& programme);
 // Writes point `index` into 16 bytes; no allocation (the run calls this per point).
 void EncodeJournalPoint(std::size_t index, const TDataPoint& point, std::uint8_t* out);
 
@@ -54,8 +71,10 @@ struct TJournalDecode {
   std::string problem;  // why not, in words
   TProcessIdentity writer;
   TMeasurementRecord record;
-  std::vector<TDataPoint> points;  // every whole point, in order
-  bool damagedTail = false;        // bytes after the last whole point that are no whole point
+  TRunProgramme programme;                      // the second version's; empty in the first
+  std::size_t headerSize = kJournalHeaderSize;  // where the points begin
+  std::vector<TDataPoint> points;               // every whole point, in order
+  bool damagedTail = false;                     // bytes after the last whole point that are no whole point
 };
 
 TJournalDecode DecodeJournal(std::span<const std::uint8_t> bytes);

@@ -4,6 +4,7 @@
 
 #include "core/RoundTripText.h"
 #include "core/TextWriter.h"
+#include "data/ProgrammeExport.h"
 #include "data/RecordTexts.h"
 
 namespace galvo {
@@ -124,7 +125,7 @@ void AppendJsonTransitions(std::string& out, const TScriptTransitions& analysis,
 }
 
 std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                             const TScriptTransitions& analysis) {
+                             const TScriptTransitions& analysis, const TRunProgramme& programme) {
   std::string out;
   out.append("{\n");
   for (const TRecordText& t : NamedRecordTexts(record)) {
@@ -153,6 +154,7 @@ std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const T
   out.append(",\n");
   AppendKey(out, "potential_V");
   AppendArray(out, points, [](const TDataPoint& p) -> const Real48& { return p.potential; });
+  if (programme.Kept()) AppendJsonProgramme(out, programme, points);
   out.append("\n}\n");
   return out;
 }

@@ -27,12 +27,15 @@
 
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "data/RunProgramme.h"
 #include "data/ScriptTransitions.h"
 
 namespace galvo {
 
+// A file that keeps its run's programme adds it after the points
+// (data/ProgrammeExport.h).
 std::string FormatJsonExport(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                             const TScriptTransitions& analysis);
+                             const TScriptTransitions& analysis, const TRunProgramme& programme = TRunProgramme{});
 
 // The "transitions" array alone, as the JSON and the data package write it
 // (each transition on a line of its own after `indent` blanks).

@@ -19,13 +19,17 @@
 
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "data/RunProgramme.h"
 #include "data/ScriptTransitions.h"
 
 namespace galvo {
 
 // The workbook's bytes; nothing, and `failure` (UTF-8) saying why, when it
 // could not be made.
+// A file's programme, where it keeps one, adds a setpoint column to the
+// Data sheet, the programme and limits to the Record sheet and a Steps sheet.
 std::optional<std::string> FormatXlsxWorkbook(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                                              std::string& failure, const TScriptTransitions& analysis = {});
+                                              std::string& failure, const TScriptTransitions& analysis = {},
+                                              const TRunProgramme& programme = TRunProgramme{});
 
 }  // namespace galvo

@@ -25,6 +25,13 @@ struct TRunPlan {
   // and the current range the run selected (VornGetRange).
   double current = 0.0;
   std::uint8_t currentRange = 0;
+  // The largest magnitude the run sources, amperes: a programme's largest
+  // current (the level above is its first); 0 when it is the level's.
+  double largestCurrent = 0.0;
+  // The run follows a programme whose current changes between points,
+  // through DacSetOutput after a reading and before the next is due. A
+  // buffered run cannot: its readings are taken before the program sees one.
+  bool currentChanges = false;
   std::uint8_t electrodes = 2;
   // Readings up to +- this many volts are expected (the measure range).
   double potentialSpan = 1.0;

@@ -23,6 +23,7 @@
 #include "data/ExperimentFile.h"
 #include "data/JournalFile.h"
 #include "data/RecordState.h"
+#include "data/RunProgramme.h"
 #include "files/FileState.h"
 #include "files/RunJournal.h"
 
@@ -53,6 +54,8 @@ class TExperiment {
   std::span<const TDataPoint> pointSpan() const { return {points_.begin(), points_.size()}; }
   const TFileState& files() const { return files_; }
   const TRunJournal& journal() const { return journal_; }
+  // What the points' run followed: its programme, limits and steps.
+  const TRunProgramme& runProgramme() const { return runProgramme_; }
   // Changes with every step that changes the points (and only then), so
   // whatever was found on them can tell they are still the same.
   std::uint64_t pointsRevision() const { return pointsRevision_; }
@@ -76,14 +79,16 @@ class TExperiment {
   // so the flags and the data file's name stay as they are.
   TIoStatus ExportText(const std::filesystem::path& file) const;
 
-  // A run begins with the record as it stands: the old points go, the new
-  // ones are unsaved and have no file, and a journal begins. The list the
-  // run fills is returned; every point it appends is handed to KeepRunPoint.
-  TDataPointList& BeginRun();
+  // A run begins with the record as it stands and what it is to follow (its
+  // steps still to come): the old points go, the new ones are unsaved and
+  // have no file, and a journal begins. The list the run fills is returned;
+  // every point it appends is handed to KeepRunPoint.
+  TDataPointList& BeginRun(TRunProgramme programme = {});
   // Safe on the sampling path (no lock, no allocation).
   void KeepRunPoint(const TDataPoint& point) { journal_.KeepPoint(point); }
-  // The run is over: what the journal was handed reaches its file.
-  void EndRun();
+  // The run is over with these steps: what the journal was handed reaches
+  // its file.
+  void EndRun(std::vector<TRunStep> steps = {});
 
   // Point `index` gets a new potential: the points are no longer those of
   // any file, and the journal keeps the correction.
@@ -113,6 +118,7 @@ class TExperiment {
 
   TRecordState current_;
   TDataPointList points_;
+  TRunProgramme runProgramme_;
   TFileState files_;
   TRunJournal journal_;
   std::uint64_t pointsRevision_ = 0;

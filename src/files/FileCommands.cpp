@@ -171,6 +171,7 @@ TExperimentLoad ReadDataFileAsOpen(TShell& shell, const std::filesystem::path& f
   TExperimentLoad load = LoadExperiment(file);
   shell.Host().SetCursor(Cursor::Arrow);
   if (!load.ok()) ShowProblem(shell.Host(), std::string(kCannotReadDataFile) + "\n" + load.message);
+  if (load.ok() && !load.notice.empty()) shell.Host().MessageBox(load.notice, kProgramName, mb::kOkInformation);
   return load;
 }
 
@@ -225,6 +226,7 @@ void OpenChosenFile(const TFileCommandContext& c, const std::filesystem::path& f
     c.shell.SetStatus(ids::kCurrentField, c.experiment.current().record.current.Get());
   }
   c.shell.SetStatus(ids::kActivityField, "");
+  if (load.ok() && !load.notice.empty()) c.shell.Host().MessageBox(load.notice, kProgramName, mb::kOkInformation);
   if (!load.ok()) ReportFileProblem(c, kCannotReadDataFile, load.message);
 
   // The title follows what is shown: a refused file leaves no data file, so

@@ -95,7 +95,7 @@ TRunJournal::~TRunJournal() {
   CloseLocked();
 }
 
-void TRunJournal::Begin(const TMeasurementRecord& record) {
+void TRunJournal::Begin(const TMeasurementRecord& record, const TRunProgramme& programme) {
   if (directory_.empty()) return;
   {
     std::lock_guard lock(mutex_);
@@ -122,7 +122,8 @@ void TRunJournal::Begin(const TMeasurementRecord& record) {
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     fd_ = fd;
     file_ = name;
-    const JournalHeaderBytes header = EncodeJournalHeader(self_, record);
+    const std::vector<std::uint8_t> header = EncodeJournalHeader(self_, record, programme);
+    headerSize_ = header.size();
     if (const int e = WriteAllAt(fd_, header.data(), header.size(), 0)) {
       FailLocked(SystemProblem(file_, e));
       return;
@@ -168,19 +169,19 @@ void TRunJournal::UpdatePoint(std::size_t index, const TDataPoint& point) {
   if (fd_ < 0 || index >= written_) return;  // written with the others
   JournalPointBytes bytes;
   EncodeJournalPoint(index, point, bytes.data());
-  if (const int e = WriteAllAt(fd_, bytes.data(), bytes.size(), JournalPointOffset(index)))
+  if (const int e = WriteAllAt(fd_, bytes.data(), bytes.size(), JournalPointOffset(headerSize_, index)))
     FailLocked(SystemProblem(file_, e));
   else
     unsynced_ = true;
 }
 
-void TRunJournal::KeepCorrection(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                                 std::size_t index) {
+void TRunJournal::KeepCorrection(const TMeasurementRecord& record, const TRunProgramme& programme,
+                                 std::span<const TDataPoint> points, std::size_t index) {
   if (index >= points.size()) return;
-  if (keeping() && keptPoints() == points.size())
+  if (keeping() && keptPoints() == points.size() && !programme.Kept())
     UpdatePoint(index, points[index]);
   else
-    Adopt(record, points);
+    Adopt(record, programme, points);
 }
 
 void TRunJournal::Discard() {
@@ -199,8 +200,9 @@ void TRunJournal::ForgetLocked() {
   problem_.clear();
 }
 
-bool TRunJournal::Adopt(const TMeasurementRecord& record, std::span<const TDataPoint> points) {
-  Begin(record);
+bool TRunJournal::Adopt(const TMeasurementRecord& record, const TRunProgramme& programme,
+                        std::span<const TDataPoint> points) {
+  Begin(record, programme);
   for (const TDataPoint& p : points) KeepPoint(p);
   active_ = false;
   Sync();
@@ -264,7 +266,8 @@ void TRunJournal::WriteKeptLocked() {
     const std::size_t count = std::min(n - written_, kChunkPoints);
     for (std::size_t j = 0; j < count; ++j)
       EncodeJournalPoint(written_ + j, handed_[written_ + j], chunk_.get() + j * kJournalPointSize);
-    if (const int e = WriteAllAt(fd_, chunk_.get(), count * kJournalPointSize, JournalPointOffset(written_))) {
+    if (const int e =
+            WriteAllAt(fd_, chunk_.get(), count * kJournalPointSize, JournalPointOffset(headerSize_, written_))) {
       FailLocked(SystemProblem(file_, e));
       return;
     }

@@ -28,7 +28,9 @@
 
 #include "core/ProcessIdentity.h"
 #include "data/DataPoint.h"
+#include "data/JournalFile.h"
 #include "data/MeasurementRecord.h"
+#include "data/RunProgramme.h"
 
 namespace galvo {
 
@@ -64,9 +66,9 @@ class TRunJournal {
 
   const std::filesystem::path& directory() const { return directory_; }
 
-  // A new journal for the run about to sample, with the record as it stands;
-  // the journal of earlier points goes.
-  void Begin(const TMeasurementRecord& record);
+  // A new journal for the run about to sample, with the record as it stands
+  // and what the run follows; the journal of earlier points goes.
+  void Begin(const TMeasurementRecord& record, const TRunProgramme& programme = TRunProgramme{});
   // One more point of the run, in order. Safe on the sampling path.
   void KeepPoint(const TDataPoint& point);
   // What was handed over is written to the file now (not yet synced).
@@ -78,12 +80,22 @@ class TRunJournal {
   // Point `index` of the list was corrected: the journal rewrites it, or,
   // when no journal holds these points (they were saved or opened), one is
   // begun with all of them, since they now differ from every file.
-  void KeepCorrection(const TMeasurementRecord& record, std::span<const TDataPoint> points, std::size_t index);
+  // With a programme the journal is written anew, so that its steps, which
+  // an "until" takes from the potentials, are those of the run and not of a
+  // replay over corrected points.
+  void KeepCorrection(const TMeasurementRecord& record, const TRunProgramme& programme,
+                      std::span<const TDataPoint> points, std::size_t index);
+  void KeepCorrection(const TMeasurementRecord& record, std::span<const TDataPoint> points, std::size_t index) {
+    KeepCorrection(record, TRunProgramme{}, points, index);
+  }
   // The points were saved or knowingly discarded: the journal is removed.
   void Discard();
   // Points recovered from a journal a former program left become this
   // program's journal: written whole and synced. False when that failed.
-  bool Adopt(const TMeasurementRecord& record, std::span<const TDataPoint> points);
+  bool Adopt(const TMeasurementRecord& record, const TRunProgramme& programme, std::span<const TDataPoint> points);
+  bool Adopt(const TMeasurementRecord& record, std::span<const TDataPoint> points) {
+    return Adopt(record, TRunProgramme{}, points);
+  }
   // No journal is kept for the rest of the program's life, for the reason
   // given, which TakeProblem tells once (not once per run).
   void Refuse(std::string problem);
@@ -121,7 +133,8 @@ class TRunJournal {
   std::condition_variable wake_;
   int fd_ = -1;
   std::filesystem::path file_;
-  std::size_t written_ = 0;  // points in the file
+  std::size_t written_ = 0;                      // points in the file
+  std::size_t headerSize_ = kJournalHeaderSize;  // where the file's points begin
   bool unsynced_ = false;
   bool nameSynced_ = true;
   bool failed_ = false;

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "core/Cp1252.h"
 #include "data/ExperimentFile.h"
 #include "files/FileCommands.h"
 #include "graph/ReferenceCurves.h"
@@ -25,9 +24,9 @@ void CompareWith(const TFileCommandContext& files, TReferenceCurves& references,
   if (!path) return;
   TExperimentLoad load = ReadDataFileAsOpen(files.shell, *path);
   if (!load.ok()) return;
+  // The legend in the graph tells which file has which colour.
   references.Add(path->filename().string(), std::move(load.decode.points), style);
   files.shell.RepaintNow();
-  host.MessageBox(Utf8ToCp1252("Compared with\n" + ReferenceLegend(references)), kProgramName, mb::kOkInformation);
 }
 
 void ClearComparison(TShell& shell, TReferenceCurves& references) {

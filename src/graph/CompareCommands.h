@@ -10,8 +10,8 @@ struct TFileCommandContext;
 struct TGraphStyle;
 
 // The Open dialog for data files; the run chosen joins the reference curves
-// and a box tells which file has which colour. A file that cannot be read is
-// told as Open tells it, and nothing of it is shown.
+// and the legend inside the graph tells which file has which colour. A file
+// that cannot be read is told as Open tells it, and nothing of it is shown.
 void CompareWith(const TFileCommandContext& files, TReferenceCurves& references, const TGraphStyle& style);
 void ClearComparison(TShell& shell, TReferenceCurves& references);
 

@@ -6,6 +6,7 @@
 
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "graph/ComparisonLegend.h"
 #include "graph/ReferenceCurves.h"
 #include "units/AxisScale.h"
 
@@ -138,6 +139,7 @@ void TGraphView::DrawGraphFrame(Surface& surface, const TGraphInputs& inputs) {
   if (!inputs.references.empty()) {
     surface.SetClip(rect_);
     DrawReferences(surface, inputs.references);
+    DrawComparisonLegend(surface, rect_, inputs.references, style.background);
     surface.ClearClip();
   }
 
@@ -184,6 +186,7 @@ void TGraphView::RedrawRegion(Surface& surface, const TGraphInputs& inputs, cons
   // lights exactly the pixels it lights unclipped inside it.
   surface.SelectPen(curvePen);
   DrawPolyline(*this, surface, points);
+  DrawComparisonLegend(surface, rect_, inputs.references, inputs.style.background);
   surface.ClearClip();
 }
 
@@ -230,6 +233,8 @@ void TGraphView::PaintGraph(Surface& surface, const TGraphInputs& inputs, const 
   DrawPolyline(*this, surface, points);
   // A live point plotted after the paint goes on from the last one.
   if (!points.empty()) penUp_ = false;
+  // The names stay readable over the curves.
+  DrawComparisonLegend(surface, rect_, inputs.references, inputs.style.background);
 }
 
 void TGraphView::DrawReferences(Surface& surface, std::span<const TReferenceCurve> references) const {

@@ -52,6 +52,15 @@ bool StorePoint(const TAcquisition& a, int i, Real48 t, Real48 potential, TAcqui
   return false;
 }
 
+// The programme's turn after a point's work: the next current set before the
+// next point's sampling begins. True when the programme is over here.
+bool FollowProgramme(const TAcquisition& a, int i, Real48 potential) {
+  if (!a.steps) return false;
+  const TStepFollower::TNext next = a.steps->AfterPoint(i, static_cast<double>(potential.Value()));
+  if (next.changed && a.source) a.source->SetLevel(next.level);
+  return next.ended;
+}
+
 // The scheduled time of point i, computed afresh for every point (never
 // summed up).
 Real48 ScheduledTime(int i, Extended p) { return Real48::FromValueSaturating(static_cast<Extended>(i) * p); }
@@ -126,6 +135,10 @@ TAcquisitionResult RunPacedByCard(const TAcquisition& a) {
         CalibratedPotential(a.calibration, adc.AdcRawToVolts(static_cast<double>(mean)), adc.AdcGetRange());
     result.conversions += count;
     if (StorePoint<R>(a, i, t, potential, result)) break;
+    if (FollowProgramme(a, i, potential)) {
+      result.programmeEnded = true;
+      break;
+    }
     // Due at a point's end: after its work, so the new segment and read-outs
     // show at once. After the last point the run's end keeps the window
     // alive, and the run is not made to look late by it.
@@ -195,6 +208,10 @@ TAcquisitionResult RunPacedByInstrument(const TAcquisition& a, InstrumentAcquisi
     const Real48 potential =
         CalibratedPotential(a.calibration, RoundToReal48Saturating(reading.volts), a.adc.AdcGetRange());
     if (StorePoint<R>(a, i, ScheduledTime(i, p), potential, result)) break;
+    if (FollowProgramme(a, i, potential)) {
+      result.programmeEnded = true;
+      break;
+    }
     if (instrument.RunElapsed() >= nextEvents && i < n) keepAlive();
   }
 
@@ -226,15 +243,6 @@ TAcquisitionResult Run(const TAcquisition& a) {
 TPointKeeper& TPointKeeper::None() {
   static KeepingNothing nothing;
   return nothing;
-}
-
-int LastPointIndex(Extended timeMax, Real48 period) {
-  const Extended p = period.Value();
-  if (!(p > 0)) return -1;
-  const Extended quotient = timeMax / p;
-  if (quotient > kMaxPeriods) return kMaxPeriods;
-  const std::int64_t n = RoundHalfEven(quotient);
-  return n < 0 ? -1 : static_cast<int>(n);
 }
 
 Regime RegimeFor(Real48 period) {

@@ -24,6 +24,7 @@
 
 #include "core/Real48.h"
 #include "data/DataPoint.h"
+#include "data/RunSteps.h"
 #include "drivers/InstrumentAcquisition.h"
 
 namespace galvo {
@@ -66,6 +67,15 @@ class TPointKeeper {
   static TPointKeeper& None();
 };
 
+// Sets the current a programme asks for, between points: never inside the
+// sampling of a point, so a point's conversions all see one current.
+class TCurrentControl {
+ public:
+  virtual ~TCurrentControl() = default;
+  // The source at this many amperes from now on.
+  virtual void SetLevel(Real48 amperes) = 0;
+};
+
 // The potential limits as the loop compares them, in volts: infinite where
 // none is set, so a point is checked by one test either way.
 struct TLimitBounds {
@@ -93,6 +103,10 @@ struct TAcquisition {
   // regime returns. Otherwise the card is sampled through adc and timers.
   InstrumentAcquisition* instrument = nullptr;
   TRunPlan plan{};
+  // The programme the run follows after each point's work, and what sets
+  // its currents; without one the current stays as it was switched on.
+  TStepFollower* steps = nullptr;
+  TCurrentControl* source = nullptr;
 };
 
 struct TAcquisitionResult {
@@ -109,11 +123,9 @@ struct TAcquisitionResult {
   std::string problem;
   // The first point the instrument read at its compliance voltage; -1: none.
   int firstCompliance = -1;
+  // The run ended where its programme ended, before the time axis was full.
+  bool programmeEnded = false;
 };
-
-// n: T / p rounded to the nearest integer (halves to even), at most 16000;
-// the run takes points 0 .. n. -1 (no points) when n < 0 or p <= 0.
-int LastPointIndex(Extended timeMax, Real48 period);
 
 enum class Regime { Slow, Medium, Fast };
 // By the period compared in extended precision with 0.1 and 0.01. The Real48

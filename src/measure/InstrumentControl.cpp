@@ -4,6 +4,7 @@
 
 #include "calib/CalibrationTable.h"
 #include "config/SettingsRecord.h"
+#include "data/CurrentProgramme.h"
 #include "data/RecordState.h"
 #include "drivers/AdcLibrary.h"
 #include "drivers/DacLibrary.h"
@@ -24,10 +25,15 @@ double Arg(Extended x) { return static_cast<double>(RoundToReal48Saturating(x));
 
 }  // namespace
 
+Real48 RunLargestCurrent(const TRunContext& c) {
+  if (c.programme.empty()) return c.experiment.current().currentValue;
+  return c.programme.LargestCurrent();
+}
+
 void PrepareInstrument(const TRunContext& c) {
   Instrument& in = c.instrument;
   const TRecordState& record = c.experiment.current();
-  const Extended current = record.currentValue.Value();
+  const Extended current = RunLargestCurrent(c).Value();
   in.timers->TimersSetSpan(c.run.timerNumber, Arg(record.timeScale.maximum.Value()));
   in.vorn->VornSelectRangeFor(Arg(current / 2));
   in.adc->AdcSelectRangeFor(c.settings.adcInput, Arg(2 * record.potentialScale.largestMagnitude.Value()));
@@ -46,13 +52,16 @@ void PrepareInstrument(const TRunContext& c) {
   c.shell.SetStatus(ids::kRangeField, range);
 }
 
-double SwitchCurrentOn(const TRunContext& c) {
-  Instrument& in = c.instrument;
-  const Extended current = c.experiment.current().currentValue.Value();
-  const Extended fullScale = in.vorn->VornGetRangeFullScale();
-  const Real48 setpoint = CurrentSetpoint(c.calibration, current / fullScale, in.dac->DacGetRange());
-  in.dac->DacSetOutput(static_cast<double>(setpoint.Value()));
-  return static_cast<double>(setpoint.Value() * fullScale);
+TDacCurrent::TDacCurrent(const TRunContext& c)
+    : dac_(*c.instrument.dac),
+      calibration_(c.calibration),
+      fullScale_(c.instrument.vorn->VornGetRangeFullScale()),
+      dacRange_(c.instrument.dac->DacGetRange()) {}
+
+double TDacCurrent::Source(Real48 amperes) {
+  const Real48 setpoint = CurrentSetpoint(calibration_, amperes.Value() / fullScale_, dacRange_);
+  dac_.DacSetOutput(static_cast<double>(setpoint.Value()));
+  return static_cast<double>(setpoint.Value() * fullScale_);
 }
 
 }  // namespace galvo

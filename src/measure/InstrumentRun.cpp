@@ -1,11 +1,15 @@
 #include "measure/InstrumentRun.h"
 
+#include <cmath>
+
 #include "config/SettingsRecord.h"
 #include "core/Rounding.h"
+#include "data/CurrentProgramme.h"
 #include "data/RecordState.h"
 #include "drivers/Instrument.h"
 #include "drivers/VornLibrary.h"
 #include "files/Experiment.h"
+#include "measure/InstrumentControl.h"
 #include "measure/MeasureContext.h"
 #include "measure/PotentialLimits.h"
 
@@ -23,12 +27,14 @@ std::string PointText(int index, const TDataPointList& points) {
 
 }  // namespace
 
-TRunPlan PlanRun(const TRunContext& c) {
+TRunPlan PlanRun(const TRunContext& c, Real48 firstLevel) {
   const TRecordState& record = c.experiment.current();
   TRunPlan plan;
   plan.period = static_cast<double>(record.record.period.Value());
   plan.lastPoint = LastPointIndex(record.timeScale.maximum.Value(), record.record.period);
-  plan.current = static_cast<double>(record.currentValue.Value());
+  plan.current = static_cast<double>(firstLevel.Value());
+  plan.largestCurrent = std::fabs(static_cast<double>(RunLargestCurrent(c).Value()));
+  plan.currentChanges = c.programme.ChangesCurrent();
   plan.electrodes = c.settings.electrodes;
   plan.potentialSpan = Arg(2 * record.potentialScale.largestMagnitude.Value());
   const TLimitBounds bounds = c.limits.Bounds();

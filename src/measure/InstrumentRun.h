@@ -12,11 +12,11 @@ namespace galvo {
 
 struct TRunContext;
 
-// The run the current record asks for. The current is the record's, and the
-// range unknown: the plan is checked before anything is switched.
-// CompleteRunPlan fills in the level and range once the instrument is
-// prepared.
-TRunPlan PlanRun(const TRunContext& c);
+// The run the current record and programme ask for, `firstLevel` the
+// current it starts with, the range unknown: the plan is checked before
+// anything is switched. CompleteRunPlan fills in the level and range once
+// the instrument is prepared.
+TRunPlan PlanRun(const TRunContext& c, Real48 firstLevel);
 void CompleteRunPlan(const TRunContext& c, double sourcedAmperes, TRunPlan& plan);
 
 // "The measurement stopped at point 12 (0.12 s): <problem> The output is

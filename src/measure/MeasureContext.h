@@ -12,6 +12,7 @@ class TGraphView;
 class TShell;
 struct Instrument;
 struct TCalibrationTable;
+struct TCurrentProgramme;
 struct TPen;
 struct TPotentialLimits;
 struct TRecordState;
@@ -40,6 +41,7 @@ struct TRunContext {
   Instrument& instrument;
   const WallClock& wallClock;
   const TPotentialLimits& limits;
+  const TCurrentProgramme& programme;  // empty: the record's current throughout
 };
 
 }  // namespace galvo

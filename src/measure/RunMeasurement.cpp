@@ -1,7 +1,9 @@
 #include "measure/RunMeasurement.h"
 
+#include "data/CurrentProgramme.h"
 #include "data/DataPoint.h"
 #include "data/RecordState.h"
+#include "data/RunProgramme.h"
 #include "drivers/AdcLibrary.h"
 #include "drivers/InstrumentClaim.h"
 #include "drivers/TimersLibrary.h"
@@ -37,6 +39,28 @@ class TJournalKeeper final : public TPointKeeper {
   TExperiment& experiment_;
 };
 
+// How the step still running when the run ended came to its end.
+StepEnd RunEnd(const TAcquisitionResult& result) {
+  if (result.limit != LimitPassed::None) return StepEnd::Limit;
+  if (result.failed) return StepEnd::Interrupted;
+  if (result.stopped) return StepEnd::Escape;
+  return StepEnd::TimeAxis;
+}
+
+// The record's current text becomes the programme's first current, so the
+// file's record tells what the run began with.
+void TakeFirstCurrent(const TRunContext& c) {
+  if (c.programme.empty()) return;
+  TRecordState& current = c.experiment.current();
+  current.record.current.Set(c.programme.FirstCurrentText());
+  current.DeriveCurrent();
+  c.shell.SetStatus(ids::kCurrentField, current.record.current.Get());
+}
+
+TRunProgramme BegunProgramme(const TRunContext& c) {
+  return TRunProgramme{c.programme.text, c.limits.above, c.limits.below, {}};
+}
+
 }  // namespace
 
 bool RunWasTooSlow(Extended elapsed, Extended timeMax) {
@@ -55,7 +79,10 @@ void RunMeasurement(const TRunContext& c) {
   // switched whether it can make this run at all (its buffer, its speed, its
   // ranges); the old points stay when it cannot.
   InstrumentAcquisition* const paced = c.instrument.acquisition;
-  TRunPlan plan = PlanRun(c);
+  const TRecordState& asked = c.experiment.current();
+  TStepFollower steps(c.programme, asked.currentValue, asked.record.period,
+                      LastPointIndex(asked.timeScale.maximum.Value(), asked.record.period));
+  TRunPlan plan = PlanRun(c, steps.FirstLevel());
   if (paced) {
     const std::string refusal = paced->RefusePlan(plan);
     if (!refusal.empty()) {
@@ -64,6 +91,7 @@ void RunMeasurement(const TRunContext& c) {
       return;
     }
   }
+  TakeFirstCurrent(c);
   c.shell.SetStatus(ids::kActivityField, "Measuring");
   host.SetTitle(WindowTitle(""));
   host.SetCursor(Cursor::Busy);
@@ -76,7 +104,7 @@ void RunMeasurement(const TRunContext& c) {
   current.record.description[1].Set(TimeText(start));
 
   c.graph.SetPenUp();
-  TDataPointList& points = c.experiment.BeginRun();
+  TDataPointList& points = c.experiment.BeginRun(BegunProgramme(c));
   c.shell.DrawGraphFrame();
 
   TAcquisitionResult result;
@@ -84,6 +112,7 @@ void RunMeasurement(const TRunContext& c) {
     const std::unique_ptr<Surface> runSurface = host.ClientSurface();
     TCurveDrawing curve(*runSurface, c.graph.GraphRect(), c.curvePen);
     PrepareInstrument(c);
+    TDacCurrent source(c);
 
     // Only this run's reading may be judged afterwards.
     c.run.lastElapsedTime.reset();
@@ -106,10 +135,12 @@ void RunMeasurement(const TRunContext& c) {
                              keeper,
                              c.limits.Bounds(),
                              paced,
-                             plan};
+                             plan,
+                             &steps,
+                             &source};
     {
       TSamplingGuard guard(points.Storage());
-      CompleteRunPlan(c, SwitchCurrentOn(c), acquisition.plan);
+      CompleteRunPlan(c, source.Source(steps.FirstLevel()), acquisition.plan);
       result = Acquire(RegimeFor(current.record.period), acquisition);
     }
     ReleaseInstrument(c.instrument, c.run.timerNumber);
@@ -122,7 +153,8 @@ void RunMeasurement(const TRunContext& c) {
     c.shell.SetStatus(id, "");
   host.SetCursor(Cursor::Arrow);
 
-  c.experiment.EndRun();
+  steps.Finish(RunEnd(result));
+  c.experiment.EndRun(steps.steps());
   TellJournalProblem(c.shell, c.experiment);
   // Told once the instrument is free again, as after Esc.
   if (result.failed) ShowProblem(host, RunFailureText(result, points));
@@ -133,7 +165,10 @@ void RunMeasurement(const TRunContext& c) {
     const TDataPoint& last = points[points.size() - 1];
     host.MessageBox(LimitStopText(result.limit, last.potential, last.time, c.limits), kProgramName, mb::kOkInformation);
   }
-  if (c.run.lastElapsedTime && RunWasTooSlow(c.run.lastElapsedTime->Value(), current.timeScale.maximum.Value()))
+  // A programme that ended before the time axis was due at its last point.
+  const Extended due = result.programmeEnded && !points.empty() ? points[points.size() - 1].time.Value()
+                                                                : current.timeScale.maximum.Value();
+  if (c.run.lastElapsedTime && RunWasTooSlow(c.run.lastElapsedTime->Value(), due))
     c.shell.ShowUserMessage(msg::kPeriodTooShort);
   if (const auto notice = OffAxisNotice(points, current.potentialScale))
     host.MessageBox(*notice, kProgramName, mb::kOkInformation);

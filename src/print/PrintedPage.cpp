@@ -8,6 +8,7 @@
 
 #include "core/Real48.h"
 #include "core/Rounding.h"
+#include "graph/ComparisonLegend.h"
 #include "graph/GraphMapping.h"
 #include "graph/ReferenceCurves.h"
 #include "print/PrintFont.h"
@@ -210,6 +211,15 @@ TPrintOutcome PrintPage(PrintJob& job, const TPageContent& content, const TPrint
     DrawPageHeader(job, frame.rect, content, font);
   }
   PlotPageCurve(page, frame.rect, content, layout.printLineColour);
+  if (!content.references.empty()) {
+    // In the printer's pixels for a screen pixel, and in the printer's font.
+    job.SelectFont(font);
+    const int unit = std::max(1, outcome.pixelsPerInchY / 96);
+    const TRect half{frame.rect.left, (frame.rect.top + frame.rect.bottom) / 2, frame.rect.right, frame.rect.bottom};
+    page.SetClip(half);
+    DrawComparisonLegend(page, half, content.references, colours::kWhite, unit);
+    page.ClearClip();
+  }
   if (!job.EndPage()) return failed(TPrintOutcome::Failure::EndPage);
   if (!job.EndDoc()) return failed(TPrintOutcome::Failure::EndDoc);
   return outcome;

@@ -44,14 +44,16 @@ inline constexpr int kGraphSetup = 604;
 inline constexpr int kHelpIndex = 701;
 inline constexpr int kModuleInfo = 702;
 inline constexpr int kAbout = 703;
-// Beyond the described menu: the Analysis popup and Options > Potential
-// limits, numbered apart from the described commands.
+// Beyond the described menu: the Analysis popup, Options > Potential
+// limits and Options > Current programme, numbered apart from the described
+// commands.
 inline constexpr int kTransitionTime = 1101;
 inline constexpr int kCellConstants = 1102;
 inline constexpr int kFitAxesToData = 1103;
 inline constexpr int kCompareWith = 1104;
 inline constexpr int kClearComparison = 1105;
 inline constexpr int kPotentialLimits = 1106;
+inline constexpr int kCurrentProgramme = 1107;
 }  // namespace cmd
 
 // The status fields of the top row.

@@ -3,6 +3,7 @@
 #include "resources/ControlBuild.h"
 #include "resources/DialogCatalogue.h"
 #include "resources/ids/CurrentIds.h"
+#include "resources/ids/CurrentProgrammeIds.h"
 #include "resources/ids/DialogButtons.h"
 #include "resources/ids/ParametersIds.h"
 #include "resources/ids/PeriodIds.h"
@@ -92,6 +93,20 @@ std::vector<TDialogTemplate> MeasureDialogs() {
            Text("Empty: no limit", 8, 54, 80),
            DefaultButton(dialog_ids::kOk, "&OK", 132, 6, 50),
            Button(dialog_ids::kCancel, "&Cancel", 132, 24, 50),
+       }},
+      // Beyond the described dialogs: the run's current programme.
+      {"CURRENT_PROGRAMME",
+       "Current programme",
+       300,
+       92,
+       {
+           Text("Items, separated by \";\":", 8, 8, 200),
+           Edit(current_programme_ids::kProgramme, 8, 20, 284, current_programme_ids::kProgrammeLength),
+           Text("rest 10 s      step -8 uA for 20 s until -0.3 V", 8, 38, 220),
+           Text("ramp 0 A to 5 uA over 2 s      repeat 3 (the last item)", 8, 48, 220),
+           Text("Empty: one step at the record's current", 8, 58, 220),
+           DefaultButton(dialog_ids::kOk, "&OK", 182, 72, 50),
+           Button(dialog_ids::kCancel, "&Cancel", 242, 72, 50),
        }},
   };
 }

@@ -30,7 +30,8 @@ TMenuTemplate BuildMainMenu() {
       {"&Options",
        {Item(cmd::kTwoElectrodes, "&2 electrodes"), Item(cmd::kThreeElectrodes, "&3 electrodes"),
         Item(cmd::kFourElectrodes, "&4 electrodes"), Separator(), Item(cmd::kSlopeAnalysis, "&Slope analysis"),
-        Separator(), Item(cmd::kPotentialLimits, "Potential &limits...")}},
+        Separator(), Item(cmd::kPotentialLimits, "Potential &limits..."),
+        Item(cmd::kCurrentProgramme, "Current &programme...")}},
       // 519 is the placeholder of method 0; the method list grows above it
       // at start-up and relabels it.
       {"&Methods",

@@ -20,6 +20,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 import zipfile
+import zlib
 
 import jsonschema
 
@@ -166,6 +167,87 @@ with tempfile.TemporaryDirectory() as scratch:
         check(all(number.match(v) for row in table[1:] for v in row), f"{gvt.name}: values that are no number")
         check([float(r[0]) for r in table[1:]] == doc["time_s"] and
               [float(r[1]) for r in table[1:]] == doc["potential_V"], f"{gvt.name}: package values against json")
+
+
+
+def real48(x):
+    """The six bytes of a 6-byte real that holds x exactly (docs/formats.md, section 1)."""
+    if x == 0:
+        return bytes(6)
+    m, e = math.frexp(abs(x))  # abs(x) = m * 2**e, 0.5 <= m < 1
+    fraction = int((m * 2 - 1) * 2**39)
+    assert (1 + fraction / 2**39) * 2.0 ** (e - 1) == abs(x), x
+    bits = fraction | ((1 << 39) if x < 0 else 0)
+    return bytes([e - 1 + 129]) + bits.to_bytes(5, "little")
+
+
+def trailer(text, above, below, steps):
+    """The programme trailer after a data file's list (docs/formats.md, section 2)."""
+    payload = len(text).to_bytes(2, "little") + text.encode("ascii")
+    payload += bytes([(above is not None) | (below is not None) << 1])
+    payload += real48(above or 0) + real48(below or 0) + len(steps).to_bytes(2, "little")
+    kinds, ends = {"rest": 0, "step": 1, "ramp": 2}, {"duration": 1, "potential": 2, "time_axis": 4}
+    for first, kind, current, final, periods, end in steps:
+        payload += first.to_bytes(2, "little") + bytes([kinds[kind], ends[end]])
+        payload += real48(current) + real48(final) + periods.to_bytes(2, "little")
+    head = b"GVTPROG1" + len(payload).to_bytes(4, "little") + payload
+    return head + zlib.crc32(head).to_bytes(4, "little")
+
+
+# A run with a programme, its trailer written from the formats alone: the
+# exports carry the programme, the steps and every point's current.
+with tempfile.TemporaryDirectory() as scratch:
+    listed = (fixtures / "reference.gvt").read_bytes()
+    n = int.from_bytes(listed[2:4], "little") - 1
+    half, amperes = n - 1, 2.0**-19  # the reversal at the last point: no point measured under it
+    steps = [(0, "rest", 0.0, 0.0, 0, "duration"), (1, "ramp", 0.0, amperes, 2, "duration"),
+             (3, "step", amperes, amperes, 0, "duration"), (half, "step", -amperes, -amperes, 0, "time_axis")]
+    gvt = pathlib.Path(scratch) / "programme.gvt"
+    gvt.write_bytes(listed[:761 + 14 * n] + trailer("rest 10 ms; ramp 0 A to 1.9 uA over 20 ms", None, -0.75, steps))
+    doc = json.loads(convert("--to", "json", str(gvt), "-"))
+    errors = [e.message for e in json_schema.iter_errors(doc)]
+    check(not errors, f"programme.gvt: json: {errors}")
+    check(doc["programme"] == "rest 10 ms; ramp 0 A to 1.9 uA over 20 ms" and doc["limit_above_V"] is None
+          and doc["limit_below_V"] == -0.75, f"programme.gvt: programme and limits {doc.get('programme')}")
+    check([(s["first_point"], s["kind"], s["current_A"], s["final_current_A"], s["ramp_periods"], s["end"])
+           for s in doc["steps"]] == steps, f"programme.gvt: steps {doc['steps']}")
+    check([s["time_s"] for s in doc["steps"]] == [doc["time_s"][s[0]] for s in steps], "programme.gvt: step times")
+    # Point i was measured at the current of the last step that began before it;
+    # the ramp in the middles of its two periods.
+    expected = [0.0, 0.0, amperes / 4, amperes * 3 / 4] + [amperes] * (half - 3) + [-amperes] * (n - half - 1)
+    check(doc["setpoint_A"] == expected, f"programme.gvt: setpoints {doc['setpoint_A'][:8]}")
+    check(not json_schema.is_valid({k: v for k, v in doc.items() if k != "steps"}), "programme.gvt: steps with it")
+
+    rows = list(csv.reader(io.StringIO(convert("--to", "csv", str(gvt), "-").decode("utf-8"), newline="")))
+    header = rows.index(["time_s", "potential_V", "setpoint_A"])
+    comments = {r[0][2:]: r[1:] for r in rows[:header] if r[0] != "# step"}
+    check(comments["programme"] == [doc["programme"]] and comments["limit_below_V"] == ["-0.75"]
+          and comments["limit_above_V"] == [""] and comments["steps"] == [str(len(steps))],
+          f"programme.gvt: csv comments {comments}")
+    check([r[1:] for r in rows[:header] if r[0] == "# step"] ==
+          [[str(s["first_point"]), repr(s["time_s"]), s["kind"], repr(s["current_A"]), repr(s["final_current_A"]),
+            str(s["ramp_periods"]), s["end"]] for s in doc["steps"]], "programme.gvt: csv steps")
+    check([float(r[2]) for r in rows[header + 1:]] == expected, "programme.gvt: csv setpoints")
+
+    book = pathlib.Path(scratch) / "programme.xlsx"
+    convert(str(gvt), str(book))
+    with zipfile.ZipFile(book) as z:
+        names = [s.get("name") for s in ET.fromstring(z.read("xl/workbook.xml")).iter(SHEET + "sheet")]
+        check(names == ["Data", "Record", "Steps"], f"programme.xlsx: sheets {names}")
+        steps_xml = z.read("xl/worksheets/sheet3.xml").decode("utf-8")
+        check(steps_xml.count("<row ") == len(steps) + 1, "programme.xlsx: a row a step")
+
+    out = pathlib.Path(scratch) / "programme"
+    convert("--to", "datapackage", str(gvt), str(out))
+    package = json.loads((out / "datapackage.json").read_text(encoding="utf-8"))
+    check(not [e.message for e in package_schema.iter_errors(package)], "programme: datapackage.json")
+    check(package["record"]["steps"] == doc["steps"] and package["record"]["programme"] == doc["programme"],
+          "programme: the steps in the package's record")
+    check([f["name"] for f in package["resources"][0]["schema"]["fields"]] == ["time_s", "potential_V", "setpoint_A"],
+          "programme: the package's fields")
+    with open(out / "data.csv", newline="", encoding="utf-8") as f:
+        table = list(csv.reader(f))
+    check([float(r[2]) for r in table[1:]] == expected, "programme: the package's setpoints")
 
 reference = json.loads(convert("--to", "json", str(fixtures / "reference.gvt"), "-"))
 transition = {"tau_s": 58.1, "e_quarter_v": 0.2, "i_sqrt_tau_a_s05": 7.6e-6, "method": "tangents"}

@@ -13,6 +13,7 @@
 
 #include "data/DataPoint.h"
 #include "data/ExperimentFile.h"
+#include "graph/ComparisonLegend.h"
 #include "graph/ReferenceCurves.h"
 #include "measure/SimAppFixture.h"
 #include "platform/MessageBox.h"
@@ -118,10 +119,8 @@ TEST_F(ComparisonTest, AReferenceCurveIsDrawnUnderTheCurveOnScreenAndPageUntilCl
 
   ASSERT_EQ(StateOf(window()).references.Curves().size(), 1u);
   const TColour colour = Reference(0);
-  ASSERT_EQ(host->MessageBoxes().size(), 1u);
-  EXPECT_EQ(host->MessageBoxes()[0].text,
-            "Compared with\n" + std::string(ReferenceColourName(colour)) + ": earlier.gvt");
-  EXPECT_EQ(host->MessageBoxes()[0].style, mb::kOkInformation);
+  // The legend in the graph names it; no box has to be dismissed.
+  EXPECT_TRUE(host->MessageBoxes().empty());
 
   const PixelBuffer& screen = host->Pixels();
   const TGraphView& g = StateOf(window()).graph;
@@ -132,14 +131,26 @@ TEST_F(ComparisonTest, AReferenceCurveIsDrawnUnderTheCurveOnScreenAndPageUntilCl
   ASSERT_NE(line, colour);
   EXPECT_EQ(Count(screen, line, underCurve), underCurve.Width()) << "the curve is drawn over the reference";
   EXPECT_EQ(Count(screen, colour, beyondCurve), beyondCurve.Width());
-  // Nothing of it outside its row.
-  EXPECT_EQ(Count(screen, colour, Graph()), Count(screen, colour, {Graph().left, y, Graph().right, y + 1}));
+  // Nothing of it outside its row but the legend: its line and the file's
+  // name in its colour, at the graph's top right.
+  const TRect legend = ComparisonLegendBox(*host->ClientSurface(), Graph(), StateOf(window()).references.Curves());
+  ASSERT_LT(legend.bottom, y);
+  EXPECT_GT(legend.left, (Graph().left + Graph().right) / 2);
+  EXPECT_GT(Count(screen, colour, legend), 30);
+  EXPECT_EQ(Count(screen, colour, Graph()),
+            Count(screen, colour, {Graph().left, y, Graph().right, y + 1}) + Count(screen, colour, legend));
 
   Dialogs().AnswerPrint();
   host->SendCommand(cmd::kPrint);
   ASSERT_EQ(Dialogs().PrintRequests().size(), 1u);
   const PixelBuffer& page = Dialogs().PrintRequests()[0]->pages.at(0);
   EXPECT_GT(Count(page, colour, {0, 0, page.width(), page.height()}), 100);
+  // The flat curve lights one row, the legend's line another; the name's
+  // glyphs many more.
+  std::set<int> rows;
+  for (int r = 0; r < page.height(); ++r)
+    if (Count(page, colour, {0, r, page.width(), r + 1}) > 0) rows.insert(r);
+  EXPECT_GE(rows.size(), 6u) << "a legend on the page";
 
   host->SendCommand(cmd::kClearComparison);
   host->PumpPaint();

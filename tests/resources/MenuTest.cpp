@@ -46,6 +46,7 @@ constexpr ExpectedItem kMenu[] = {
     {"&Options", 404, "&Slope analysis"},
     {"&Options", 0, ""},
     {"&Options", 1106, "Potential &limits..."},
+    {"&Options", 1107, "Current &programme..."},
     {"&Methods", 501, "&Insert method"},
     {"&Methods", 502, "&Delete method"},
     {"&Methods", 0, ""},

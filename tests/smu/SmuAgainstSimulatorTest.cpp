@@ -8,6 +8,10 @@
 #include <cmath>
 
 #include "SmuServer.h"
+#include "calib/CalibrationTable.h"
+#include "data/CurrentProgramme.h"
+#include "measure/Acquisition.h"
+#include "measure/RunValues.h"
 #include "smu/SmuBench.h"
 
 namespace galvo::smutest {
@@ -112,6 +116,65 @@ TEST_P(SmuOnSimulator, ALinkDroppedMidRunFailsIt) {
   EXPECT_LE(result.readings.size(), 3u);
   EXPECT_NE(sim.smu->Problem().find("the link was lost"), std::string::npos) << sim.smu->Problem();
   sim.smu->EndRun();
+}
+
+// The window as a run sees it, doing nothing.
+class QuietDisplay final : public TRunDisplay {
+ public:
+  void PlotPoint(Extended, Extended) override {}
+  void ShowReadouts(Extended, Extended, int) override {}
+  bool KeepAlive() override { return false; }
+  bool EscapeDown() override { return false; }
+  void RepaintNow() override {}
+};
+
+// The program's way of setting a programme's current: DAC volts of the range.
+class SmuCurrent final : public TCurrentControl {
+ public:
+  explicit SmuCurrent(SmuInstrument& smu) : smu_(smu) {}
+  void SetLevel(Real48 amperes) override {
+    smu_.DacSetOutput(static_cast<double>(amperes.Value()) / smu_.VornGetRangeFullScale());
+  }
+
+ private:
+  SmuInstrument& smu_;
+};
+
+TEST_P(SmuOnSimulator, APacedRunFollowsAProgrammeSettingTheLevelBetweenReadings) {
+  OnSimulator sim(GetParam(), false);
+  ASSERT_TRUE(sim.smu->AdcIsReady()) << sim.smu->Problem();
+  const TProgrammeParse parse = ParseProgramme("rest 100 ms; step 1 mA for 150 ms; step -1 mA for 100 ms");
+  ASSERT_TRUE(parse.programme);
+  const Real48 period = *Real48::FromValue(0.05L);
+  TRunPlan plan = Plan(0.05, 40, false, 0.0);
+  plan.largestCurrent = 1e-3;
+  plan.currentChanges = true;
+  ASSERT_EQ(sim.smu->RefusePlan(plan), "");
+  ASSERT_EQ(sim.smu->ClaimAllModules("galvotrace test").timer, 1) << sim.Sent();
+  PrepareCurrent(*sim.smu, 1e-3);
+  sim.smu->DacSetOutput(0.0);  // the rest's current
+  sim.server->ClearCommands();
+
+  TStepFollower steps(*parse.programme, Real48{}, period, plan.lastPoint);
+  SmuCurrent source(*sim.smu);
+  TDataPointList points;
+  TRunValues values;
+  QuietDisplay display;
+  const TCalibrationTable calibration = TCalibrationTable::Neutral();
+  const TAcquisition a{*sim.smu,    *sim.smu,      1,      2.0,     period,
+                       calibration, points,        values, display, TPointKeeper::None(),
+                       {},          sim.smu.get(), plan,   &steps,  &source};
+  const TAcquisitionResult result = Acquire(Regime::Medium, a);
+  Release(*sim.smu);
+  EXPECT_FALSE(result.failed) << result.problem;
+  EXPECT_TRUE(result.programmeEnded);
+  EXPECT_EQ(result.problem, "") << "no command out of place: " << sim.Sent();
+  // 2 + 3 + 2 periods: points 0 .. 7, through 1 kOhm at 0, +1 and -1 V.
+  ASSERT_EQ(points.size(), 8u);
+  const double expected[] = {0, 0, 0, 1, 1, 1, -1, -1};
+  for (std::size_t i = 0; i < points.size(); ++i)
+    EXPECT_NEAR(static_cast<double>(points[i].potential.Value()), expected[i], 0.01) << i;
+  EXPECT_EQ(sim.server->OutputOnTransitions(), 1) << "the rest sources 0 A, never switching the output off";
 }
 
 std::string ModelName(const testing::TestParamInfo<Model>& info) {

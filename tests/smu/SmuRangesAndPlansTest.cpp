@@ -98,6 +98,13 @@ TEST(SmuModels, TheReplysModelFieldChoosesTheModel) {
   EXPECT_NEAR(ModelFor(SmuFamily::B2900, "Keysight Technologies,B2912A,MY1,3.4").currentRanges.front(), 1e-8, 1e-19);
 }
 
+// The plan of a run that follows a programme changing its current, up to `largest`.
+TRunPlan Programme(TRunPlan plan, double largest) {
+  plan.currentChanges = true;
+  plan.largestCurrent = largest;
+  return plan;
+}
+
 TEST(SmuPlans, RefusedWhereTheInstrumentCannot) {
   const char* k2400 = "KEITHLEY INSTRUMENTS INC.,MODEL 2400,1,C30";
   const char* b2901 = "Agilent Technologies,B2901A,MY1,3.1";
@@ -118,6 +125,15 @@ TEST(SmuPlans, RefusedWhereTheInstrumentCannot) {
        "limits the voltage to at most 210 V"},
       {"limits within it", k2400, WithLimits(Plan(1.0, 10, false), 150.0, -1.0), 0.0, ""},
       {"no points", k2400, Plan(1.0, -1, false), 0.0, "without points"},
+      // A programme that changes the current: between readings the program
+      // sets it, which a buffered run gives no chance to.
+      {"programme in a fast run", k2400, Programme(Plan(2e-3, 100, true), 1e-3), 0.0,
+       "a current programme runs at a period of 10 ms or more"},
+      {"programme in a fast B2900 run", b2901, Programme(Plan(2e-3, 100, true), 1e-3), 0.0,
+       "a current programme runs at a period of 10 ms or more"},
+      {"programme paced", k2400, Programme(Plan(20e-3, 100, false), 1e-3), 0.0, ""},
+      {"programme's largest beyond the 2400", k2400, Programme(Plan(1.0, 10, false, 1e-3), 1.2), 0.0,
+       "sources at most 1.05 A"},
   };
   for (const PlanCase& c : cases) {
     SCOPED_TRACE(c.name);

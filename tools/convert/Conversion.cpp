@@ -39,11 +39,12 @@ Conversion TextExport(const TMeasurementRecord& record, std::span<const TDataPoi
 
 }  // namespace
 
-Conversion Convert(const TMeasurementRecord& record, std::span<const TDataPoint> points, OutputType type) {
+Conversion Convert(const TMeasurementRecord& record, std::span<const TDataPoint> points, OutputType type,
+                   const TRunProgramme& programme) {
   switch (type) {
     case OutputType::kText: return TextExport(record, points);
-    case OutputType::kCsv: return {FormatCsvExport(record, points, ScriptTransitions(record, points)), {}};
-    case OutputType::kJson: return {FormatJsonExport(record, points, ScriptTransitions(record, points)), {}};
+    case OutputType::kCsv: return {FormatCsvExport(record, points, ScriptTransitions(record, points), programme), {}};
+    case OutputType::kJson: return {FormatJsonExport(record, points, ScriptTransitions(record, points), programme), {}};
     // The workbook, the package and the page are not made here.
     case OutputType::kXlsx:
     case OutputType::kDataPackage:

@@ -10,6 +10,7 @@
 #include "PagePrinter.h"
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "data/RunProgramme.h"
 
 namespace galvo::convert {
 
@@ -21,7 +22,9 @@ struct Conversion {
 };
 
 // `type` must be one of the texts; the printed page gives no bytes here.
-Conversion Convert(const TMeasurementRecord& record, std::span<const TDataPoint> points, OutputType type);
+// A file's programme, where it keeps one, goes into the CSV and the JSON.
+Conversion Convert(const TMeasurementRecord& record, std::span<const TDataPoint> points, OutputType type,
+                   const TRunProgramme& programme = TRunProgramme{});
 
 // The printed page, as the program prints it after opening the file: the
 // file's name in the header, the axes of the file's record, the given page

@@ -70,6 +70,8 @@ bool ConvertOne(const TJob& job, std::ostream& out, std::ostream& err) {
     Tell(err, job.input + ": not converted: the output " + job.output + " is the input file itself");
     return false;
   }
+  if (!load.decode.trailerProblem.empty()) Tell(err, job.input + ": warning: " + load.decode.trailerProblem);
+  const TRunProgramme& programme = load.decode.programme;
   if (job.type == OutputType::kPdf) {
     // The header names the file by its name alone, as the program's title does.
     const std::string title = std::filesystem::path(job.input).filename().string();
@@ -84,7 +86,7 @@ bool ConvertOne(const TJob& job, std::ostream& out, std::ostream& err) {
   if (job.type == OutputType::kDataPackage) {
     const DataPackageFiles files =
         FormatDataPackage(load.decode.record, load.decode.points, std::filesystem::path(job.input).stem().string(),
-                          ScriptTransitions(load.decode.record, load.decode.points));
+                          ScriptTransitions(load.decode.record, load.decode.points), programme);
     const std::string failure = WriteDataPackageDirectory(job.output, files);
     if (!failure.empty()) Tell(err, job.input + ": not converted: " + failure);
     return failure.empty();
@@ -94,7 +96,7 @@ bool ConvertOne(const TJob& job, std::ostream& out, std::ostream& err) {
     std::string failure;
     const std::optional<std::string> workbook =
         FormatXlsxWorkbook(load.decode.record, load.decode.points, failure,
-                           ScriptTransitions(load.decode.record, load.decode.points));
+                           ScriptTransitions(load.decode.record, load.decode.points), programme);
     if (!workbook) {
       Tell(err, job.input + ": not converted: " + failure);
       return false;
@@ -102,7 +104,7 @@ bool ConvertOne(const TJob& job, std::ostream& out, std::ostream& err) {
     return WriteOutput(job, *workbook, out, err);
   }
 #endif
-  const Conversion c = Convert(load.decode.record, load.decode.points, job.type);
+  const Conversion c = Convert(load.decode.record, load.decode.points, job.type, programme);
   for (const std::string& w : c.warnings) Tell(err, job.input + ": warning: " + w);
   return WriteOutput(job, c.bytes, out, err);
 }

@@ -7,14 +7,16 @@
 #include "core/RoundTripText.h"
 #include "data/CsvExport.h"
 #include "data/JsonExport.h"
+#include "data/ProgrammeExport.h"
 #include "data/RecordTexts.h"
 
 namespace galvo::convert {
 namespace {
 
 // The CSV form without its comment lines: the record is in the descriptor.
-std::string Table(const TMeasurementRecord& record, std::span<const TDataPoint> points) {
-  std::string csv = FormatCsvExport(record, points);
+std::string Table(const TMeasurementRecord& record, std::span<const TDataPoint> points,
+                  const TRunProgramme& programme) {
+  std::string csv = FormatCsvExport(record, points, {}, programme);
   std::size_t at = 0;
   while (csv.compare(at, 2, "# ") == 0) at = csv.find('\n', at) + 1;
   return csv.substr(at);
@@ -95,9 +97,10 @@ std::string DataPackageName(std::string_view name) {
 }
 
 DataPackageFiles FormatDataPackage(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                                   std::string_view name, const TScriptTransitions& analysis) {
+                                   std::string_view name, const TScriptTransitions& analysis,
+                                   const TRunProgramme& programme) {
   DataPackageFiles files;
-  files.table = Table(record, points);
+  files.table = Table(record, points, programme);
   std::string& d = files.descriptor;
   d.append("{\n");
   Text(d, 2, "profile", "tabular-data-package");
@@ -121,11 +124,11 @@ DataPackageFiles FormatDataPackage(const TMeasurementRecord& record, std::span<c
   AppendJsonTransitions(d, analysis, 4);
   if (!analysis.reason.empty()) {
     d.append(",\n");
-    Text(d, 4, "transition_reason", analysis.reason, true);
-  } else {
-    d.append("\n");
+    Key(d, 4, "transition_reason");
+    AppendJsonString(d, analysis.reason);
   }
-  d.append("  },\n");
+  if (programme.Kept()) AppendJsonProgramme(d, programme, points, false);
+  d.append("\n  },\n");
   Key(d, 2, "resources");
   d.append("[\n    {\n");
   Text(d, 6, "name", "data");
@@ -139,7 +142,8 @@ DataPackageFiles FormatDataPackage(const TMeasurementRecord& record, std::span<c
   Key(d, 8, "fields");
   d.append("[\n");
   Field(d, "time_s", "time", "s", "time since the start of the run", false);
-  Field(d, "potential_V", "potential", "V", "electrode potential, calibrated", true);
+  Field(d, "potential_V", "potential", "V", "electrode potential, calibrated", !programme.Kept());
+  if (programme.Kept()) Field(d, "setpoint_A", "setpoint", "A", "the current the programme set for the point", true);
   d.append("        ]\n      }\n    }\n  ]\n}\n");
   return files;
 }

@@ -14,6 +14,7 @@
 
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "data/RunProgramme.h"
 #include "data/ScriptTransitions.h"
 
 namespace galvo::convert {
@@ -29,9 +30,12 @@ struct DataPackageFiles {
 // `name` is the package's name before it is made a valid one (lower case,
 // only letters, digits and "-._"): the input file's name without extension.
 // The record also holds the transitions as the JSON form has them
-// ("transitions", and "transition_reason" when there is none).
+// ("transitions", and "transition_reason" when there is none); a file's
+// programme, where it keeps one, adds the setpoint column to the table and
+// the programme and steps to the record.
 DataPackageFiles FormatDataPackage(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                                   std::string_view name, const TScriptTransitions& analysis = {});
+                                   std::string_view name, const TScriptTransitions& analysis = {},
+                                   const TRunProgramme& programme = TRunProgramme{});
 
 // The package name a file name gives: its Latin letters in ASCII ("Run 1 Ü"
 // gives "run-1-u"), one '-' for each other character.

@@ -12,6 +12,7 @@
 
 #include "core/RoundTripText.h"
 #include "core/TemporaryDirectory.h"
+#include "data/ProgrammeExport.h"
 #include "data/RecordTexts.h"
 #include "data/xlsx/ZipEntryReplacement.h"
 
@@ -53,28 +54,71 @@ std::filesystem::path WorkbookStem() {
 struct Sheets {
   std::vector<std::string> dataNumbers;  // in the order of the cells
   std::vector<std::string> recordNumbers;
+  std::vector<std::string> stepNumbers;
 };
 
 std::string Exact(double value) { return FormatRoundTrip(value); }
 
+// A number cell, its exact text kept for the sheet.
+lxw_error Number(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, double v, std::vector<std::string>& numbers) {
+  numbers.push_back(Exact(v));
+  return worksheet_write_number(sheet, row, col, v, nullptr);
+}
+
+// The programme's rows of the Record sheet from `row` on, and its Steps sheet.
+lxw_error WriteProgramme(lxw_workbook* book, lxw_worksheet* texts, lxw_row_t row, const TRunProgramme& programme,
+                         std::span<const TDataPoint> points, lxw_format* bold, Sheets& numbers) {
+  lxw_error e = worksheet_write_string(texts, row, 0, "programme", nullptr);
+  if (!e) e = worksheet_write_string(texts, row, 1, programme.text.c_str(), nullptr);
+  ++row;
+  for (const auto& [name, limit] :
+       {std::pair{"limit_above_V", programme.limitAbove}, {"limit_below_V", programme.limitBelow}}) {
+    if (!e) e = worksheet_write_string(texts, row, 0, name, nullptr);
+    if (!e && limit) e = Number(texts, row, 1, static_cast<double>(limit->Value()), numbers.recordNumbers);
+    ++row;
+  }
+  lxw_worksheet* steps = workbook_add_worksheet(book, "Steps");
+  if (!steps) return LXW_ERROR_MEMORY_MALLOC_FAILED;
+  lxw_col_t col = 0;
+  for (const char* head :
+       {"first point", "time (s)", "kind", "current (A)", "final current (A)", "ramp periods", "end"})
+    if (!e) e = worksheet_write_string(steps, 0, col++, head, bold);
+  worksheet_freeze_panes(steps, 1, 0);
+  worksheet_set_column(steps, 0, 6, 18, nullptr);
+  row = 1;
+  std::vector<std::string>& n = numbers.stepNumbers;
+  for (const TStepRow& s : StepRows(programme, points)) {
+    if (!e) e = Number(steps, row, 0, static_cast<double>(s.firstPoint), n);
+    if (!e) e = Number(steps, row, 1, s.timeS, n);
+    if (!e) e = worksheet_write_string(steps, row, 2, s.kind.c_str(), nullptr);
+    if (!e) e = Number(steps, row, 3, s.currentA, n);
+    if (!e) e = Number(steps, row, 4, s.finalCurrentA, n);
+    if (!e) e = Number(steps, row, 5, s.rampPeriods, n);
+    if (!e) e = worksheet_write_string(steps, row, 6, s.end.c_str(), nullptr);
+    ++row;
+  }
+  return e;
+}
+
 lxw_error WriteSheets(lxw_workbook* book, const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                      const TScriptTransitions& analysis, Sheets& numbers) {
+                      const TScriptTransitions& analysis, const TRunProgramme& programme, Sheets& numbers) {
   lxw_worksheet* data = workbook_add_worksheet(book, "Data");
   lxw_worksheet* texts = workbook_add_worksheet(book, "Record");
   if (!data || !texts) return LXW_ERROR_MEMORY_MALLOC_FAILED;
   lxw_format* bold = workbook_add_format(book);
   format_set_bold(bold);
+  const bool kept = programme.Kept();
   lxw_error e = worksheet_write_string(data, 0, 0, "time (s)", bold);
   if (!e) e = worksheet_write_string(data, 0, 1, "potential (V)", bold);
+  if (!e && kept) e = worksheet_write_string(data, 0, 2, "setpoint (A)", bold);
   worksheet_freeze_panes(data, 1, 0);
-  worksheet_set_column(data, 0, 1, 22, nullptr);
+  worksheet_set_column(data, 0, kept ? 2 : 1, 22, nullptr);
+  const std::vector<double> setpoints = kept ? PointSetpoints(programme, points.size()) : std::vector<double>{};
   lxw_row_t row = 1;
-  for (const TDataPoint& p : points) {
-    for (lxw_col_t col = 0; col < 2 && !e; ++col) {
-      const double v = static_cast<double>((col == 0 ? p.time : p.potential).Value());
-      e = worksheet_write_number(data, row, col, v, nullptr);
-      numbers.dataNumbers.push_back(Exact(v));
-    }
+  for (std::size_t i = 0; i < points.size() && !e; ++i) {
+    e = Number(data, row, 0, static_cast<double>(points[i].time.Value()), numbers.dataNumbers);
+    if (!e) e = Number(data, row, 1, static_cast<double>(points[i].potential.Value()), numbers.dataNumbers);
+    if (!e && kept) e = Number(data, row, 2, setpoints[i], numbers.dataNumbers);
     ++row;
   }
   row = 0;
@@ -103,6 +147,8 @@ lxw_error WriteSheets(lxw_workbook* book, const TMeasurementRecord& record, std:
       e = worksheet_write_string(texts, row, 1, std::get<std::string>(f.value).c_str(), nullptr);
     }
   }
+  ++row;
+  if (!e && kept) e = WriteProgramme(book, texts, row, programme, points, bold, numbers);
   return e;
 }
 
@@ -136,7 +182,8 @@ std::optional<std::string> ExactNumbers(std::string xml, const std::vector<std::
 }  // namespace
 
 std::optional<std::string> FormatXlsxWorkbook(const TMeasurementRecord& record, std::span<const TDataPoint> points,
-                                              std::string& failure, const TScriptTransitions& analysis) {
+                                              std::string& failure, const TScriptTransitions& analysis,
+                                              const TRunProgramme& programme) {
   const TTemporaryDirectory dir(WorkbookStem());
   const CLocaleForThisThread cLocale;
   if (dir.path().empty() || !cLocale.ok()) {
@@ -153,7 +200,7 @@ std::optional<std::string> FormatXlsxWorkbook(const TMeasurementRecord& record, 
     return std::nullopt;
   }
   Sheets numbers;
-  const lxw_error written = WriteSheets(book, record, points, analysis, numbers);
+  const lxw_error written = WriteSheets(book, record, points, analysis, programme, numbers);
   const lxw_error closed = workbook_close(book);  // frees the workbook in any case
   if (written || closed) {
     failure = std::string("the workbook cannot be made: ") + lxw_strerror(written ? written : closed);
@@ -166,8 +213,10 @@ std::optional<std::string> FormatXlsxWorkbook(const TMeasurementRecord& record, 
     return std::nullopt;
   }
   for (const auto& sheet : {std::pair{"xl/worksheets/sheet1.xml", &numbers.dataNumbers},
-                            {"xl/worksheets/sheet2.xml", &numbers.recordNumbers}}) {
+                            {"xl/worksheets/sheet2.xml", &numbers.recordNumbers},
+                            {"xl/worksheets/sheet3.xml", &numbers.stepNumbers}}) {
     const std::vector<std::string>& list = *sheet.second;
+    if (list.empty() && std::string_view(sheet.first).ends_with("sheet3.xml")) continue;  // no Steps sheet
     std::optional<std::string> fixed = ReplaceZipEntry(
         bytes, sheet.first, [&list](std::string xml) { return ExactNumbers(std::move(xml), list); }, failure);
     if (!fixed) return std::nullopt;

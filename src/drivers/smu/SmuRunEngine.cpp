@@ -64,8 +64,12 @@ std::string RefuseSmuPlan(const TSmuModel& model, const TRunPlan& plan, double s
     return who + " takes " + Num(fastest * 1e3) + " ms a reading at its fastest" +
            (plan.buffered ? "" : ", with the query and its reply on the link") + ": a period of at least " +
            Num(fastest * 1e3) + " ms fits.";
+  if (plan.buffered && plan.currentChanges)
+    return who +
+           " paces the readings of a fast run from its own buffer, where the program cannot change the "
+           "current between them: a current programme runs at a period of 10 ms or more.";
   const double largest = model.currentRanges.back() * 1.05;
-  if (std::fabs(plan.current) > largest)
+  if (std::max(std::fabs(plan.current), plan.largestCurrent) > largest)
     return who + " sources at most " + Num(largest) + " A: a current up to that fits.";
   if (const auto asked = LimitCompliance(plan); asked && *asked > model.maxCompliance)
     return who + " limits the voltage to at most " + Num(model.maxCompliance) + " V: potential limits within +-" +
