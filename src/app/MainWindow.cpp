@@ -225,7 +225,7 @@ TAnalysisContext TMainWindow::AnalysisContext() {
 
 TTransitionContext TMainWindow::TransitionContext() {
   return {*this,      experiment.current(), experiment.points(), experiment.pointsRevision(),
-          transition, cellConstants,        programConf};
+          transition, cellConstants,        programConf,         experiment.runProgramme().steps};
 }
 
 TRecoveryContext TMainWindow::RecoveryContext() { return {*this, experiment}; }

@@ -1,17 +1,22 @@
 #include "chrono/TransitionCommand.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "chrono/CellConstants.h"
+#include "chrono/ReverseTransition.h"
 #include "chrono/Transition.h"
 #include "chrono/TransitionMark.h"
 #include "chrono/TransitionReport.h"
 #include "conf/ProgramConf.h"
 #include "core/NumberText.h"
 #include "core/RoundTripText.h"
+#include "core/Rounding.h"
 #include "data/DataPoint.h"
 #include "data/RecordState.h"
 #include "platform/Dialog.h"
@@ -130,9 +135,85 @@ void KeepCellConstants(TShell& shell, const std::optional<TCellConstants>& const
 
 }  // namespace
 
+namespace {
+
+// The run's steps as the analysis takes them: a step's points begin after the
+// point at which its current was set (that one was measured at the current
+// before) and end with the point at which the next step's was set.
+std::vector<TCurrentStep> AnalysisSteps(std::span<const TRunStep> steps, std::size_t points) {
+  std::vector<TCurrentStep> out;
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    TCurrentStep s;
+    s.firstPoint = steps[k].firstPoint == 0 ? 0 : std::size_t{steps[k].firstPoint} + 1;
+    s.endPoint = k + 1 < steps.size() ? std::size_t{steps[k + 1].firstPoint} + 1 : points;
+    s.endPoint = std::min(s.endPoint, points);
+    s.amperes = steps[k].current.Value();
+    s.amperesBefore = k > 0 ? steps[k - 1].finalCurrent.Value() : 0;
+    out.push_back(s);
+  }
+  return out;
+}
+
+std::string Short(Extended x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", static_cast<double>(x));
+  return text;
+}
+
+std::string StepHeading(std::size_t k, const TCurrentStep& step, std::span<const TDataPoint> points) {
+  const Extended at = step.firstPoint < points.size() ? points[step.firstPoint].time.Value() : 0;
+  return "Step " + std::to_string(k + 1) + ", " + Short(step.amperes) + " A from " + FormatFixed(at, 3) + " s:\n";
+}
+
+// A run that followed a programme: every step with a constant current, its
+// transitions, and after a reversal the reverse transition with its ratio to
+// the forward step's time.
+void ShowStepTransitions(const TTransitionContext& c, std::span<const TDataPoint> points) {
+  const std::vector<TCurrentStep> steps = AnalysisSteps(c.steps, points.size());
+  std::string report;
+  std::optional<TTransition> first;
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    if (c.steps[k].kind != StepKind::Step || steps[k].amperes == 0 || steps[k].endPoint <= steps[k].firstPoint)
+      continue;
+    if (!report.empty()) report += "\n\n";
+    report += StepHeading(k, steps[k], points);
+    const bool reversal = k > 0 && c.steps[k - 1].kind == StepKind::Step && steps[k - 1].amperes * steps[k].amperes < 0;
+    if (reversal) {
+      const TReversalSearch back = FindReverseTransition(points, steps[k - 1], steps[k]);
+      if (back.found) {
+        report += "Reverse transition " + FormatFixed(back.found->reverse.tau, 3) + " s after the reversal, " +
+                  FormatFixed(back.found->ratio, 3) +
+                  " of the forward time (1/3 for a product that stays, planar diffusion)";
+        if (!first) first = back.found->reverse;
+      } else {
+        report += NoTransitionReport(back.reason);
+      }
+      continue;
+    }
+    const TStepTransitions found = FindStepTransitions(points, steps[k]);
+    if (found.transitions.empty()) {
+      report += NoTransitionReport(found.reason);
+      continue;
+    }
+    report += TransitionReport(found.transitions, steps[k].amperes, c.cellConstants);
+    if (!first) first = found.transitions.front();
+  }
+  if (first) {
+    c.mark.Show(first->start + first->tau, c.pointsRevision);
+  } else {
+    c.mark.Forget();
+  }
+  c.shell.RepaintNow();
+  if (report.empty()) report = NoTransitionReport(NoTransition::TooFewPoints);
+  c.shell.Host().MessageBox(report, kTransitionCaption, first ? mb::kOkInformation : mb::kOkExclamation);
+}
+
+}  // namespace
+
 void ShowTransitionTime(const TTransitionContext& c) {
   const std::span<const TDataPoint> points(c.points.begin(), c.points.size());
-  // Today's run is one step at the record's current, from no current.
+  if (c.steps.size() > 1) return ShowStepTransitions(c, points);
+  // A run of one step at the record's current, from no current.
   TCurrentStep step;
   step.endPoint = points.size();
   step.amperes = c.current.currentValue.Value();

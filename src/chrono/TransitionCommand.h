@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "chrono/CellConstants.h"
+#include "data/RunSteps.h"
 
 namespace galvo {
 
@@ -25,6 +27,9 @@ struct TTransitionContext {
   // As galvotrace.conf gave them at start-up, or the Cell constants dialog since.
   const std::optional<TCellConstants>& cellConstants;
   const std::filesystem::path& programConf;  // galvotrace.conf
+  // The steps of the programme the points were measured with; none or one:
+  // a run of one step at the record's current.
+  std::span<const TRunStep> steps;
 };
 
 // Finds the transitions of the points, marks the first on the graph and

@@ -61,9 +61,9 @@ TEST(RunTrailer, ADataFileKeepsItsProgrammeAfterAnUnchangedList) {
 
 TEST(RunTrailer, ADamagedTrailerIsToldAndLeavesPointsAndRecordAsRead) {
   const TDataPointList points = Points(40);
-  const std::size_t at = ExperimentFileSize(40);
+  constexpr std::size_t at = ExperimentFileSize(40);
   // Re-signs the trailer after a change, so that only its contents are wrong.
-  const auto resign = [at](std::vector<std::uint8_t>& b) {
+  const auto resign = [](std::vector<std::uint8_t>& b) {
     const std::uint32_t crc = Crc32(std::span<const std::uint8_t>(b.data() + at, b.size() - at - 4));
     for (int i = 0; i < 4; ++i)
       b[b.size() - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));

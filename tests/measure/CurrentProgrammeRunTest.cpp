@@ -212,5 +212,26 @@ TEST_F(ProgrammeAppTest, ASingleStepRunWithoutALimitIsSavedExactlyAsAlways) {
   EXPECT_EQ(std::filesystem::file_size(file), ExperimentFileSize(41));
 }
 
+// Transition time on a run that followed a programme: each step with a
+// current is looked at on its own points, and the step after a reversal
+// for the reverse transition: near a third of the forward step's time (the
+// simulated cell's double layer and kinetics put it above the textbook's).
+TEST_F(ProgrammeAppTest, TransitionTimeLooksAtEveryStepAndTheReverseTransition) {
+  StartApp();
+  SetAxisAndPeriod("20 s", 0.02L);
+  UseProgramme("rest 1 s; step 3 uA for 3 s; step -3 uA for 4 s");
+  Run();
+  host->ClearMessageBoxes();
+  host->SendCommand(cmd::kTransitionTime);
+  ASSERT_EQ(host->MessageBoxes().size(), 1u);
+  const std::string& text = host->MessageBoxes()[0].text;
+  EXPECT_NE(text.find("Step 2, 3e-06 A from 1.020 s:\nNo transition found"), std::string::npos) << text;
+  const std::size_t reverse = text.find("Reverse transition ");
+  ASSERT_NE(reverse, std::string::npos) << text;
+  const double ratio = std::stod(text.substr(text.find("after the reversal, ", reverse) + 20));
+  EXPECT_GT(ratio, 0.25) << text;
+  EXPECT_LT(ratio, 0.5) << text;
+}
+
 }  // namespace
 }  // namespace galvo::testing
