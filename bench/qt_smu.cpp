@@ -83,6 +83,7 @@ class EngineProbe final : public InstrumentAcquisition {
   }
   double RunElapsed() override { return engine_.RunElapsed(); }
   std::string EndRun() override { return engine_.EndRun(); }
+  bool OutputSwitchedOff() override { return engine_.OutputSwitchedOff(); }
   std::string Problem() override { return engine_.Problem(); }
   std::string Identity() override { return engine_.Identity(); }
   std::string SelfTest() override { return engine_.SelfTest(); }

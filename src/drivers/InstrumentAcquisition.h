@@ -86,6 +86,11 @@ class InstrumentAcquisition {
   // own words. Called once after every StartRun, successful or not.
   virtual std::string EndRun() = 0;
 
+  // After EndRun: false when the output could not be switched off (the link
+  // is gone and the instrument does not answer): the user must switch it off
+  // at the instrument.
+  virtual bool OutputSwitchedOff() = 0;
+
   // Why the last StartRun or NextReading failed, or why the instrument is
   // not ready (no address set, the link refused, no answer), quoting the
   // instrument where it said something.

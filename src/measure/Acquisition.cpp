@@ -166,6 +166,7 @@ TAcquisitionResult RunPacedByInstrument(const TAcquisition& a, InstrumentAcquisi
     result.failed = true;
     result.problem = instrument.Problem();
     const std::string atEnd = instrument.EndRun();
+    result.outputLeftOn = !instrument.OutputSwitchedOff();
     if (result.problem.empty()) result.problem = atEnd;
     a.run.lastElapsedTime.reset();
     return result;
@@ -219,6 +220,7 @@ TAcquisitionResult RunPacedByInstrument(const TAcquisition& a, InstrumentAcquisi
   // Output off first, before anything else is shown; the instrument's own
   // report of the run comes with it.
   std::string report = instrument.EndRun();
+  result.outputLeftOn = !instrument.OutputSwitchedOff();
   if (result.problem.empty()) {
     result.problem = std::move(report);
   } else if (!report.empty() && result.problem.find(report) == std::string::npos) {

@@ -123,6 +123,9 @@ struct TAcquisitionResult {
   std::string problem;
   // The first point the instrument read at its compliance voltage; -1: none.
   int firstCompliance = -1;
+  // The instrument's output could not be switched off at the end (its link
+  // is gone): the user must switch it off there.
+  bool outputLeftOn = false;
   // The run ended where its programme ended, before the time axis was full.
   bool programmeEnded = false;
 };

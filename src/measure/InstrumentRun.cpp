@@ -53,10 +53,18 @@ std::string RunFailureText(const TAcquisitionResult& result, const TDataPointLis
   const std::size_t n = points.size();
   std::string text = "The measurement stopped at point " + std::to_string(n) + ": " + result.problem;
   if (!text.empty() && text.back() != '.') text += '.';
-  text += " The output is switched off; ";
-  text += n == 0 ? std::string("no point was measured.")
-                 : "the " + std::to_string(n) + (n == 1 ? " point" : " points") +
-                       " measured before are kept and not yet saved.";
+  // Said only where the instrument confirmed it: a lost link may leave the
+  // current flowing.
+  const bool leftOn = result.outputLeftOn;
+  text += leftOn ? " The instrument does not answer, so its output may still be on: switch it off at the instrument. "
+                 : " The output is switched off; ";
+  const std::string kept =
+      std::to_string(n) + (n == 1 ? " point" : " points") + " measured before are kept and not yet saved.";
+  if (n == 0) {
+    text += leftOn ? "No point was measured." : "no point was measured.";
+  } else {
+    text += (leftOn ? "The " : "the ") + kept;
+  }
   return text;
 }
 

@@ -152,6 +152,18 @@ TEST_F(InstrumentRunTest, AFailureEndsTheRunWithThePointsKeptAndTheInstrumentQuo
   EXPECT_NE(host->MessageBoxes()[0].text.find("no point was measured"), std::string::npos);
   EXPECT_EQ(paced.calls.back(), "EndRun");
   EXPECT_TRUE(Released());
+
+  // An instrument that is gone: the box does not say its output is off.
+  host->ClearMessageBoxes();
+  paced.startFails = false;
+  paced.handedOut = 0;
+  paced.failAt = 5;
+  paced.switchedOff = false;
+  Run();
+  ASSERT_EQ(host->MessageBoxes().size(), 1u);
+  const std::string& gone = host->MessageBoxes()[0].text;
+  EXPECT_EQ(gone.find("is switched off"), std::string::npos) << gone;
+  EXPECT_NE(gone.find("may still be on: switch it off at the instrument. The 5 points"), std::string::npos) << gone;
 }
 
 TEST_F(InstrumentRunTest, ComplianceAndErrorsAtTheEndAreToldAfterAWholeRun) {

@@ -70,8 +70,22 @@ TEST(SmuFailures, ALostLinkFailsTheRunAndSaysWhy) {
   EXPECT_EQ(run.smu->EndRun(), "");
   EXPECT_EQ(run.bench.script->opened, 2);
   EXPECT_NE(run.bench.script->Find(":OUTP OFF", false, static_cast<int>(sent)), -1) << "stopped on a fresh link";
+  EXPECT_TRUE(run.smu->OutputSwitchedOff());
   EXPECT_TRUE(run.smu->AdcIsReady()) << "a lost link is opened again at once";
   EXPECT_EQ(run.bench.script->opened, 3);
+}
+
+// A cable pulled for good: the fresh link cannot be opened either, and the
+// driver says it could not switch the output off instead of claiming it did.
+TEST(SmuFailures, AnInstrumentGoneForGoodIsNotSaidToBeOff) {
+  Running run(5);
+  run.bench.script->loseOn = ":READ?";
+  run.bench.script->loseOnCount = 3;
+  TakePoints(*run.smu, run.plan, 20.0);
+  run.bench.script->refuseOpen = true;
+  run.smu->EndRun();
+  EXPECT_FALSE(run.smu->OutputSwitchedOff());
+  EXPECT_EQ(run.bench.script->opened, 1);
 }
 
 TEST(SmuFailures, AnInstrumentErrorAtTheEndIsQuoted) {

@@ -21,7 +21,8 @@ class FakePacedInstrument final : public InstrumentAcquisition {
   int failAt = -1;                           // NextReading fails instead of handing out this reading
   int waitsPerReading = 0;                   // Waiting answers before each reading
   std::string problem = "no reply to :READ? within 2.5 s";
-  std::string endReport;  // what EndRun reports
+  std::string endReport;    // what EndRun reports
+  bool switchedOff = true;  // what OutputSwitchedOff answers after EndRun
   double clockStep = 0.001;
 
   // --- what was asked: "RefusePlan", "StartRun", "EndRun", in order, into
@@ -60,6 +61,7 @@ class FakePacedInstrument final : public InstrumentAcquisition {
     Log("EndRun");
     return endReport;
   }
+  bool OutputSwitchedOff() override { return switchedOff; }
   std::string Problem() override { return problem; }
   std::string Identity() override { return ++identityAsked, "FAKE INSTRUMENTS,MODEL 1,0,1"; }
   std::string SelfTest() override { return ++selfTestAsked, "passed"; }

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -18,7 +19,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: galvotrace-smusim [--model 2400|2450|b2901a|b2902a|b2911a] [--tcp [PORT] | --pty]\n"
-    "                         [--resistor OHMS] [--seed N]\n"
+    "                         [--resistor OHMS] [--seed N] [--error-after S]\n"
     "\n"
     "Simulates a SCPI source-measure unit used as a galvanostat: the 2400 command set\n"
     "(a 2400, or a 2450 in its 2400 emulation) or the B2900 command set (B2901A,\n"
@@ -31,16 +32,21 @@ constexpr const char* kUsage =
     "  --pty          open a pseudo-terminal in raw mode instead, as a serial port\n"
     "  --resistor R   a resistor of R ohms on the terminals instead of the cell\n"
     "  --seed N       the seed of the conversion noise (default 1)\n"
+    "  --error-after S  queue the instrument error -310,\"System error\" S seconds\n"
+    "                 after the start, as a failing instrument would\n"
     "  --help         this text\n"
     "\n"
     "Prints the address to give the driver (tcp:127.0.0.1:PORT or serial:/dev/pts/N)\n"
     "on its first line, then serves until SIGINT or SIGTERM. Every line received is\n"
-    "executed as the instrument's manual describes; replies end in LF.\n";
+    "executed as the instrument's manual describes; replies end in LF. Each time the\n"
+    "output is switched on or off, a line on standard error says so, with the time\n"
+    "and the readings taken so far.\n";
 
 struct TArguments {
   galvo::smusim::TSimOptions options;
   bool pty = false;
   std::uint16_t port = 0;
+  std::optional<double> errorAfter;  // seconds
 };
 
 std::optional<galvo::smusim::Model> ModelNamed(std::string_view name) {
@@ -91,6 +97,9 @@ std::optional<TArguments> Parse(int argc, char** argv) {
     } else if (arg == "--resistor" && hasValue && ParseNumber(argv[i + 1], number) && number > 0) {
       arguments.options.resistorOhms = number;
       ++i;
+    } else if (arg == "--error-after" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0) {
+      arguments.errorAfter = number;
+      ++i;
     } else if (arg == "--seed" && hasValue && ParseNumber(argv[i + 1], number) && number >= 0) {
       arguments.options.seed = static_cast<std::uint64_t>(number);
       ++i;
@@ -118,8 +127,24 @@ int main(int argc, char** argv) {
     const auto server = arguments->pty ? galvo::smusim::TSmuServer::OpenPty(arguments->options)
                                        : galvo::smusim::TSmuServer::ListenTcp(arguments->options, arguments->port);
     std::cout << server->Address() << std::endl;
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    // Watches the output for the one trying a driver, until a stop signal.
+    const auto start = std::chrono::steady_clock::now();
+    bool output = false;
+    bool errorQueued = false;
+    const timespec tick{0, 50'000'000};
+    while (sigtimedwait(&stopSignals, nullptr, &tick) < 0) {
+      const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (arguments->errorAfter && !errorQueued && now >= *arguments->errorAfter) {
+        server->PushError(-310, "System error");
+        errorQueued = true;
+        std::cerr << "galvotrace-smusim: " << now << " s: error -310 queued" << std::endl;
+      }
+      if (server->OutputOn() != output) {
+        output = !output;
+        std::cerr << "galvotrace-smusim: " << now << " s: output " << (output ? "on" : "off") << ", "
+                  << server->ReadingsTaken() << " readings" << std::endl;
+      }
+    }
   } catch (const std::exception& problem) {
     std::cerr << "galvotrace-smusim: " << problem.what() << "\n";
     return 1;

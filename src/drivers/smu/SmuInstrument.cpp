@@ -194,20 +194,25 @@ ReadingStep SmuInstrument::NextReading(double deadline, TInstrumentReading& read
 std::string SmuInstrument::EndRun() {
   if (!engine_) return {};
   std::string errors = engine_->End();
-  if (!link_.Up()) SwitchOffAfterFailure();
+  switchedOff_ = link_.Up() || SwitchOffAfterFailure();
   // The run left the output off and single readings on demand.
   outputOn_ = false;
   return errors;
 }
 
 // A run that failed on its link may have left the current flowing: one
-// short try on a fresh link to stop it, before anything else is asked.
-void SmuInstrument::SwitchOffAfterFailure() {
-  if (!configured_ || !link_.Open(kConnectSeconds)) return;
-  for (const std::string& line : dialect_->Stop())
-    if (!link_.Send(line)) break;
+// short try on a fresh link to stop it, before anything else is asked. True
+// when every stop command went out.
+bool SmuInstrument::SwitchOffAfterFailure() {
+  if (!configured_ || !link_.Open(kConnectSeconds)) return false;
+  bool sent = true;
+  for (const std::string& line : dialect_->Stop()) {
+    sent = link_.Send(line);
+    if (!sent) break;
+  }
   link_.Close();
   configured_ = false;
+  return sent;
 }
 
 std::string SmuInstrument::Problem() {

@@ -140,6 +140,7 @@ class SmuInstrument final : public InstrumentDriver,
   ReadingStep NextReading(double deadline, TInstrumentReading& reading) override;
   double RunElapsed() override { return engine_ ? engine_->Elapsed() : 0.0; }
   std::string EndRun() override;
+  bool OutputSwitchedOff() override { return switchedOff_; }
   std::string Problem() override;
   std::string Identity() override;
   std::string SelfTest() override;
@@ -165,7 +166,7 @@ class SmuInstrument final : public InstrumentDriver,
   bool Command(const std::string& line);
   void SendLevel();
   void ApplyOutput(bool force);
-  void SwitchOffAfterFailure();
+  bool SwitchOffAfterFailure();
 
   TSmuSettings settings_;
   OwnerRegistry owners_;
@@ -191,6 +192,7 @@ class SmuInstrument final : public InstrumentDriver,
   Switching switching_ = Switching::Reset;
   bool enabled_ = false;
   bool outputOn_ = false;
+  bool switchedOff_ = true;  // the last run's end reached the instrument
 
   bool timerRunning_ = false;
   Clock::time_point timerStart_;
