@@ -20,30 +20,9 @@
 namespace galvo::testing {
 namespace {
 
-class ProgrammeAppTest : public SimAppTest {
+class ProgrammeAppTest : public ConfAppTest {
  protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("XDG_CONFIG_HOME")) previousConfigHome_ = old;
-    ::setenv("XDG_CONFIG_HOME", (directory.path() / "config").c_str(), 1);
-    programConf = ConfFile();  // read at start-up, as the program reads it
-  }
-  void TearDown() override {
-    if (previousConfigHome_)
-      ::setenv("XDG_CONFIG_HOME", previousConfigHome_->c_str(), 1);
-    else
-      ::unsetenv("XDG_CONFIG_HOME");
-  }
-  std::filesystem::path ConfFile() const { return directory.path() / "config" / "galvotrace" / "galvotrace.conf"; }
-  void WriteConf(const std::string& text) {
-    std::filesystem::create_directories(ConfFile().parent_path());
-    std::ofstream(ConfFile(), std::ios::binary) << text;
-  }
-  std::string ReadConf() const {
-    std::ifstream in(ConfFile(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  void SetUp() override { programConf = ConfFile(); }  // read at start-up, as the program reads it
   void UseProgramme(const char* text) {
     TProgrammeParse parse = ParseProgramme(text);
     ASSERT_TRUE(parse.programme) << parse.problem;
@@ -55,9 +34,6 @@ class ProgrammeAppTest : public SimAppTest {
   }
   std::vector<TDataPoint> Points() { return {PointsOf(window()).begin(), PointsOf(window()).end()}; }
   const std::vector<TRunStep>& Steps() { return ExperimentOf(window()).runProgramme().steps; }
-
- private:
-  std::optional<std::string> previousConfigHome_;
 };
 
 TEST_F(ProgrammeAppTest, TheDialogRefusesAWrongItemKeepsTheOldProgrammeAndStoresAGoodOne) {

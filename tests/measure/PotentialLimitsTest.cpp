@@ -128,38 +128,13 @@ TEST(PotentialLimitsText, TheStopIsToldWithPotentialTimeAndLimit) {
 }
 
 // The program reads galvotrace.conf from $XDG_CONFIG_HOME/galvotrace.
-class LimitsAppTest : public SimAppTest {
+class LimitsAppTest : public ConfAppTest {
  protected:
-  void SetUp() override {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    if (old) previousConfigHome_ = old;
-    ::setenv("XDG_CONFIG_HOME", (directory.path() / "config").c_str(), 1);
-  }
-  void TearDown() override {
-    if (previousConfigHome_)
-      ::setenv("XDG_CONFIG_HOME", previousConfigHome_->c_str(), 1);
-    else
-      ::unsetenv("XDG_CONFIG_HOME");
-  }
-  std::filesystem::path ConfFile() const { return directory.path() / "config" / "galvotrace" / "galvotrace.conf"; }
-  void WriteConf(const std::string& text) {
-    std::filesystem::create_directories(ConfFile().parent_path());
-    std::ofstream(ConfFile(), std::ios::binary) << text;
-  }
-  std::string ReadConf() const {
-    std::ifstream in(ConfFile(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   std::vector<TDataPoint> Points() { return {PointsOf(window()).begin(), PointsOf(window()).end()}; }
   void Run() {
     FilesOf(window()).modified = false;
     host->SendCommand(cmd::kRun);
   }
-
- private:
-  std::optional<std::string> previousConfigHome_;
 };
 
 struct RegimeCase {

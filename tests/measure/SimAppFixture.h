@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "MessageCodes.h"
@@ -18,6 +19,7 @@
 #include "platform/headless/HeadlessWindowHost.h"
 #include "shell/UserMessages.h"
 #include "support/AppFixture.h"
+#include "support/EnvironmentVariable.h"
 
 namespace galvo::testing {
 
@@ -69,6 +71,26 @@ class SimAppTest : public ::testing::Test {
   std::unique_ptr<SimulatedInstrument> sim;
   std::unique_ptr<HeadlessWindowHost> host;
   std::unique_ptr<TMeasurementApp> app;
+};
+
+// The program on the simulator with its own galvotrace.conf, in
+// $XDG_CONFIG_HOME/galvotrace of the test's directory.
+class ConfAppTest : public SimAppTest {
+ protected:
+  std::filesystem::path ConfFile() const { return directory.path() / "config" / "galvotrace" / "galvotrace.conf"; }
+  void WriteConf(const std::string& text) {
+    std::filesystem::create_directories(ConfFile().parent_path());
+    std::ofstream(ConfFile(), std::ios::binary) << text;
+  }
+  std::string ReadConf() const {
+    std::ifstream in(ConfFile(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+ private:
+  EnvironmentVariable configHome_{"XDG_CONFIG_HOME", directory.path() / "config"};
 };
 
 }  // namespace galvo::testing
