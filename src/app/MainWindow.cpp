@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisMouse.h"
 #include "app/CommandTable.h"
+#include "chrono/TransitionJson.h"
 #include "config/ConfigFile.h"
 #include "config/MethodCommands.h"
 #include "config/MethodMenu.h"
@@ -198,8 +199,14 @@ void TMainWindow::SetWindowTitle() { host_.SetTitle(WindowTitle(experiment.files
 void TMainWindow::SetStatus(int id, std::string_view text) { host_.SetChildText(id, text); }
 
 TFileCommandContext TMainWindow::FileContext() {
-  return {*this, experiment, fileDialogs, settings.dialogDirectory,
-          [this] { SelectMethod(MethodContext(), config.lastMethodIndex); }};
+  return {*this,
+          experiment,
+          fileDialogs,
+          settings.dialogDirectory,
+          [this] { SelectMethod(MethodContext(), config.lastMethodIndex); },
+          [](const TMeasurementRecord& record, std::span<const TDataPoint> points, std::span<const TRunStep> steps) {
+            return ScriptTransitions(record, points, steps);
+          }};
 }
 
 TParameterContext TMainWindow::ParameterContext() { return {*this, experiment.current(), settings, instrument_}; }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "chrono/CellConstants.h"
-#include "chrono/ReverseTransition.h"
+#include "chrono/StepAnalysis.h"
 #include "chrono/Transition.h"
 #include "chrono/TransitionMark.h"
 #include "chrono/TransitionReport.h"
@@ -137,100 +137,64 @@ void KeepCellConstants(TShell& shell, const std::optional<TCellConstants>& const
 
 namespace {
 
-// The run's steps as the analysis takes them: a step's points begin after the
-// point at which its current was set (that one was measured at the current
-// before) and end with the point at which the next step's was set.
-std::vector<TCurrentStep> AnalysisSteps(std::span<const TRunStep> steps, std::size_t points) {
-  std::vector<TCurrentStep> out;
-  for (std::size_t k = 0; k < steps.size(); ++k) {
-    TCurrentStep s;
-    s.firstPoint = steps[k].firstPoint == 0 ? 0 : std::size_t{steps[k].firstPoint} + 1;
-    s.endPoint = k + 1 < steps.size() ? std::size_t{steps[k + 1].firstPoint} + 1 : points;
-    s.endPoint = std::min(s.endPoint, points);
-    s.amperes = steps[k].current.Value();
-    s.amperesBefore = k > 0 ? steps[k - 1].finalCurrent.Value() : 0;
-    out.push_back(s);
-  }
-  return out;
-}
-
 std::string Short(Extended x) {
   char text[32];
   std::snprintf(text, sizeof text, "%.4g", static_cast<double>(x));
   return text;
 }
 
-std::string StepHeading(std::size_t k, const TCurrentStep& step, std::span<const TDataPoint> points) {
-  const Extended at = step.firstPoint < points.size() ? points[step.firstPoint].time.Value() : 0;
-  return "Step " + std::to_string(k + 1) + ", " + Short(step.amperes) + " A from " + FormatFixed(at, 3) + " s:\n";
+std::string StepHeading(const TStepAnalysis& a, std::span<const TDataPoint> points) {
+  const Extended at = a.points.firstPoint < points.size() ? points[a.points.firstPoint].time.Value() : 0;
+  return "Step " + std::to_string(a.step + 1) + ", " + Short(a.points.amperes) + " A from " + FormatFixed(at, 3) +
+         " s:\n";
+}
+
+std::string StepReport(const TStepAnalysis& a, const std::optional<TCellConstants>& cell) {
+  if (a.reversal)
+    return "Reverse transition " + FormatFixed(a.reversal->reverse.tau, 3) + " s after the reversal, " +
+           FormatFixed(a.reversal->ratio, 3) + " of the forward time (1/3 for a product that stays, planar diffusion)";
+  if (!a.Found()) return NoTransitionReport(a.reason);
+  return TransitionReport(a.transitions, a.points.amperes, cell);
 }
 
 // A run that followed a programme: every step with a constant current, its
 // transitions, and after a reversal the reverse transition with its ratio to
 // the forward step's time.
-void ShowStepTransitions(const TTransitionContext& c, std::span<const TDataPoint> points) {
-  const std::vector<TCurrentStep> steps = AnalysisSteps(c.steps, points.size());
+std::string StepsReport(std::span<const TStepAnalysis> steps, std::span<const TDataPoint> points,
+                        const std::optional<TCellConstants>& cell) {
   std::string report;
-  std::optional<TTransition> first;
-  for (std::size_t k = 0; k < steps.size(); ++k) {
-    if (c.steps[k].kind != StepKind::Step || steps[k].amperes == 0 || steps[k].endPoint <= steps[k].firstPoint)
-      continue;
+  for (const TStepAnalysis& a : steps) {
     if (!report.empty()) report += "\n\n";
-    report += StepHeading(k, steps[k], points);
-    const bool reversal = k > 0 && c.steps[k - 1].kind == StepKind::Step && steps[k - 1].amperes * steps[k].amperes < 0;
-    if (reversal) {
-      const TReversalSearch back = FindReverseTransition(points, steps[k - 1], steps[k]);
-      if (back.found) {
-        report += "Reverse transition " + FormatFixed(back.found->reverse.tau, 3) + " s after the reversal, " +
-                  FormatFixed(back.found->ratio, 3) +
-                  " of the forward time (1/3 for a product that stays, planar diffusion)";
-        if (!first) first = back.found->reverse;
-      } else {
-        report += NoTransitionReport(back.reason);
-      }
-      continue;
-    }
-    const TStepTransitions found = FindStepTransitions(points, steps[k]);
-    if (found.transitions.empty()) {
-      report += NoTransitionReport(found.reason);
-      continue;
-    }
-    report += TransitionReport(found.transitions, steps[k].amperes, c.cellConstants);
-    if (!first) first = found.transitions.front();
+    report += StepHeading(a, points) + StepReport(a, cell);
   }
-  if (first) {
-    c.mark.Show(first->start + first->tau, c.pointsRevision);
-  } else {
-    c.mark.Forget();
-  }
-  c.shell.RepaintNow();
   if (report.empty()) report = NoTransitionReport(NoTransition::TooFewPoints);
-  c.shell.Host().MessageBox(report, kTransitionCaption, first ? mb::kOkInformation : mb::kOkExclamation);
+  return report;
 }
 
 }  // namespace
 
 void ShowTransitionTime(const TTransitionContext& c) {
   const std::span<const TDataPoint> points(c.points.begin(), c.points.size());
-  if (c.steps.size() > 1) return ShowStepTransitions(c, points);
-  // A run of one step at the record's current, from no current.
-  TCurrentStep step;
-  step.endPoint = points.size();
-  step.amperes = c.current.currentValue.Value();
-  const TStepTransitions found = FindStepTransitions(points, step);
-  if (found.transitions.empty()) {
-    c.mark.Forget();
-    c.shell.RepaintNow();
-    c.shell.Host().MessageBox(NoTransitionReport(found.reason), kTransitionCaption, mb::kOkExclamation);
-    return;
-  }
-  const std::optional<TCellConstants>& cell = c.cellConstants;
+  const std::vector<TStepAnalysis> steps = AnalyseRun(points, c.steps, c.current.currentValue.Value());
+  const TTransition* first = nullptr;
+  for (const TStepAnalysis& a : steps)
+    if (!first) first = a.First();
   // The mark first, so that it shows beside the box.
-  const TTransition& first = found.transitions.front();
-  c.mark.Show(first.start + first.tau, c.pointsRevision);
+  if (first) {
+    c.mark.Show(first->start + first->tau, c.pointsRevision);
+  } else {
+    c.mark.Forget();
+  }
   c.shell.RepaintNow();
-  c.shell.Host().MessageBox(TransitionReport(found.transitions, step.amperes, cell), kTransitionCaption,
-                            mb::kOkInformation);
+  std::string report;
+  if (c.steps.size() > 1) {
+    report = StepsReport(steps, points, c.cellConstants);
+  } else if (first) {
+    report = TransitionReport(steps.front().transitions, steps.front().points.amperes, c.cellConstants);
+  } else {
+    report = NoTransitionReport(steps.front().reason);
+  }
+  c.shell.Host().MessageBox(report, kTransitionCaption, first ? mb::kOkInformation : mb::kOkExclamation);
 }
 
 void EditCellConstants(TShell& shell, std::optional<TCellConstants>& constants,

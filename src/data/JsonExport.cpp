@@ -97,6 +97,7 @@ void AppendOneTransition(std::string& out, const TScriptTransition& t) {
       {"residual_v", t.residualV},
       {"tangent_tau_s", t.tangentTauS},
       {"ohmic_drop_v", t.ohmicDropV},
+      {"reverse_ratio", t.reverseRatio},
   };
   for (const auto& [key, value] : numbers) {
     out.append(", ");

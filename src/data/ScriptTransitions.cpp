@@ -19,6 +19,7 @@ std::vector<TScriptField> ScriptTransitionFields(const TScriptTransitions& analy
     add("residual_v", t.residualV);
     add("tangent_tau_s", t.tangentTauS);
     add("ohmic_drop_v", t.ohmicDropV);
+    add("reverse_ratio", t.reverseRatio);
   }
   if (!analysis.transitions.empty()) fields.push_back({"transition_method", std::string(analysis.method)});
   if (!analysis.reason.empty()) fields.push_back({"transition_reason", analysis.reason});

@@ -21,6 +21,9 @@ struct TScriptTransition {
   double residualV = 0;                     // root mean square residual of the wave fit
   std::optional<double> tangentTauS;        // the tangents' tau, from the same start
   std::optional<double> ohmicDropV;         // the step's i R, from the jump at its start
+  // A reverse transition (the step reverses the current of the one before):
+  // its tau over the forward step's length; none for a forward one.
+  std::optional<double> reverseRatio;
 };
 
 struct TScriptTransitions {

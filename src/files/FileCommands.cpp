@@ -272,8 +272,12 @@ void WriteSpreadsheetExport(const TFileCommandContext& c, SaveAsType type, const
   }
   c.shell.SetStatus(ids::kActivityField, kWritingText);
   std::string failure;
+  const TMeasurementRecord& record = c.experiment.current().record;
+  const TRunProgramme& programme = c.experiment.runProgramme();
+  const TScriptTransitions analysis =
+      c.transitions ? c.transitions(record, c.experiment.pointSpan(), programme.steps) : TScriptTransitions{};
   const std::optional<std::string> bytes =
-      FormatSpreadsheetExport(type, c.experiment.current().record, c.experiment.pointSpan(), failure);
+      FormatSpreadsheetExport(type, record, c.experiment.pointSpan(), analysis, programme, failure);
   TIoStatus status;
   if (bytes) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());

@@ -20,9 +20,14 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/FixedText.h"
+#include "data/DataPoint.h"
+#include "data/MeasurementRecord.h"
+#include "data/RunSteps.h"
+#include "data/ScriptTransitions.h"
 
 namespace galvo {
 
@@ -41,6 +46,10 @@ struct TFileCommandContext {
   // Makes the last chosen method current: done before a file is read, so
   // what the file does not hold comes from that method.
   std::function<void()> applyLastMethod;
+  // The transitions of the points, for the exports that carry them (the
+  // analysis lies above this folder); none when unset.
+  std::function<TScriptTransitions(const TMeasurementRecord&, std::span<const TDataPoint>, std::span<const TRunStep>)>
+      transitions;
 };
 
 inline constexpr std::string_view kDataFileType = "Experiment data (*.gvt)";

@@ -69,10 +69,12 @@ std::string_view CannotWriteText(SaveAsType type) {
 }
 
 std::optional<std::string> FormatSpreadsheetExport(SaveAsType type, const TMeasurementRecord& record,
-                                                   std::span<const TDataPoint> points, std::string& failure) {
-  if (type == SaveAsType::Csv) return FormatCsvExport(record, points);
+                                                   std::span<const TDataPoint> points,
+                                                   const TScriptTransitions& analysis, const TRunProgramme& programme,
+                                                   std::string& failure) {
+  if (type == SaveAsType::Csv) return FormatCsvExport(record, points, analysis, programme);
 #ifdef GALVO_XLSX
-  if (type == SaveAsType::Workbook) return FormatXlsxWorkbook(record, points, failure);
+  if (type == SaveAsType::Workbook) return FormatXlsxWorkbook(record, points, failure, analysis, programme);
 #endif
   failure = "this type is not written here";
   return std::nullopt;

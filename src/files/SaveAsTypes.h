@@ -20,6 +20,8 @@
 #include "core/IoStatus.h"
 #include "data/DataPoint.h"
 #include "data/MeasurementRecord.h"
+#include "data/RunProgramme.h"
+#include "data/ScriptTransitions.h"
 #include "platform/CommonDialogs.h"
 
 namespace galvo {
@@ -48,9 +50,12 @@ int SaveAsFilterIndex(SaveAsType type);
 // The first line of the box when an export of the type cannot be written.
 std::string_view CannotWriteText(SaveAsType type);
 
-// The bytes of a CSV or workbook export; `failure` says why there are none.
+// The bytes of a CSV or workbook export, as the converter writes them of the
+// same data file; `failure` says why there are none.
 std::optional<std::string> FormatSpreadsheetExport(SaveAsType type, const TMeasurementRecord& record,
-                                                   std::span<const TDataPoint> points, std::string& failure);
+                                                   std::span<const TDataPoint> points,
+                                                   const TScriptTransitions& analysis, const TRunProgramme& programme,
+                                                   std::string& failure);
 // What a CSV or workbook export of so many points is checked against before
 // it is written: more than either ever takes.
 std::uintmax_t EstimateSpreadsheetSize(std::size_t pointCount);

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "ConvertTestSupport.h"
+#include "data/ExperimentFile.h"
+#include "data/RunProgramme.h"
 #include "drivers/sim/ElectrochemicalCell.h"
 #include "support/ScratchDirectory.h"
 
@@ -57,6 +62,65 @@ TEST(ConvertTransition, TheJsonOfAChronopotentiogramTellsTauAndTheMethod) {
                           "points\",\n"),
             std::string::npos)
       << line.out;
+}
+
+// A file that keeps its run's steps is analysed step by step: tau counted
+// from the step's start, i tau^1/2 with the step's own current, and after a
+// reversal the reverse transition with its ratio to the forward time.
+TEST(ConvertTransition, AProgrammeFileIsAnalysedStepByStep) {
+  constexpr double kAmperes = 1e-6;
+  struct Case {
+    const char* name;
+    double reversalS;  // the forward step's end; 0: none
+    int step;          // the step of the first transition, from 1
+    double startS;
+  };
+  const Case cases[] = {{"rest 5 s; step 1 uA", 0, 2, 5}, {"rest 5 s; step 1 uA for 40 s; step -1 uA", 45, 3, 45}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ElectrochemicalCell cell(CellParameters{}, 0.0);
+    TDataPointList points;
+    for (int k = 0; k <= 1000; ++k) {
+      const double t = k * 0.1;
+      // Each reading before the current changes at its time, as a run takes it.
+      points.Append(Point(k * 0.1L, cell.Voltage(t)));
+      if (k == 50) cell.SetCurrent(t, kAmperes);
+      if (c.reversalS > 0 && k == static_cast<int>(c.reversalS * 10)) cell.SetCurrent(t, -kAmperes);
+    }
+    TRunProgramme programme;
+    programme.text = c.name;
+    const Real48 on = *Real48::FromValue(kAmperes);
+    const Real48 back = *Real48::FromValue(-kAmperes);
+    programme.steps = {{0, StepKind::Rest, StepEnd::Duration, Real48(), Real48(), 0},
+                       {50, StepKind::Step, c.reversalS > 0 ? StepEnd::Duration : StepEnd::TimeAxis, on, on, 0}};
+    if (c.reversalS > 0)
+      programme.steps.push_back(
+          {static_cast<std::uint16_t>(c.reversalS * 10), StepKind::Step, StepEnd::TimeAxis, back, back, 0});
+    ScratchDirectory dir;
+    const std::vector<std::uint8_t> bytes = EncodeExperiment(points, TMeasurementRecord::Default(), programme);
+    std::ofstream(dir / "run.gvt", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const ConvertRun run = RunConvert({"--to", "json", (dir / "run.gvt").string(), "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::size_t all = run.out.find("\n  \"transitions\": [\n    {\"step\": ");
+    ASSERT_NE(all, std::string::npos) << run.out.substr(0, 2000);
+    const std::string first = run.out.substr(all);
+    EXPECT_EQ(JsonNumber(first, "step"), c.step);
+    EXPECT_NEAR(JsonNumber(first, "start_s"), c.startS, 1e-9);
+    const double tau = JsonNumber(first, "tau_s");
+    const std::string tail = first.substr(0, first.find('}'));
+    if (c.reversalS > 0) {
+      // Above 1/3: the simulated cell's double layer and kinetics.
+      EXPECT_GT(JsonNumber(first, "reverse_ratio"), 0.3);
+      EXPECT_LT(JsonNumber(first, "reverse_ratio"), 0.5);
+      EXPECT_NEAR(JsonNumber(first, "reverse_ratio"), tau / 40, 1e-9);
+      EXPECT_NE(tail.find("\"i_sqrt_tau_a_s05\": null"), std::string::npos) << tail;
+    } else {
+      EXPECT_NEAR(tau / 58.475, 1.0, 0.02);
+      EXPECT_NEAR(JsonNumber(first, "i_sqrt_tau_a_s05"), kAmperes * std::sqrt(tau), 1e-12);
+      EXPECT_NE(tail.find("\"reverse_ratio\": null"), std::string::npos) << tail;
+    }
+  }
 }
 
 }  // namespace

@@ -135,8 +135,8 @@ TEST(ScriptExportTest, NoPointsGiveTheHeaderAndEmptyArrays) {
 TEST(ScriptExportTest, JsonAndCsvTellTheTransitionsWithTheirKeys) {
   TScriptTransitions two;
   two.method = "least-squares wave fit";
-  two.transitions = {{1, 0, 58.775, 0.20147, 0.15147, 7.6667e-06, 0.0004, 57.5, 0.05},
-                     {1, 58.775, 120.5, 0.55, std::nullopt, std::nullopt, 0.001, std::nullopt, std::nullopt}};
+  two.transitions = {{1, 0, 58.775, 0.20147, 0.15147, 7.6667e-06, 0.0004, 57.5, 0.05, std::nullopt},
+                     {2, 58.775, 19.5, 0.55, std::nullopt, std::nullopt, 0.001, std::nullopt, std::nullopt, 0.3318}};
   const std::string json = FormatJsonExport(TMeasurementRecord::Default(), {}, two);
   EXPECT_NE(json.find(
                 "  \"points\": 0,\n"
@@ -145,10 +145,10 @@ TEST(ScriptExportTest, JsonAndCsvTellTheTransitionsWithTheirKeys) {
                 "  \"transitions\": [\n"
                 "    {\"step\": 1, \"start_s\": 0, \"tau_s\": 58.775, \"e_quarter_v\": 0.20147, "
                 "\"e_quarter_corrected_v\": 0.15147, \"i_sqrt_tau_a_s05\": 7.6667e-06, \"residual_v\": 4e-04, "
-                "\"tangent_tau_s\": 57.5, \"ohmic_drop_v\": 0.05},\n"
-                "    {\"step\": 1, \"start_s\": 58.775, \"tau_s\": 120.5, \"e_quarter_v\": 0.55, "
+                "\"tangent_tau_s\": 57.5, \"ohmic_drop_v\": 0.05, \"reverse_ratio\": null},\n"
+                "    {\"step\": 2, \"start_s\": 58.775, \"tau_s\": 19.5, \"e_quarter_v\": 0.55, "
                 "\"e_quarter_corrected_v\": null, \"i_sqrt_tau_a_s05\": null, \"residual_v\": 0.001, "
-                "\"tangent_tau_s\": null, \"ohmic_drop_v\": null}\n"
+                "\"tangent_tau_s\": null, \"ohmic_drop_v\": null, \"reverse_ratio\": 0.3318}\n"
                 "  ],\n"
                 "  \"time_s\": []"),
             std::string::npos)
@@ -157,9 +157,10 @@ TEST(ScriptExportTest, JsonAndCsvTellTheTransitionsWithTheirKeys) {
   EXPECT_NE(csv.find("# points,0\n# transition_1_step,1\n# transition_1_start_s,0\n# transition_1_tau_s,58.775\n"
                      "# transition_1_e_quarter_v,0.20147\n# transition_1_e_quarter_corrected_v,0.15147\n"
                      "# transition_1_i_sqrt_tau_a_s05,7.6667e-06\n# transition_1_residual_v,4e-04\n"
-                     "# transition_1_tangent_tau_s,57.5\n# transition_1_ohmic_drop_v,0.05\n# transition_2_step,1\n"
-                     "# transition_2_start_s,58.775\n# transition_2_tau_s,120.5\n# transition_2_e_quarter_v,0.55\n"
-                     "# transition_2_residual_v,0.001\n# transition_method,least-squares wave fit\n"
+                     "# transition_1_tangent_tau_s,57.5\n# transition_1_ohmic_drop_v,0.05\n# transition_2_step,2\n"
+                     "# transition_2_start_s,58.775\n# transition_2_tau_s,19.5\n# transition_2_e_quarter_v,0.55\n"
+                     "# transition_2_residual_v,0.001\n# transition_2_reverse_ratio,0.3318\n"
+                     "# transition_method,least-squares wave fit\n"
                      "time_s,potential_V\n"),
             std::string::npos)
       << csv;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "chrono/TransitionJson.h"
 #include "data/CsvExport.h"
 #include "data/ExperimentFile.h"
 #include "data/TextExport.h"
@@ -77,11 +78,13 @@ class SaveAsTypeTest : public AppTest {
       }
       case Written::Text:
         return FormatTextExport(current.record, PointsOf(window()), current.timeScale, current.potentialScale);
-      case Written::Csv: return FormatCsvExport(current.record, points);
+      // As the converter writes them of the same data file.
+      case Written::Csv: return FormatCsvExport(current.record, points, ScriptTransitions(current.record, points));
       case Written::Workbook: {
 #ifdef GALVO_XLSX
         std::string failure;
-        return FormatXlsxWorkbook(current.record, points, failure).value_or(failure);
+        return FormatXlsxWorkbook(current.record, points, failure, ScriptTransitions(current.record, points))
+            .value_or(failure);
 #else
         return {};
 #endif
@@ -146,6 +149,27 @@ TEST_F(SaveAsTypeTest, TheTypedExtensionDecidesTheType) {
 #endif
   };
   for (const Case& c : cases) Check(c);
+}
+
+// A run that followed a programme is exported with its steps, every point's
+// current and the transitions step by step: the bytes the converter writes
+// of its data file.
+TEST_F(SaveAsTypeTest, AProgrammeRunIsExportedAsTheConverterWritesIt) {
+  PutRunPoints();
+  TRunProgramme& programme = TExperimentAccess::Programme(ExperimentOf(window()));
+  programme.text = "rest 10 ms; step 2 uA";
+  const Real48 on = *Real48::FromValue(2e-6L);
+  programme.steps = {{0, StepKind::Rest, StepEnd::Duration, Real48(), Real48(), 0},
+                     {1, StepKind::Step, StepEnd::TimeAxis, on, on, 0}};
+  host->CommonDialogsScript().AnswerSaveFile(File("run.csv").string(), 3);
+  host->SendCommand(104);
+  ASSERT_TRUE(host->MessageBoxes().empty()) << host->MessageBoxes().front().text;
+  const TMeasurementRecord& record = CurrentOf(window()).record;
+  const std::span<const TDataPoint> points(PointsOf(window()).begin(), PointsOf(window()).size());
+  const std::string bytes = ReadAll(File("run.csv"));
+  EXPECT_EQ(bytes, FormatCsvExport(record, points, ScriptTransitions(record, points, programme.steps), programme));
+  EXPECT_NE(bytes.find("\n# programme,rest 10 ms; step 2 uA\n"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\ntime_s,potential_V,setpoint_A\n"), std::string::npos) << bytes;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ struct TExperimentAccess {
   static TDataPointList& Points(TExperiment& e) { return e.points_; }
   static TFileState& Files(TExperiment& e) { return e.files_; }
   static TRunJournal& Journal(TExperiment& e) { return e.journal_; }
+  static TRunProgramme& Programme(TExperiment& e) { return e.runProgramme_; }
 };
 
 namespace testing {

@@ -43,8 +43,10 @@ Conversion Convert(const TMeasurementRecord& record, std::span<const TDataPoint>
                    const TRunProgramme& programme) {
   switch (type) {
     case OutputType::kText: return TextExport(record, points);
-    case OutputType::kCsv: return {FormatCsvExport(record, points, ScriptTransitions(record, points), programme), {}};
-    case OutputType::kJson: return {FormatJsonExport(record, points, ScriptTransitions(record, points), programme), {}};
+    case OutputType::kCsv:
+      return {FormatCsvExport(record, points, ScriptTransitions(record, points, programme.steps), programme), {}};
+    case OutputType::kJson:
+      return {FormatJsonExport(record, points, ScriptTransitions(record, points, programme.steps), programme), {}};
     // The workbook, the package and the page are not made here.
     case OutputType::kXlsx:
     case OutputType::kDataPackage:

@@ -86,7 +86,7 @@ bool ConvertOne(const TJob& job, std::ostream& out, std::ostream& err) {
   if (job.type == OutputType::kDataPackage) {
     const DataPackageFiles files =
         FormatDataPackage(load.decode.record, load.decode.points, std::filesystem::path(job.input).stem().string(),
-                          ScriptTransitions(load.decode.record, load.decode.points), programme);
+                          ScriptTransitions(load.decode.record, load.decode.points, programme.steps), programme);
     const std::string failure = WriteDataPackageDirectory(job.output, files);
     if (!failure.empty()) Tell(err, job.input + ": not converted: " + failure);
     return failure.empty();
@@ -96,7 +96,7 @@ bool ConvertOne(const TJob& job, std::ostream& out, std::ostream& err) {
     std::string failure;
     const std::optional<std::string> workbook =
         FormatXlsxWorkbook(load.decode.record, load.decode.points, failure,
-                           ScriptTransitions(load.decode.record, load.decode.points), programme);
+                           ScriptTransitions(load.decode.record, load.decode.points, programme.steps), programme);
     if (!workbook) {
       Tell(err, job.input + ": not converted: " + failure);
       return false;
