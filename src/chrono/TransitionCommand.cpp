@@ -143,8 +143,11 @@ std::string Short(Extended x) {
   return text;
 }
 
+// The step begins at the point at which its current was set: the one before
+// its own points, from which its transitions count.
 std::string StepHeading(const TStepAnalysis& a, std::span<const TDataPoint> points) {
-  const Extended at = a.points.firstPoint < points.size() ? points[a.points.firstPoint].time.Value() : 0;
+  const std::size_t begin = a.points.firstPoint > 0 ? a.points.firstPoint - 1 : 0;
+  const Extended at = begin < points.size() ? points[begin].time.Value() : 0;
   return "Step " + std::to_string(a.step + 1) + ", " + Short(a.points.amperes) + " A from " + FormatFixed(at, 3) +
          " s:\n";
 }

@@ -201,7 +201,7 @@ TEST_F(ProgrammeAppTest, TransitionTimeLooksAtEveryStepAndTheReverseTransition) 
   host->SendCommand(cmd::kTransitionTime);
   ASSERT_EQ(host->MessageBoxes().size(), 1u);
   const std::string& text = host->MessageBoxes()[0].text;
-  EXPECT_NE(text.find("Step 2, 3e-06 A from 1.020 s:\nNo transition found"), std::string::npos) << text;
+  EXPECT_NE(text.find("Step 2, 3e-06 A from 1.000 s:\nNo transition found"), std::string::npos) << text;
   const std::size_t reverse = text.find("Reverse transition ");
   ASSERT_NE(reverse, std::string::npos) << text;
   const double ratio = std::stod(text.substr(text.find("after the reversal, ", reverse) + 20));
