@@ -35,7 +35,8 @@ double BetweenNeighbours(const std::vector<double>& t, const std::vector<double>
 
 // One pass: a point that stands out of the median of its neighbours, more
 // than any other point among them, takes the cubic through its four
-// neighbours (the median, where one of them stands out too). The
+// neighbours (the median, where one of them stands out too, or next to the
+// first point). The
 // neighbours of a spike stand out of their medians as well, by a step of a
 // steep rise; they keep their values. True when a point changed.
 bool RemoveWorstSpikes(const std::vector<double>& t, std::vector<double>& y) {
@@ -63,7 +64,8 @@ bool RemoveWorstSpikes(const std::vector<double>& t, std::vector<double>& y) {
   bool changed = false;
   for (std::size_t k = kReach; k + kReach < n; ++k) {
     if (!spike[k]) continue;
-    const bool clear = !spike[k - 2] && !spike[k - 1] && !spike[k + 1] && !spike[k + 2];
+    // The first point may lie before a jump of the step: no cubic through it.
+    const bool clear = k > kReach && !spike[k - 2] && !spike[k - 1] && !spike[k + 1] && !spike[k + 2];
     cleaned[k] = clear ? BetweenNeighbours(t, y, k) : median[k];
     changed = true;
   }
