@@ -13,31 +13,73 @@ namespace {
 constexpr double kSpikeScatters = 10;
 constexpr double kLeastSpike = 0.02;  // V
 constexpr std::size_t kReach = 2;     // neighbours on each side
+constexpr int kSpikePasses = 2;
 
 double MedianOfFive(std::array<double, 5> v) {
   std::nth_element(v.begin(), v.begin() + 2, v.end());
   return v[2];
 }
 
-void RemoveSpikes(std::vector<double>& y) {
+// The value at t[k] of the cubic through the points two either side of k.
+double BetweenNeighbours(const std::vector<double>& t, const std::vector<double>& y, std::size_t k) {
+  const std::array<std::size_t, 4> at = {k - 2, k - 1, k + 1, k + 2};
+  double sum = 0;
+  for (const std::size_t i : at) {
+    double weight = 1;
+    for (const std::size_t j : at)
+      if (j != i) weight *= (t[k] - t[j]) / (t[i] - t[j]);
+    sum += weight * y[i];
+  }
+  return sum;
+}
+
+// One pass: a point that stands out of the median of its neighbours, more
+// than any other point among them, takes the cubic through its four
+// neighbours (the median, where one of them stands out too, or next to the
+// first point). The
+// neighbours of a spike stand out of their medians as well, by a step of a
+// steep rise; they keep their values. True when a point changed.
+bool RemoveWorstSpikes(const std::vector<double>& t, std::vector<double>& y) {
   const std::size_t n = y.size();
-  if (n < 2 * kReach + 1) return;
-  std::vector<double> median(n), offset;
-  offset.reserve(n);
+  std::vector<double> median(n), offset(n, 0.0), offsets;
+  offsets.reserve(n);
   for (std::size_t k = kReach; k + kReach < n; ++k) {
     median[k] = MedianOfFive({y[k - 2], y[k - 1], y[k], y[k + 1], y[k + 2]});
-    offset.push_back(std::fabs(y[k] - median[k]));
+    offset[k] = std::fabs(y[k] - median[k]);
+    offsets.push_back(offset[k]);
   }
   // The scatter: the median offset, scaled to a standard deviation.
-  std::nth_element(offset.begin(), offset.begin() + static_cast<std::ptrdiff_t>(offset.size() / 2), offset.end());
-  const double scatter = 1.4826 * offset[offset.size() / 2];
+  std::nth_element(offsets.begin(), offsets.begin() + static_cast<std::ptrdiff_t>(offsets.size() / 2), offsets.end());
+  const double scatter = 1.4826 * offsets[offsets.size() / 2];
   const double limit = std::max(kLeastSpike, kSpikeScatters * scatter);
+  std::vector<bool> spike(n, false);
+  for (std::size_t k = kReach; k + kReach < n; ++k) {
+    if (!(offset[k] > limit)) continue;
+    bool worst = true;
+    for (std::size_t j = k - kReach; j <= k + kReach; ++j)
+      worst = worst && (j < k ? offset[k] > offset[j] : offset[k] >= offset[j]);
+    spike[k] = worst;
+  }
   std::vector<double> cleaned = y;
-  for (std::size_t k = kReach; k + kReach < n; ++k)
-    if (std::fabs(y[k] - median[k]) > limit) cleaned[k] = median[k];
+  bool changed = false;
+  for (std::size_t k = kReach; k + kReach < n; ++k) {
+    if (!spike[k]) continue;
+    // The first point may lie before a jump of the step: no cubic through it.
+    const bool clear = k > kReach && !spike[k - 2] && !spike[k - 1] && !spike[k + 1] && !spike[k + 2];
+    cleaned[k] = clear ? BetweenNeighbours(t, y, k) : median[k];
+    changed = true;
+  }
   // The two points at each end keep their values: the first ones hold the
   // jump of the step, the last ones may be the head of a rise a limit stopped.
   y = std::move(cleaned);
+  return changed;
+}
+
+// A second pass finds a spike the first left, beside another.
+void RemoveSpikes(const std::vector<double>& t, std::vector<double>& y) {
+  if (y.size() < 2 * kReach + 1) return;
+  for (int pass = 0; pass < kSpikePasses && RemoveWorstSpikes(t, y); ++pass) {
+  }
 }
 
 }  // namespace
@@ -54,7 +96,7 @@ std::optional<TCurve> StepCurve(std::span<const TDataPoint> points, std::size_t 
     c.t.push_back(t);
     c.y.push_back(sign * static_cast<double>(points[k].potential.Value()));
   }
-  RemoveSpikes(c.y);
+  RemoveSpikes(c.t, c.y);
   return c;
 }
 

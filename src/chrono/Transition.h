@@ -14,6 +14,12 @@
 // what lies between. The steepest rise only bounds the search and the fitted
 // stretch of the wave.
 //
+// Where the double layer spreads the rise over several points, the wave and
+// the rise are fitted together with the double layer's charge taken out
+// (ChargingFit.h): every point of the rise then tells tau, which the wave
+// alone tells only from before it, so noise hardly moves it, and the charge
+// no longer makes it late.
+//
 // The analysis works on one step of the current (a stretch of the points
 // at one current): its first transition counted from the step's start, each
 // later one (a second process) from the transition before it, the

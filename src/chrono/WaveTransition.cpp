@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "chrono/ChargingFit.h"
 #include "chrono/WaveFit.h"
 
 namespace galvo {
@@ -80,6 +81,26 @@ bool RisesAtItsEnd(const TCurve& c) {
   return mean(n - few) - mean(n - tenth - few) > kStillRising;
 }
 
+// The end of a stretch of steep slopes from k (the first slope past it that
+// is not steep, or last + 1), with its steepest: a dip shorter than the
+// slopes' window is the noise of one rise, not its end.
+std::size_t StretchEnd(const std::vector<double>& slope, std::size_t k, std::size_t last, double threshold,
+                       std::size_t window, std::size_t& peak) {
+  std::size_t to = k;
+  while (to <= last) {
+    if (slope[to] >= threshold) {
+      if (slope[to] > slope[peak]) peak = to;
+      ++to;
+      continue;
+    }
+    std::size_t back = to;
+    while (back <= last && back - to < window && slope[back] < threshold) ++back;
+    if (back > last || back - to >= window) break;
+    to = back;
+  }
+  return to;
+}
+
 // The first rise that follows a flatter wave: the charging at the start of
 // a stretch is steep too, but nothing flatter comes before it; a second
 // process's rise comes after the first's.
@@ -105,11 +126,8 @@ TRise FindRise(const TCurve& c) {
       continue;
     }
     // A stretch of steep slopes: its peak, and whether it ends before the curve does.
-    std::size_t peak = k, to = k;
-    while (to <= last && slope[to] >= threshold) {
-      if (slope[to] > slope[peak]) peak = to;
-      ++to;
-    }
+    std::size_t peak = k;
+    const std::size_t to = StretchEnd(slope, k, last, threshold, w, peak);
     const bool flatterBefore = k > first && slope[flattest] <= kFlatterWave * slope[peak];
     // The rise's head: its highest point before the slope has fallen back.
     const std::size_t until = std::min(n, to + w + 1);
@@ -242,6 +260,24 @@ std::optional<TFitted> FitBeforeJump(const TCurve& c, const TRise& rise, std::op
   return fitted;
 }
 
+// A rise the double layer spreads, on a curve that starts with the step
+// (the potential before it at time 0): the wave and the rise fitted with the
+// double layer's charge taken out (ChargingFit.h), which the wave's fit alone
+// gives a start. Its tau is Sand's, where the wave's alone comes late by the
+// charge and moves with the noise of the few points before the rise. The
+// residual and the wave before tau stay the wave's fit, over its stretch.
+TFitted WithCharging(const TCurve& c, const TRise& rise, const TFitted& wave) {
+  if (c.t.front() != 0) return wave;
+  const std::optional<TChargedWave> charged = FitWithCharging(c, rise.steepest + 1, kFitStart * wave.tau, wave.tau);
+  // Tau lies after the wave's flattest point and before its steepest rise.
+  if (!charged || !(charged->tau > c.t[rise.flattest] && charged->tau < c.t[rise.steepest])) return wave;
+  const std::size_t first = FirstAtOrAfter(c.t, kFitStart * charged->tau);
+  const std::size_t last = FirstAtOrAfter(c.t, kFitEnd * charged->tau);
+  const std::optional<TFitted> stretch = FitWave(c, first, last, charged->tau, charged->tau, std::nullopt);
+  if (!stretch) return wave;
+  return *stretch;
+}
+
 }  // namespace
 
 TWaveSearch FindWaveTransition(const TCurve& c, std::optional<double> reversalAfter) {
@@ -256,10 +292,11 @@ TWaveSearch FindWaveTransition(const TCurve& c, std::optional<double> reversalAf
     return search;
   }
   const double steepestTime = c.t[rise.steepest];
-  const std::optional<TFitted> fitted = Resolved(c, rise)
-                                            ? FitBeforeRoundedRise(c, steepestTime, reversalAfter, search.reason)
-                                            : FitBeforeJump(c, rise, reversalAfter, search.reason);
+  const bool resolved = Resolved(c, rise);
+  std::optional<TFitted> fitted = resolved ? FitBeforeRoundedRise(c, steepestTime, reversalAfter, search.reason)
+                                           : FitBeforeJump(c, rise, reversalAfter, search.reason);
   if (!fitted) return search;
+  if (resolved && !reversalAfter) fitted = WithCharging(c, rise, *fitted);
   // The transition lies within the curve, and a rise the end cut short has
   // climbed past anything the wave reaches before tau.
   if (!(fitted->tau < c.t.back()) || (!rise.ended && !(c.y.back() >= fitted->lastWave + kPastWave))) {

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
+#include <optional>
 #include <vector>
 
 #include "TextbookCurve.h"
+#include "chrono/ChargingFit.h"
 #include "chrono/ReverseTransition.h"
+#include "chrono/StepCurve.h"
 #include "chrono/Transition.h"
 
 namespace galvo::testing {
@@ -70,13 +74,56 @@ TEST(TextbookTransition, CleanCurvesMeetSandsTau) {
   }
 }
 
-TEST(TextbookTransition, FiveMillivoltsOfNoiseOnFiftyPointsPerTau) {
+struct TNoiseCase {
+  const char* name;
+  double cdl;
+  double k0;
+  double noiseRms;  // V
+  double pointsPerTau;
+  double tolerance;  // share of Sand's tau, for every seed
+};
+
+// The double layer spreads the rise over a tenth of tau, where the wave's
+// fit alone moved by up to 12 % with 5 mV of noise; fitted with the rise and
+// the charge it takes, tau holds. The wave of slow electron transfer has
+// one parameter more to share its points with: 1.5 %.
+TEST(TextbookTransition, NoiseHardlyMovesTau) {
+  const TNoiseCase cases[] = {
+      {"reversible, 5 mV", 0, 0, 0.005, 50, 0.01},
+      {"reversible with the double layer, 2 mV", kCdl, 0, 0.002, 50, 0.01},
+      {"reversible with the double layer, 5 mV", kCdl, 0, 0.005, 50, 0.01},
+      {"reversible with the double layer, 5 mV, 200 points", kCdl, 0, 0.005, 200, 0.01},
+      {"slow electron transfer with the double layer, 2 mV", kCdl, 1e-4, 0.002, 50, 0.015},
+      {"slow electron transfer with the double layer, 5 mV", kCdl, 1e-4, 0.005, 50, 0.015},
+      {"slow electron transfer with the double layer, 5 mV, 200 points", kCdl, 1e-4, 0.005, 200, 0.015},
+  };
   const double tau = Tau();
-  for (unsigned seed = 1; seed <= 6; ++seed) {
-    SCOPED_TRACE(seed);
-    TSampling s{tau / 50, 2 * tau, 0.005};
-    s.seed = seed;
-    EXPECT_NEAR(Share(TextbookCurve(Cell(0), {{0, kAmperes}}, s), tau), 1, 0.01);
+  for (const TNoiseCase& c : cases) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", seed " << seed);
+      TSampling s{tau / c.pointsPerTau, 2 * tau, c.noiseRms};
+      s.seed = seed;
+      EXPECT_NEAR(Share(TextbookCurve(Cell(c.cdl, c.k0), {{0, kAmperes}}, s), tau), 1, c.tolerance);
+    }
+  }
+}
+
+// The fit of the wave and the rise takes the double layer for what it is:
+// c = Cdl pi^1/2 / 2 i comes back with Sand's tau, for twice the double layer
+// too, on the wave's points and the rise's up to where the couple is spent.
+TEST(TextbookTransition, TheChargingFitGivesBackTheDoubleLayer) {
+  const double tau = Tau();
+  for (const TShapeCase& c :
+       {TShapeCase{"reversible", kCdl, 0, 0.002}, TShapeCase{"twice the layer", 2 * kCdl, 0, 0.002},
+        TShapeCase{"slow electron transfer", kCdl, 1e-4, 0.002}}) {
+    SCOPED_TRACE(c.name);
+    const auto points = TextbookCurve(Cell(c.cdl, c.k0), {{0, kAmperes}}, {tau / 200, 2 * tau});
+    const std::optional<TCurve> curve = StepCurve(points, 0, points.size(), 1);
+    ASSERT_TRUE(curve);
+    const std::optional<TChargedWave> fit = FitWithCharging(*curve, 212, 0.05 * tau, 1.1 * tau);
+    ASSERT_TRUE(fit);
+    EXPECT_NEAR(fit->tau / tau, 1, c.tolerance);
+    EXPECT_NEAR(fit->charging / (c.cdl * std::sqrt(std::numbers::pi) / (2 * kAmperes)), 1, 0.05);
   }
 }
 
