@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class SmuRunEngine {
  private:
   using Clock = std::chrono::steady_clock;
 
+  // The buffered run's sweep, its list of levels in amperes where the plan
+  // has setpoints; nothing (the run failed) when they do not fit the plan.
+  std::optional<TSmuSweep> SweepFor(const TRunPlan& plan);
   ReadingStep NextPaced(double deadline, TInstrumentReading& reading);
   ReadingStep NextBuffered(double deadline, TInstrumentReading& reading);
   // Waits for the pending query's reply until the deadline: Reading when
