@@ -1,8 +1,8 @@
 #pragma once
 // One run on a source-measure unit, once its current flows: the readings
 // either paced by its own timer into its buffer and fetched when the run's
-// time is over (the fast regime), or asked for one by one when each point
-// is due. Never waits past the deadline it is given, and never spins: it
+// time is over (the fast regime, a programme's currents sourced from its own
+// list), or asked for one by one when each point is due. Never waits past the deadline it is given, and never spins: it
 // sleeps, or waits on the link, until the sooner of the deadline and what
 // it waits for.
 
