@@ -164,6 +164,8 @@ TEST_P(SmuListRun, SourcesEachSetpointAsDacSetOutputDoesAndEndsWithTheProgramme)
   const RunResult result = TakePoints(*smu, plan);
   EXPECT_EQ(static_cast<int>(result.readings.size()), readings) << smu->Problem();
   EXPECT_GE(smu->RunElapsed(), (readings - 1) * 2e-3) << "fetched once the list was through";
+  TInstrumentReading beyond;
+  EXPECT_EQ(smu->NextReading(smu->RunElapsed() + 0.05, beyond), ReadingStep::Failed) << "not a wait without end";
   EXPECT_EQ(smu->EndRun(), "");
   EXPECT_EQ(s.Find(":SOUR:CURR ", true, trigger), -1) << "no level between the readings";
   EXPECT_GE(s.Find(":SOUR:CURR:MODE FIX", false, trigger), 0);

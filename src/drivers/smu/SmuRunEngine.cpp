@@ -182,6 +182,13 @@ ReadingStep SmuRunEngine::Fail(const std::string& why) {
 ReadingStep SmuRunEngine::Next(double deadline, TInstrumentReading& reading) {
   if (failed_ || !started_) return ReadingStep::Failed;
   if (next_ >= plan_.Readings()) {
+    // The list ends where the programme does: a run that goes on did not
+    // end with it, and would wait for readings that never come.
+    if (plan_.SourcesList()) {
+      link_.Report("the run asked for more readings than its programme's " + std::to_string(plan_.Readings()) +
+                   " levels.");
+      return Fail(link_.problem());
+    }
     SleepUntil(deadline);
     return ReadingStep::Waiting;
   }
