@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace galvo {
 
@@ -28,10 +29,27 @@ struct TRunPlan {
   // The largest magnitude the run sources, amperes: a programme's largest
   // current (the level above is its first); 0 when it is the level's.
   double largestCurrent = 0.0;
-  // The run follows a programme whose current changes between points,
-  // through DacSetOutput after a reading and before the next is due. A
-  // buffered run cannot: its readings are taken before the program sees one.
+  // The run follows a programme whose current changes between points. Read
+  // point by point, the program sets each new current through DacSetOutput
+  // after a reading and before the next is due; a buffered run's readings are
+  // taken before the program sees one, so the instrument must source the
+  // levels below itself, one for each reading.
   bool currentChanges = false;
+  // The programme has a step that ends "until" a potential: the program
+  // decides it on each reading as it comes, which no list set up before the
+  // run can follow.
+  bool watchesPotential = false;
+  // A buffered run with currentChanges: the current each reading is taken
+  // at, amperes as the programme gives it (point i at the current of the
+  // period that ends at it, point 0 at the first), in order. There are fewer
+  // than lastPoint + 1 when the programme ends first: the run ends with its
+  // last. Empty for every other run.
+  std::vector<double> levels;
+  // The same levels as the DAC setpoints the run's current calibration makes
+  // of them, each what DacSetOutput would be given for it, so the instrument
+  // sources from its list exactly what a paced run sets. Filled in with the
+  // level and range once the instrument is prepared; empty before.
+  std::vector<double> setpoints;
   std::uint8_t electrodes = 2;
   // Readings up to +- this many volts are expected (the measure range).
   double potentialSpan = 1.0;
@@ -41,6 +59,13 @@ struct TRunPlan {
   // The readings are fetched after the run (the fast regime); otherwise
   // each point is wanted as soon as it is read.
   bool buffered = false;
+
+  // The readings the instrument takes: one per level where the run has
+  // them, else points 0 .. lastPoint.
+  int Readings() const { return levels.empty() ? lastPoint + 1 : static_cast<int>(levels.size()); }
+  // The instrument steps the current itself from its list: nothing is to
+  // be set between the readings.
+  bool SourcesList() const { return buffered && !levels.empty(); }
 };
 
 // One point as the instrument measured it.
@@ -64,12 +89,15 @@ class InstrumentAcquisition {
 
   // Empty when the instrument can make this run; otherwise why not, in
   // words for the user, naming the instrument's limit and what would fit
-  // (a buffer too small, a period too short, a current beyond its ranges).
-  // Asked after the claim and before any current flows.
+  // (a buffer too small, a list of levels too long, a period too short, a
+  // current beyond its ranges, a programme it cannot follow). Asked after
+  // the claim and before any current flows; the plan's setpoints are not
+  // known yet.
   virtual std::string RefusePlan(const TRunPlan& plan) = 0;
 
-  // Called once the current flows (the four modules have set it): sets up
-  // the readings and starts the run's clock, point 0 being due at once.
+  // Called once the current flows (the four modules have set it at the
+  // first level): sets up the readings, and the list of setpoints where the
+  // plan has one, and starts the run's clock, point 0 being due at once.
   // False when the instrument refused or did not answer (Problem()).
   virtual bool StartRun(const TRunPlan& plan) = 0;
 

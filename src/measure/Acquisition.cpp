@@ -52,12 +52,13 @@ bool StorePoint(const TAcquisition& a, int i, Real48 t, Real48 potential, TAcqui
   return false;
 }
 
-// The programme's turn after a point's work: the next current set before the
-// next point's sampling begins. True when the programme is over here.
-bool FollowProgramme(const TAcquisition& a, int i, Real48 potential) {
+// The programme's turn after a point's work: the next current set through
+// `source` before the next point's sampling begins (none where the
+// instrument steps it itself). True when the programme is over here.
+bool FollowProgramme(const TAcquisition& a, TCurrentControl* source, int i, Real48 potential) {
   if (!a.steps) return false;
   const TStepFollower::TNext next = a.steps->AfterPoint(i, static_cast<double>(potential.Value()));
-  if (next.changed && a.source) a.source->SetLevel(next.level);
+  if (next.changed && source) source->SetLevel(next.level);
   return next.ended;
 }
 
@@ -135,7 +136,7 @@ TAcquisitionResult RunPacedByCard(const TAcquisition& a) {
         CalibratedPotential(a.calibration, adc.AdcRawToVolts(static_cast<double>(mean)), adc.AdcGetRange());
     result.conversions += count;
     if (StorePoint<R>(a, i, t, potential, result)) break;
-    if (FollowProgramme(a, i, potential)) {
+    if (FollowProgramme(a, a.source, i, potential)) {
       result.programmeEnded = true;
       break;
     }
@@ -172,6 +173,9 @@ TAcquisitionResult RunPacedByInstrument(const TAcquisition& a, InstrumentAcquisi
     return result;
   }
 
+  // A buffered run from the instrument's list was stepped before its
+  // readings came: the steps are followed for the record only.
+  TCurrentControl* const source = a.plan.SourcesList() ? nullptr : a.source;
   double nextEvents = kKeepAliveSeconds;
   bool escape = false;
   // The instrument's own time of the last reading, where it keeps one: the
@@ -209,7 +213,7 @@ TAcquisitionResult RunPacedByInstrument(const TAcquisition& a, InstrumentAcquisi
     const Real48 potential =
         CalibratedPotential(a.calibration, RoundToReal48Saturating(reading.volts), a.adc.AdcGetRange());
     if (StorePoint<R>(a, i, ScheduledTime(i, p), potential, result)) break;
-    if (FollowProgramme(a, i, potential)) {
+    if (FollowProgramme(a, source, i, potential)) {
       result.programmeEnded = true;
       break;
     }

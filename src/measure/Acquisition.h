@@ -104,7 +104,9 @@ struct TAcquisition {
   InstrumentAcquisition* instrument = nullptr;
   TRunPlan plan{};
   // The programme the run follows after each point's work, and what sets
-  // its currents; without one the current stays as it was switched on.
+  // its currents; without one the current stays as it was switched on. An
+  // instrument that sources the plan's setpoints from its own list steps
+  // the current itself: the steps are followed, `source` is left alone.
   TStepFollower* steps = nullptr;
   TCurrentControl* source = nullptr;
 };

@@ -1,11 +1,15 @@
 #include "measure/InstrumentRun.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "calib/CalibrationTable.h"
 #include "config/SettingsRecord.h"
 #include "core/Rounding.h"
 #include "data/CurrentProgramme.h"
 #include "data/RecordState.h"
+#include "data/RunSteps.h"
+#include "drivers/DacLibrary.h"
 #include "drivers/Instrument.h"
 #include "drivers/VornLibrary.h"
 #include "files/Experiment.h"
@@ -25,6 +29,28 @@ std::string PointText(int index, const TDataPointList& points) {
   return text;
 }
 
+bool WatchesPotential(const TCurrentProgramme& programme) {
+  return std::any_of(programme.items.begin(), programme.items.end(),
+                     [](const TProgrammeItem& item) { return item.until.has_value(); });
+}
+
+// The current each reading is taken at, replayed before the run as the run
+// follows the programme: point 0 at the first level, point i at the level
+// set after point i - 1. Without an "until" no potential decides anything.
+std::vector<double> ReadingLevels(const TRunContext& c, int lastPoint) {
+  const TRecordState& record = c.experiment.current();
+  TStepFollower follower(c.programme, record.currentValue, record.record.period, lastPoint);
+  std::vector<double> levels;
+  levels.reserve(static_cast<std::size_t>(lastPoint) + 1);
+  levels.push_back(static_cast<double>(follower.FirstLevel().Value()));
+  for (int i = 0; i < lastPoint; ++i) {
+    const TStepFollower::TNext next = follower.AfterPoint(i, 0.0);
+    if (next.ended) break;
+    levels.push_back(static_cast<double>(next.level.Value()));
+  }
+  return levels;
+}
+
 }  // namespace
 
 TRunPlan PlanRun(const TRunContext& c, Real48 firstLevel) {
@@ -41,12 +67,28 @@ TRunPlan PlanRun(const TRunContext& c, Real48 firstLevel) {
   plan.limitAbove = bounds.above;
   plan.limitBelow = bounds.below;
   plan.buffered = RegimeFor(record.record.period) == Regime::Fast;
+  plan.watchesPotential = WatchesPotential(c.programme);
+  // A fast run's instrument steps the current from a list set up before
+  // the run; one with "until" is refused, so no list is made for it.
+  if (plan.buffered && plan.currentChanges && !plan.watchesPotential && plan.lastPoint >= 0)
+    plan.levels = ReadingLevels(c, plan.lastPoint);
   return plan;
 }
 
 void CompleteRunPlan(const TRunContext& c, double sourcedAmperes, TRunPlan& plan) {
   plan.current = Arg(sourcedAmperes);
   plan.currentRange = c.instrument.vorn->VornGetRange();
+  // Each level's setpoint as TDacCurrent makes it for DacSetOutput in a
+  // paced run: the fraction of this range's full scale, corrected by the
+  // current calibration of the range the DAC reports.
+  const Extended fullScale = c.instrument.vorn->VornGetRangeFullScale();
+  const std::uint8_t dacRange = c.instrument.dac->DacGetRange();
+  plan.setpoints.clear();
+  plan.setpoints.reserve(plan.levels.size());
+  for (const double level : plan.levels) {
+    const Real48 setpoint = CurrentSetpoint(c.calibration, static_cast<Extended>(level) / fullScale, dacRange);
+    plan.setpoints.push_back(static_cast<double>(setpoint.Value()));
+  }
 }
 
 std::string RunFailureText(const TAcquisitionResult& result, const TDataPointList& points) {

@@ -14,8 +14,9 @@ struct TRunContext;
 
 // The run the current record and programme ask for, `firstLevel` the
 // current it starts with, the range unknown: the plan is checked before
-// anything is switched. CompleteRunPlan fills in the level and range once
-// the instrument is prepared.
+// anything is switched. A fast run whose programme changes the current gets
+// the level of every reading. CompleteRunPlan fills in the level, the range
+// and those levels' setpoints once the instrument is prepared.
 TRunPlan PlanRun(const TRunContext& c, Real48 firstLevel);
 void CompleteRunPlan(const TRunContext& c, double sourcedAmperes, TRunPlan& plan);
 

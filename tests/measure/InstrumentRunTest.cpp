@@ -12,6 +12,8 @@
 
 #include "MessageCodes.h"
 #include "calib/CalibrationTable.h"
+#include "data/CurrentProgramme.h"
+#include "data/RunSteps.h"
 #include "support/AppFixture.h"
 #include "support/FakePacedInstrument.h"
 
@@ -102,6 +104,78 @@ TEST_F(InstrumentRunTest, EveryRegimeStoresTheCalibratedReadingsAtTheScheduledTi
     EXPECT_TRUE(host->MessageBoxes().empty());
     host->ClearMessageBoxes();
   }
+}
+
+// Every setpoint the DAC was given from the instrument's start to its end.
+std::vector<double> SetpointsDuringTheRun(const FakeInstrument& instrument) {
+  std::vector<double> outputs;
+  std::size_t dac = 0;
+  bool running = false;
+  for (const std::string& call : instrument.calls) {
+    if (call == "StartRun") running = true;
+    if (call == "EndRun") running = false;
+    if (call != "DacSetOutput") continue;
+    if (running) outputs.push_back(instrument.dacOutputs[dac]);
+    ++dac;
+  }
+  return outputs;
+}
+
+TEST_F(InstrumentRunTest, AFastProgrammeIsTheInstrumentsListOfTheSetpointsAPacedRunSets) {
+  TCalibrationTable& calibration = StateOf(window()).calibration;
+  calibration.CurrentOffset[instrument.vornRange] = *Real48::FromValue(0.01L);
+  calibration.CurrentGain[instrument.vornRange] = *Real48::FromValue(1.02L);
+  const TProgrammeParse parse = ParseProgramme("rest 20 ms; step 4 uA for 40 ms; step -6 uA for 20 ms");
+  ASSERT_TRUE(parse.programme);
+  StateOf(window()).programme = *parse.programme;
+
+  // Paced: the first level before the start, each new one between readings.
+  SetRun("0.2 s", 0.01L);
+  GiveReadings(21, 0.01);
+  Run();
+  ASSERT_EQ(PointsOf(window()).size(), 9u);
+  const std::vector<double> between = SetpointsDuringTheRun(instrument);
+  ASSERT_EQ(between.size(), 2u);
+  const double first = instrument.dacOutputs[1];
+  EXPECT_TRUE(paced.started.setpoints.empty()) << "no list for a paced run";
+
+  // Fast: the same setpoints, one for each reading up to the programme's end.
+  SetRun("0.2 s", 0.002L);
+  GiveReadings(101, 0.002);
+  paced.handedOut = 0;
+  Run();
+  ASSERT_EQ(PointsOf(window()).size(), 41u);
+  const TRunPlan& refused = paced.refused;
+  EXPECT_EQ(refused.lastPoint, 100);
+  EXPECT_EQ(refused.levels.size(), 41u);
+  EXPECT_TRUE(refused.setpoints.empty()) << "asked before the range is chosen";
+  EXPECT_FALSE(refused.watchesPotential);
+  const TRunPlan& started = paced.started;
+  ASSERT_EQ(started.setpoints.size(), 41u);
+  const std::vector<TRunStep>& steps = ExperimentOf(window()).runProgramme().steps;
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_EQ(steps[1].firstPoint, 10);
+  EXPECT_EQ(steps[2].firstPoint, 30);
+  EXPECT_EQ(steps[2].end, StepEnd::Duration);
+  for (std::size_t i = 0; i < 41; ++i) {
+    EXPECT_EQ(started.levels[i], static_cast<double>(SetpointAt(steps, i).Value())) << i;
+    const double expected = i <= 10 ? first : i <= 30 ? between[0] : between[1];
+    EXPECT_EQ(started.setpoints[i], expected) << i;
+  }
+  EXPECT_NE(between[0], 4e-6 / instrument.vornFullScale) << "the calibration is in them";
+  EXPECT_TRUE(SetpointsDuringTheRun(instrument).empty()) << "the instrument steps the current itself";
+  EXPECT_TRUE(Released());
+  EXPECT_TRUE(host->MessageBoxes().empty());
+
+  // A step that ends "until" a potential gets no list: the plan says so,
+  // for the instrument to refuse.
+  StateOf(window()).programme = *ParseProgramme("step 4 uA for 20 ms; step -4 uA until -0.5 V").programme;
+  paced.refusal = "a programme with \"until\" runs at a period of 10 ms or more";
+  Run();
+  EXPECT_TRUE(paced.refused.watchesPotential);
+  EXPECT_TRUE(paced.refused.currentChanges);
+  EXPECT_TRUE(paced.refused.levels.empty());
+  EXPECT_EQ(PointsOf(window()).size(), 41u) << "the points of the run before are kept";
 }
 
 TEST_F(InstrumentRunTest, ARefusedRunSwitchesNothingAndKeepsTheOldPoints) {

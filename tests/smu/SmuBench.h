@@ -68,12 +68,13 @@ struct RunResult {
   ReadingStep last = ReadingStep::Waiting;
 };
 
-// Takes the run's points as the run loop does, the window having its turn
-// every 50 ms; gives up (a hang) after `bound` seconds.
+// Takes the run's points as the run loop does (up to the programme's end,
+// where it comes first), the window having its turn every 50 ms; gives up
+// (a hang) after `bound` seconds.
 inline RunResult TakePoints(SmuInstrument& smu, const TRunPlan& plan, double bound = 30.0) {
   RunResult result;
   const auto started = std::chrono::steady_clock::now();
-  while (static_cast<int>(result.readings.size()) <= plan.lastPoint) {
+  while (static_cast<int>(result.readings.size()) < plan.Readings()) {
     TInstrumentReading r;
     result.last = smu.NextReading(smu.RunElapsed() + 0.05, r);
     if (result.last == ReadingStep::Reading) result.readings.push_back(r);

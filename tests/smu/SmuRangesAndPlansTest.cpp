@@ -105,6 +105,18 @@ TRunPlan Programme(TRunPlan plan, double largest) {
   return plan;
 }
 
+// A fast run's programme with the current of each of its `readings`.
+TRunPlan WithLevels(TRunPlan plan, int readings) {
+  plan.levels.assign(static_cast<std::size_t>(readings), plan.largestCurrent);
+  return plan;
+}
+
+// A programme with a step that ends "until" a potential.
+TRunPlan Until(TRunPlan plan) {
+  plan.watchesPotential = true;
+  return plan;
+}
+
 TEST(SmuPlans, RefusedWhereTheInstrumentCannot) {
   const char* k2400 = "KEITHLEY INSTRUMENTS INC.,MODEL 2400,1,C30";
   const char* b2901 = "Agilent Technologies,B2901A,MY1,3.1";
@@ -125,12 +137,26 @@ TEST(SmuPlans, RefusedWhereTheInstrumentCannot) {
        "limits the voltage to at most 210 V"},
       {"limits within it", k2400, WithLimits(Plan(1.0, 10, false), 150.0, -1.0), 0.0, ""},
       {"no points", k2400, Plan(1.0, -1, false), 0.0, "without points"},
-      // A programme that changes the current: between readings the program
-      // sets it, which a buffered run gives no chance to.
-      {"programme in a fast run", k2400, Programme(Plan(2e-3, 100, true), 1e-3), 0.0,
-       "a current programme runs at a period of 10 ms or more"},
-      {"programme in a fast B2900 run", b2901, Programme(Plan(2e-3, 100, true), 1e-3), 0.0,
-       "a current programme runs at a period of 10 ms or more"},
+      // A fast run's programme is the instrument's list, one level a reading.
+      {"programme in a fast run", k2400, WithLevels(Programme(Plan(2e-3, 440, true), 1e-3), 441), 0.0, ""},
+      {"2400 list at its length", k2400, WithLevels(Programme(Plan(2e-3, 2499, true), 1e-3), 2500), 0.0, ""},
+      {"2400 list too long", k2400, WithLevels(Programme(Plan(2e-3, 3000, true), 1e-3), 2501), 0.0,
+       "The 2400 takes at most 2500 levels in its source list, one for each reading of a fast run that follows a "
+       "programme: at 2 ms a point, a programme or time axis of at most 4.998 s fits"},
+      {"B2900 list too long", b2901, WithLevels(Programme(Plan(2e-3, 3000, true), 1e-3), 2501), 0.0,
+       "takes at most 2500 levels in its source list"},
+      {"programme ending before the axis", b2901, WithLevels(Programme(Plan(2e-3, 16000, true), 1e-3), 2500), 0.0, ""},
+      {"B2900 list at its fastest", b2901, WithLevels(Programme(Plan(7e-5, 100, true), 1e-3), 101), 0.0,
+       "a period of at least 0.078 ms fits"},
+      {"B2900 without a list as fast", b2901, Plan(7e-5, 100, true), 0.0, ""},
+      {"programme without its levels", k2400, Programme(Plan(2e-3, 100, true), 1e-3), 0.0,
+       "without the current of each reading"},
+      // "until" is decided on each reading, which a list cannot wait for.
+      {"until in a fast run", k2400, Until(Programme(Plan(2e-3, 100, true), 1e-3)), 0.0,
+       "so no step can end when the potential passes its \"until\": a programme with \"until\" runs at a period "
+       "of 10 ms or more"},
+      {"until at one current in a fast run", b2901, Until(Plan(2e-3, 100, true)), 0.0, "\"until\""},
+      {"until paced", k2400, Until(Programme(Plan(20e-3, 100, false), 1e-3)), 0.0, ""},
       {"programme paced", k2400, Programme(Plan(20e-3, 100, false), 1e-3), 0.0, ""},
       {"programme's largest beyond the 2400", k2400, Programme(Plan(1.0, 10, false, 1e-3), 1.2), 0.0,
        "sources at most 1.05 A"},

@@ -95,20 +95,34 @@ void B2900Instrument::AddTriggerCommands() {
     AddLayerCommands(":ARM#", action, false);
     AddLayerCommands(":TRIGger#", action, true);
   }
-  for (std::string_view pattern : {":INITiate[:IMMediate][:ALL]", ":INITiate[:IMMediate]:ACQuire"}) {
-    tree_.Add(pattern, WithChannels([this](TCall& call) {
-                if (NoParams(call)) StartAcquisition(call, false);
-              }),
-              nullptr);
-  }
-  // The source stays at its fixed level: a transient action alone changes nothing.
-  tree_.Add(":INITiate[:IMMediate]:TRANsient", WithChannels([](TCall& call) { NoParams(call); }), nullptr);
+  // One :INITiate starts both actions at one moment.
+  tree_.Add(":INITiate[:IMMediate][:ALL]", WithChannels([this](TCall& call) {
+              if (!NoParams(call)) return;
+              if (engine_.Running() || transient_.Running()) {
+                call.Fail(-213);
+                return;
+              }
+              if (StartTransient(call)) StartAcquisition(call, false);
+            }),
+            nullptr);
+  tree_.Add(":INITiate[:IMMediate]:ACQuire", WithChannels([this](TCall& call) {
+              if (NoParams(call)) StartAcquisition(call, false);
+            }),
+            nullptr);
+  tree_.Add(":INITiate[:IMMediate]:TRANsient", WithChannels([this](TCall& call) {
+              if (NoParams(call)) StartTransient(call);
+            }),
+            nullptr);
   for (std::string_view pattern : {":ABORt[:ALL]", ":ABORt:ACQuire", ":ABORt:TRANsient"}) {
     const bool acquisition = pattern.find("TRAN") == std::string_view::npos;
-    tree_.Add(pattern, WithChannels([this, acquisition](TCall& call) {
-                if (!NoParams(call) || !acquisition) return;
-                engine_.Abort();
-                spotRunning_ = false;
+    const bool transient = pattern.find("ACQ") == std::string_view::npos;
+    tree_.Add(pattern, WithChannels([this, acquisition, transient](TCall& call) {
+                if (!NoParams(call)) return;
+                if (acquisition) {
+                  engine_.Abort();
+                  spotRunning_ = false;
+                }
+                if (transient) transient_.Abort();
               }),
               nullptr);
   }
@@ -270,6 +284,7 @@ void B2900Instrument::AddSystemCommands() {
       [this](TCall& call) {
         if (!NoParams(call)) return;
         engine_.Abort();
+        transient_.Abort();
         Reset();
       },
       nullptr);

@@ -1,5 +1,6 @@
 #include "B2900Instrument.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ScpiParam.h"
@@ -98,6 +99,41 @@ void B2900Instrument::AcquireAndAnswer(TCall& call, bool spot, int element, bool
   call.Reply(array ? FormatAll(readings, false, element) : FormatLatest(readings, element));
 }
 
+bool B2900Instrument::StartTransient(TCall& call) {
+  if (transient_.Running()) {
+    call.Fail(-213);
+    return false;
+  }
+  if (settings_.currentList && settings_.sourceCurrent && settings_.list.empty()) {
+    call.Fail(-221);
+    return false;
+  }
+  if (settings_.onAuto && !terminals_.On()) SwitchOutput(true);
+  listNext_ = 0;
+  TSweepPlan plan;
+  plan.arm = settings_.transient.arm;
+  plan.trigger = settings_.transient.trigger;
+  transient_.Start(Now(), plan);
+  return true;
+}
+
+void B2900Instrument::StepSource(double seconds) {
+  if (!settings_.currentList || !settings_.sourceCurrent || settings_.list.empty()) return;
+  // A count beyond the list's length runs it again from its start.
+  double level = settings_.list[listNext_++ % settings_.list.size()];
+  // FIXed ranging keeps the range the sweep began on, at most as much as
+  // its level takes there.
+  if (settings_.sweepRanging == 1) {
+    const double most = 1.01 * settings_.currentRange;
+    level = std::clamp(level, -most, most);
+  }
+  terminals_.SetLevel(seconds, level);
+}
+
+void B2900Instrument::ActionEnded(double seconds) {
+  if (settings_.offAuto && !engine_.Running() && !transient_.Running()) terminals_.SwitchOff(seconds);
+}
+
 void B2900Instrument::SourceStart(double) {}
 
 TReading B2900Instrument::Measure(double seconds) {
@@ -106,7 +142,7 @@ TReading B2900Instrument::Measure(double seconds) {
   reading.status = settings_.sourceCurrent ? kCurrentSource : 0;
   tripped_ = false;
   if (settings_.sourceCurrent) {
-    reading.source = settings_.currentLevel;
+    reading.source = terminals_.Level();
     double volts = terminals_.Voltage(seconds);
     const double range = settings_.measureAutoRange ? RangeFor(facts_.voltageRanges, volts) : settings_.measureRange;
     volts += Noise(range * 5e-6);
@@ -155,7 +191,7 @@ void B2900Instrument::Reading(double seconds) {
 void B2900Instrument::CycleEnd(double, bool) {}
 
 void B2900Instrument::Finished(double seconds) {
-  if (settings_.offAuto && !spotRunning_) terminals_.SwitchOff(seconds);
+  if (!spotRunning_) ActionEnded(seconds);
   spotRunning_ = false;
 }
 

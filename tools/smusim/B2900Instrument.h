@@ -1,10 +1,12 @@
 #pragma once
 // The B2900 command set (B2901A, B2902A, B2911A; channel 1). The source
 // (transient) and measure (acquire) actions each have their arm and trigger
-// layers; only the acquisition takes readings, since the source stays at its
-// fixed level. Unlike the 2400 it goes on executing commands while it
-// acquires: only the queries that need the readings (FETCh?, READ?,
-// MEASure?) and *OPC/*OPC?/*WAI wait for the acquisition to end.
+// layers, and run apart: the acquisition takes readings, the transient
+// steps the source through its list (in its fixed mode the level stays, the
+// triggered level not being simulated). Unlike the 2400 it goes on
+// executing commands while it acquires: only the queries that need the
+// readings (FETCh?, READ?, MEASure?) and *OPC/*OPC?/*WAI wait for the
+// actions to end.
 
 #include <vector>
 
@@ -26,6 +28,9 @@ struct TB2900Settings {
   double currentRange = 1e-4;
   bool currentAutoRange = true;
   double voltageLevel = 0.0;
+  bool currentList = false;  // :SOURce:CURRent:MODE LIST
+  std::vector<double> list;
+  std::size_t sweepRanging = 0;  // BEST, FIXed or AUTO
   bool senseVoltage = true;
   bool senseCurrent = true;
   bool senseResistance = false;
@@ -59,8 +64,22 @@ class B2900Instrument final : public InstrumentCore {
   void Reading(double seconds) override;
   void CycleEnd(double seconds, bool lastOfTriggerLayer) override;
   void Finished(double seconds) override;
+  SweepListener* TransientListener() override { return &transientSteps_; }
 
  private:
+  // The transient action's cycles: each steps the source.
+  class TransientSteps final : public SweepListener {
+   public:
+    explicit TransientSteps(B2900Instrument& smu) : smu_(smu) {}
+    void SourceStart(double seconds) override { smu_.StepSource(seconds); }
+    void Reading(double) override {}
+    void CycleEnd(double, bool) override {}
+    void Finished(double seconds) override { smu_.ActionEnded(seconds); }
+
+   private:
+    B2900Instrument& smu_;
+  };
+
   void AddSourceCommands();
   void AddSenseCommands();
   void AddTriggerCommands();
@@ -69,7 +88,13 @@ class B2900Instrument final : public InstrumentCore {
   void AddTraceCommands();
   void AddSystemCommands();
 
+  void AddListCommands();
   bool StartAcquisition(TCall& call, bool spot);
+  bool StartTransient(TCall& call);
+  // The list's next level, in LIST mode; the level stays in FIXed mode.
+  void StepSource(double seconds);
+  // Output auto-off once neither action runs.
+  void ActionEnded(double seconds);
   // Starts once (READ?, MEASure?), waits, then answers with `element` (-1:
   // every chosen element) of every reading or of the latest.
   void AcquireAndAnswer(TCall& call, bool spot, int element, bool array);
@@ -88,6 +113,8 @@ class B2900Instrument final : public InstrumentCore {
   std::vector<TReading> buffer_;
   bool spotRunning_ = false;
   bool tripped_ = false;
+  std::size_t listNext_ = 0;
+  TransientSteps transientSteps_{*this};
 };
 
 }  // namespace galvo::smusim

@@ -31,6 +31,7 @@ constexpr std::array kKnownErrors{
     TKnownError{-221, "Settings conflict"},
     TKnownError{-230, "Data corrupt or stale"},
     TKnownError{-222, "Parameter data out of range"},
+    TKnownError{-223, "Too much data"},
     TKnownError{-224, "Illegal parameter value"},
     TKnownError{-350, "Queue overflow"},
     TKnownError{-363, "Input buffer overrun"},

@@ -1,5 +1,6 @@
 #include "InstrumentCore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -65,6 +66,7 @@ void InstrumentCore::AddCommonCommands() {
       [this](TCall& call) {
         if (!NoParams(call)) return;
         engine_.Abort();
+        transient_.Abort();
         Reset();
       },
       nullptr);
@@ -121,7 +123,9 @@ void InstrumentCore::AddCommonCommands() {
   AddCommon(
       "*TRG",
       [this](TCall& call) {
-        if (NoParams(call)) engine_.BusTrigger(Now());
+        if (!NoParams(call)) return;
+        engine_.BusTrigger(Now());
+        transient_.BusTrigger(Now());
       },
       nullptr);
 }
@@ -156,10 +160,33 @@ bool InstrumentCore::LineIsUrgent(const std::vector<std::string>& units) const {
   return words && Urgent(*words, {});
 }
 
+std::optional<double> InstrumentCore::NextEvent() const {
+  const std::optional<double> measure = engine_.NextEvent();
+  const std::optional<double> source = transient_.NextEvent();
+  if (!source) return measure;
+  if (!measure) return source;
+  return std::min(*measure, *source);
+}
+
+void InstrumentCore::RunEngines(double now) {
+  SweepListener* const source = TransientListener();
+  for (;;) {
+    const std::optional<double> measure = engine_.NextEvent();
+    const std::optional<double> step = source ? transient_.NextEvent() : std::nullopt;
+    if (step && *step <= now && (!measure || *step <= *measure)) {
+      transient_.Advance(*step, *source);
+    } else if (measure && *measure <= now) {
+      engine_.Advance(*measure, *this);
+    } else {
+      return;
+    }
+  }
+}
+
 void InstrumentCore::Update() {
   // A waiting line that runs may start a sweep whose events are already due.
   for (int round = 0; round < 16; ++round) {
-    engine_.Advance(Now(), *this);
+    RunEngines(Now());
     const std::size_t waiting = pending_.size();
     const std::size_t next = waiting > 0 ? pending_.front().next : 0;
     RunPending();
@@ -245,6 +272,7 @@ std::vector<std::string> InstrumentCore::TakeReplies() {
 
 void InstrumentCore::DeviceClear() {
   engine_.Abort();
+  transient_.Abort();
   pending_.clear();
   replies_.clear();
 }

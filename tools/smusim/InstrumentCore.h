@@ -51,14 +51,17 @@ class InstrumentCore : public SweepListener {
   void Receive(std::string_view line);
   // Runs what is due by Now(): readings, the end of a sweep, waiting lines.
   void Update();
-  std::optional<double> NextEvent() const { return engine_.NextEvent(); }
   std::vector<std::string> TakeReplies();
   // As a device clear (the RS-232 ^C): the sweep, waiting lines and unread
   // replies are dropped.
   void DeviceClear();
 
-  bool Busy() const { return engine_.Running(); }
-  bool Endless() const { return engine_.Running() && engine_.Endless(); }
+  // When the next event of either action is due.
+  std::optional<double> NextEvent() const;
+  bool Busy() const { return engine_.Running() || transient_.Running(); }
+  bool Endless() const {
+    return (engine_.Running() && engine_.Endless()) || (transient_.Running() && transient_.Endless());
+  }
   bool OutputOn() const { return terminals_.On(); }
   double SourcedAmperes() const { return terminals_.Flowing(); }
   int ReadingsTaken() const { return readingsTaken_; }
@@ -78,6 +81,9 @@ class InstrumentCore : public SweepListener {
   virtual void Reset() = 0;
   // The extra status byte bits of the command set (the measurement summary).
   virtual int StatusByteBits() { return 0; }
+  // Who hears the cycles of transient_, a source action triggered apart from
+  // the measurement (the B2900's); none where there is no such action.
+  virtual SweepListener* TransientListener() { return nullptr; }
 
   // For the command sets' reading paths.
   void NoteReading(double sentVolts);
@@ -92,7 +98,8 @@ class InstrumentCore : public SweepListener {
   TModelFacts facts_;
   ErrorQueue errors_;
   Terminals terminals_;
-  TriggerEngine engine_;
+  TriggerEngine engine_;     // the measure action (on a 2400, its whole source-delay-measure cycle)
+  TriggerEngine transient_;  // the source action, where it has triggers of its own
   CommandTree tree_;
   double timeZero_ = 0.0;  // what the reading's TIME counts from
 
@@ -111,6 +118,9 @@ class InstrumentCore : public SweepListener {
   };
 
   void AddCommonCommands();
+  // Runs both actions' events due by `now` in time order, a level before a
+  // reading at one moment, so the load only ever sees time move forward.
+  void RunEngines(double now);
   bool RunLine(TPending& pending);
   void RunPending();
   bool RunUnit(TPending& pending, const TProgramUnit& unit, TCall& call);

@@ -188,8 +188,10 @@ void K2400Instrument::AddReadingCommands() {
       ":ABORt",
       [this](TCall& call) {
         if (!NoParams(call)) return;
+        const bool sweeping = engine_.Running();
         engine_.Abort();
         if (settings_.autoOff) terminals_.SwitchOff(Now());
+        if (sweeping) BackToBias(Now());
       },
       nullptr);
   tree_.Add(":READ", nullptr, [this](TCall& call) {

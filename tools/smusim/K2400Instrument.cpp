@@ -1,5 +1,6 @@
 #include "K2400Instrument.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ScpiParam.h"
@@ -100,13 +101,36 @@ bool K2400Instrument::StartSweep(TCall& call) {
     call.Fail(803);
     return false;
   }
+  if (settings_.currentList && settings_.sourceCurrent) {
+    // Its manual: arm count x trigger count at least the list's length.
+    const long cycles = settings_.arm.count * settings_.trigger.count;
+    if (settings_.list.empty() || (cycles > 0 && cycles < static_cast<long>(settings_.list.size()))) {
+      call.Fail(-221);
+      return false;
+    }
+  }
   lastSweep_.clear();
+  listNext_ = 0;
   if (settings_.timeResetAuto) timeZero_ = Now();
   engine_.Start(Now(), Plan());
   return true;
 }
 
+double K2400Instrument::NextLevel() {
+  if (settings_.list.empty()) return settings_.currentLevel;
+  const double level = settings_.list[listNext_++ % settings_.list.size()];
+  // FIXed ranging keeps the range the sweep began on, at most its 105 %.
+  if (settings_.sweepRanging != 2) return level;
+  const double most = 1.05 * settings_.currentRange;
+  return std::clamp(level, -most, most);
+}
+
+void K2400Instrument::BackToBias(double seconds) {
+  if (settings_.currentList && settings_.sourceCurrent) terminals_.SetLevel(seconds, settings_.currentLevel);
+}
+
 void K2400Instrument::SourceStart(double seconds) {
+  if (settings_.sourceCurrent && settings_.currentList) terminals_.SetLevel(seconds, NextLevel());
   if (settings_.autoOff && !terminals_.On()) {
     terminals_.SwitchOn(seconds, freshPulse_);
     freshPulse_ = false;
@@ -122,7 +146,7 @@ TReading K2400Instrument::Measure(double seconds) {
                    (settings_.sourceCurrent ? kSourcingCurrent : kSourcingVoltage);
   tripped_ = false;
   if (settings_.sourceCurrent) {
-    reading.source = settings_.currentLevel;
+    reading.source = terminals_.Level();
     double volts = terminals_.On() ? terminals_.Voltage(seconds) : 0.0;
     const double range = settings_.measureAutoRange ? RangeFor(facts_.voltageRanges, volts) : settings_.measureRange;
     volts += Noise(range * 5e-6);
@@ -131,7 +155,7 @@ TReading K2400Instrument::Measure(double seconds) {
       tripped_ = true;
       reading.status |= kCompliance;
     }
-    reading.amps = settings_.currentLevel;
+    reading.amps = terminals_.Level();
     if (settings_.senseVoltage) reading.volts = volts;
     if (settings_.senseResistance && reading.amps != 0.0) reading.ohms = volts / reading.amps;
   } else {
@@ -175,6 +199,7 @@ void K2400Instrument::CycleEnd(double seconds, bool lastOfTriggerLayer) {
 
 void K2400Instrument::Finished(double seconds) {
   if (settings_.autoOff) terminals_.SwitchOff(seconds);
+  BackToBias(seconds);
 }
 
 std::string K2400Instrument::Format(const TReading& reading, double timeOrigin) const {

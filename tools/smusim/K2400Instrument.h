@@ -2,7 +2,10 @@
 // The 2400 command set: a 2400 SourceMeter, or a 2450 in its 2400
 // emulation. While a sweep runs the instrument executes nothing but the few
 // commands its manual exempts (ABORt, *RST, SYSTem:PRESet, *RCL, *TRG):
-// everything else waits, in order, and runs when the sweep ends.
+// everything else waits, in order, and runs when the sweep ends. The source
+// is fixed, or steps through its list one level each source-delay-measure
+// cycle, whichever layer counts the cycles, and returns to the fixed level
+// (the bias) when the sweep ends.
 
 #include <vector>
 
@@ -21,6 +24,9 @@ struct TK2400Settings {
   bool voltageAutoRange = true;
   double sourceDelay = 0.0;
   bool sourceDelayAuto = true;
+  bool currentList = false;  // :SOURce:CURRent:MODE LIST: each cycle sources the list's next level
+  std::vector<double> list;
+  std::size_t sweepRanging = 0;  // BEST, AUTO or FIXed
   bool autoOff = false;
   bool autoOffTriggerCount = false;  // :SOURce:CLEar:AUTO:MODE TCOunt
   bool concurrent = true;
@@ -71,6 +77,11 @@ class K2400Instrument final : public InstrumentCore {
   void AddReadingCommands();
   void AddTraceCommands();
   void AddNumber(std::string_view pattern, const TNumberRule& rule, double TK2400Settings::*field);
+  void AddListCommands();
+  // The list's level the sweep's next cycle sources.
+  double NextLevel();
+  // Back to the fixed level, the bias, once a list sweep is over.
+  void BackToBias(double seconds);
   void AddBool(std::string_view pattern, bool TK2400Settings::*field);
 
   bool StartSweep(TCall& call);
@@ -87,7 +98,8 @@ class K2400Instrument final : public InstrumentCore {
   TK2400Settings settings_;
   std::vector<TReading> lastSweep_;
   std::vector<TReading> buffer_;
-  bool freshPulse_ = true;  // the next auto-on pulse reaches a freshly connected cell
+  std::size_t listNext_ = 0;  // the list's level the next cycle sources
+  bool freshPulse_ = true;    // the next auto-on pulse reaches a freshly connected cell
   bool tripped_ = false;
   int measurementEvents_ = 0;
 };

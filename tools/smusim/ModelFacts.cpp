@@ -17,6 +17,9 @@ TModelFacts K2400Facts(std::string identity) {
   facts.largestTriggerTimer = 99999.999;
   facts.largestCount = 2500;
   facts.bufferPoints = 2500;
+  // Up to 100 levels a command, appended up to 2500 in all.
+  facts.largestList = 2500;
+  facts.listPerCommand = 100;
   return facts;
 }
 
@@ -36,6 +39,9 @@ TModelFacts B2900Facts(std::string identity, double smallestCurrentRange, double
   facts.largestTriggerTimer = 1e5;
   facts.largestCount = 100000;
   facts.bufferPoints = 100000;
+  // The command reference: at most 2500 levels, in one command or appended.
+  facts.largestList = 2500;
+  facts.listPerCommand = 2500;
   facts.channels = channels;
   facts.measureOverhead = smallestTimer;
   return facts;

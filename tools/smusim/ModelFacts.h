@@ -20,8 +20,10 @@ struct TModelFacts {
   double largestCompliance = 210.0;     // V
   double smallestTriggerTimer = 0.001;  // s: the 2400's arm timer, the B2900's acquire timer
   double largestTriggerTimer = 99999.999;
-  int largestCount = 2500;  // readings in one sweep (2400: arm x trigger), a B2900 layer's count
-  int bufferPoints = 2500;  // the trace buffer's size
+  int largestCount = 2500;   // readings in one sweep (2400: arm x trigger), a B2900 layer's count
+  int bufferPoints = 2500;   // the trace buffer's size
+  int largestList = 2500;    // source levels in the list, in all
+  int listPerCommand = 100;  // levels one :LIST:CURRent or :APPend takes
   int channels = 1;
   // The B2900's per-reading overhead beyond its integration time, s.
   double measureOverhead = 0.0;

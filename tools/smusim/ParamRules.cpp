@@ -68,6 +68,33 @@ bool ChoiceParam(TCall& call, const std::vector<std::string_view>& choices, std:
   return true;
 }
 
+bool NumberListParam(TCall& call, double limit, std::size_t most, std::vector<double>& values) {
+  if (call.params.empty() || call.params.front().empty()) {
+    call.Fail(-109);
+    return false;
+  }
+  if (call.params.size() > most) {
+    call.Fail(-223);
+    return false;
+  }
+  std::vector<double> list;
+  list.reserve(call.params.size());
+  for (const std::string& param : call.params) {
+    const auto token = ParseNumberToken(param, false);
+    if (!token || token->word != NumberWord::None) {
+      call.Fail(-104);
+      return false;
+    }
+    if (std::fabs(token->value) > limit) {
+      call.Fail(-222);
+      return false;
+    }
+    list.push_back(token->value);
+  }
+  values = std::move(list);
+  return true;
+}
+
 bool NoParams(TCall& call) {
   if (!call.params.empty()) {
     call.Fail(-108);

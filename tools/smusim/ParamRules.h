@@ -1,7 +1,8 @@
 #pragma once
 // The checks every command's parameters go through, with the errors the
 // manuals give: -109 missing, -108 one too many, -104 the wrong kind, -141 a
-// word the command does not know, -222 a number out of its range.
+// word the command does not know, -222 a number out of its range, -223 more
+// numbers than a list takes.
 
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ constexpr double kInfinite = -1.0;  // what an INFinity count reads as
 bool NumberParam(TCall& call, const TNumberRule& rule, double& value);
 bool BoolParam(TCall& call, bool& value);
 bool ChoiceParam(TCall& call, const std::vector<std::string_view>& choices, std::size_t& index);
+// A list of numbers, each within +-`limit` (-222 beyond, -104 for one that
+// is no number, -109 for none), at most `most` of them (-223 for more).
+// `values` is left as it was unless every one is good.
+bool NumberListParam(TCall& call, double limit, std::size_t most, std::vector<double>& values);
 // For commands without parameters (and queries that take none).
 bool NoParams(TCall& call);
 // A query's answer: the present value, or MIN/MAX/DEF when asked for.

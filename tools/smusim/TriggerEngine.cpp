@@ -17,7 +17,12 @@ void TriggerEngine::Abort() { phase_ = Phase::Idle; }
 
 void TriggerEngine::BusTrigger(double seconds) { latchedBus_ = seconds; }
 
-std::optional<double> TriggerEngine::LayerEvent(const TLayer& layer, double origin, bool first) const {
+long TriggerEngine::TickAt(const TLayer& layer, double origin, double t) {
+  if (layer.source != EventSource::Timer || layer.timer <= 0.0) return 0;
+  return std::lround((t - origin) / layer.timer);
+}
+
+std::optional<double> TriggerEngine::LayerEvent(const TLayer& layer, double origin, bool first, long lastTick) const {
   switch (layer.source) {
     case EventSource::Immediate: return since_;
     case EventSource::Never: return std::nullopt;
@@ -29,7 +34,7 @@ std::optional<double> TriggerEngine::LayerEvent(const TLayer& layer, double orig
       // while the instrument was busy is lost, the next one is taken.
       if (first || layer.timer <= 0.0) return since_;
       const double ticks = std::ceil((since_ - origin) / layer.timer - 1e-9);
-      return origin + std::max(ticks, 1.0) * layer.timer;
+      return origin + std::max(ticks, static_cast<double>(lastTick + 1)) * layer.timer;
     }
   }
   return std::nullopt;
@@ -38,8 +43,8 @@ std::optional<double> TriggerEngine::LayerEvent(const TLayer& layer, double orig
 std::optional<double> TriggerEngine::NextEvent() const {
   switch (phase_) {
     case Phase::Idle: return std::nullopt;
-    case Phase::ArmWait: return LayerEvent(plan_.arm, armOrigin_, armDone_ == 0);
-    case Phase::TriggerWait: return LayerEvent(plan_.trigger, triggerOrigin_, triggerDone_ == 0);
+    case Phase::ArmWait: return LayerEvent(plan_.arm, armOrigin_, armDone_ == 0, armTick_);
+    case Phase::TriggerWait: return LayerEvent(plan_.trigger, triggerOrigin_, triggerDone_ == 0, triggerTick_);
     case Phase::SourceStart:
     case Phase::Reading:
     case Phase::CycleEnd: return since_;
@@ -57,6 +62,7 @@ void TriggerEngine::Advance(double seconds, SweepListener& listener) {
       case Phase::ArmWait:
         if (plan_.arm.source == EventSource::Bus) latchedBus_.reset();
         if (armDone_ == 0) armOrigin_ = t;
+        armTick_ = TickAt(plan_.arm, armOrigin_, t);
         triggerDone_ = 0;
         phase_ = Phase::TriggerWait;
         since_ = t + plan_.arm.delay;
@@ -64,6 +70,7 @@ void TriggerEngine::Advance(double seconds, SweepListener& listener) {
       case Phase::TriggerWait:
         if (plan_.trigger.source == EventSource::Bus) latchedBus_.reset();
         if (triggerDone_ == 0) triggerOrigin_ = t;
+        triggerTick_ = TickAt(plan_.trigger, triggerOrigin_, t);
         phase_ = Phase::SourceStart;
         since_ = t + plan_.trigger.delay + plan_.latency;
         break;

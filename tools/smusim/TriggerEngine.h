@@ -54,7 +54,9 @@ class TriggerEngine {
 
  private:
   enum class Phase { Idle, ArmWait, TriggerWait, SourceStart, Reading, CycleEnd };
-  std::optional<double> LayerEvent(const TLayer& layer, double origin, bool first) const;
+  std::optional<double> LayerEvent(const TLayer& layer, double origin, bool first, long lastTick) const;
+  // The number of the timer's tick at `t`, counted from the layer's first event.
+  static long TickAt(const TLayer& layer, double origin, double t);
 
   TSweepPlan plan_;
   Phase phase_ = Phase::Idle;
@@ -63,6 +65,10 @@ class TriggerEngine {
   double triggerOrigin_ = 0.0;
   long armDone_ = 0;
   long triggerDone_ = 0;
+  // The last timer tick each layer took: a tick is taken once, even by a
+  // cycle that takes no time.
+  long armTick_ = 0;
+  long triggerTick_ = 0;
   std::optional<double> latchedBus_;
 };
 

@@ -32,26 +32,28 @@ class Dialect2400 final : public SmuDialect {
             ":SOUR:DEL 0",
             ":TRIG:DEL 0"};
   }
-  std::vector<std::string> StartBuffered(int readings, double period) const override {
-    const std::string count = std::to_string(readings);
-    return {":ARM:SOUR TIM",
-            ":ARM:TIM " + ScpiNumber(period),
-            ":ARM:COUN " + count,
-            ":TRIG:SOUR IMM",
-            ":TRIG:COUN 1",
-            ":TRIG:DEL 0",
-            ":SOUR:DEL 0",
-            ":TRAC:FEED:CONT NEV",
-            ":TRAC:CLE",
-            ":TRAC:POIN " + count,
-            ":TRAC:FEED SENS",
-            ":TRAC:TST:FORM ABS",
-            ":TRAC:FEED:CONT NEXT",
-            ":INIT"};
+  // The arm layer's timer paces the source-delay-measure cycles, one each
+  // arm event. A list sweep goes on from cycle to cycle whatever layer
+  // counts them: its manual asks arm count x trigger count to be at least
+  // the list's length, which the run makes equal.
+  std::vector<std::string> StartBuffered(const TSmuSweep& sweep) const override {
+    const std::string count = std::to_string(sweep.readings);
+    std::vector<std::string> commands;
+    if (!sweep.levels.empty()) {
+      commands = SourceListCommands(sweep.levels);
+      // On the range the run chose, which its current calibration is for.
+      commands.insert(commands.end(), {":SOUR:SWE:RANG FIX", ":SOUR:CURR:MODE LIST"});
+    }
+    commands.insert(commands.end(),
+                    {":ARM:SOUR TIM", ":ARM:TIM " + ScpiNumber(sweep.period), ":ARM:COUN " + count, ":TRIG:SOUR IMM",
+                     ":TRIG:COUN 1", ":TRIG:DEL 0", ":SOUR:DEL 0", ":TRAC:FEED:CONT NEV", ":TRAC:CLE",
+                     ":TRAC:POIN " + count, ":TRAC:FEED SENS", ":TRAC:TST:FORM ABS", ":TRAC:FEED:CONT NEXT", ":INIT"});
+    return commands;
   }
   std::string FetchQuery() const override { return ":TRAC:DATA?"; }
   std::vector<std::string> Stop() const override {
-    return {":ABOR", ":OUTP OFF", ":TRAC:FEED:CONT NEV", ":ARM:SOUR IMM", ":ARM:COUN 1", ":TRIG:COUN 1"};
+    return {":ABOR",         ":OUTP OFF",   ":TRAC:FEED:CONT NEV", ":SOUR:CURR:MODE FIX",
+            ":ARM:SOUR IMM", ":ARM:COUN 1", ":TRIG:COUN 1"};
   }
   // Bit 3: real compliance; bit 16: range compliance (the measure range,
   // not the limit, clamped the source).

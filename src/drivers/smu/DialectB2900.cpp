@@ -28,16 +28,33 @@ class DialectB2900 final : public SmuDialect {
     return {":SENS:VOLT:NPLC " + ScpiNumber(s.nplc), ":SENS:VOLT:PROT " + ScpiNumber(s.compliance),
             MeasureRange(s.measureRange)};
   }
-  std::vector<std::string> StartBuffered(int readings, double period) const override {
-    const std::string count = std::to_string(readings);
+  // The acquire layer's timer paces the readings. A list sweep steps on
+  // the transient layer's own timer of the same period, both started by one
+  // :INIT; each reading waits the sweep's delay after its level.
+  std::vector<std::string> StartBuffered(const TSmuSweep& sweep) const override {
+    const std::string count = std::to_string(sweep.readings);
+    const std::string period = ScpiNumber(sweep.period);
+    const bool list = !sweep.levels.empty();
+    std::vector<std::string> commands;
+    if (list) {
+      commands = SourceListCommands(sweep.levels);
+      // On the range the run chose, which its current calibration is for.
+      commands.insert(commands.end(), {":SOUR:SWE:RANG FIX", ":SOUR:CURR:MODE LIST", ":ARM:TRAN:COUN 1",
+                                       ":ARM:TRAN:DEL 0", ":TRIG:TRAN:SOUR TIM", ":TRIG:TRAN:TIM " + period,
+                                       ":TRIG:TRAN:COUN " + count, ":TRIG:TRAN:DEL 0"});
+    }
     // The output goes off by itself when the acquisition ends, so a program
     // that is killed leaves no current flowing beyond the run's time.
-    return {":ARM:ACQ:COUN 1",         ":ARM:ACQ:DEL 0",  ":TRIG:ACQ:SOUR TIM", ":TRIG:ACQ:TIM " + ScpiNumber(period),
-            ":TRIG:ACQ:COUN " + count, ":TRIG:ACQ:DEL 0", ":OUTP:OFF:AUTO ON",  ":INIT:ACQ"};
+    commands.insert(commands.end(), {":ARM:ACQ:COUN 1", ":ARM:ACQ:DEL 0", ":TRIG:ACQ:SOUR TIM",
+                                     ":TRIG:ACQ:TIM " + period, ":TRIG:ACQ:COUN " + count,
+                                     list ? ":TRIG:ACQ:DEL " + ScpiNumber(sweep.readingDelay) : ":TRIG:ACQ:DEL 0",
+                                     ":OUTP:OFF:AUTO ON", list ? ":INIT" : ":INIT:ACQ"});
+    return commands;
   }
   std::string FetchQuery() const override { return ":FETC:ARR?"; }
   std::vector<std::string> Stop() const override {
-    return {":ABOR:ACQ", ":OUTP OFF", ":OUTP:OFF:AUTO OFF", ":TRIG:ACQ:SOUR AINT", ":TRIG:ACQ:COUN 1"};
+    return {":ABOR:ACQ",           ":OUTP OFF",        ":ABOR:TRAN",      ":OUTP:OFF:AUTO OFF",   ":SOUR:CURR:MODE FIX",
+            ":TRIG:ACQ:SOUR AINT", ":TRIG:ACQ:COUN 1", ":TRIG:ACQ:DEL 0", ":TRIG:TRAN:SOUR AINT", ":TRIG:TRAN:COUN 1"};
   }
   // Bits 1 and 2: the compliance condition (any of its three states).
   bool Compliance(std::uint32_t status) const override { return (status & 6u) != 0; }

@@ -51,6 +51,8 @@ TSmuModel K2400Model(std::string name, double maxAmps, std::vector<double> volts
   if (maxAmps > 1.0) m.currentRanges.push_back(RoundDoubleToReal48(maxAmps));
   m.voltageRanges = Rounded(std::move(volts));
   m.maxCompliance = compliance;
+  // Its manual: up to 100 levels a command, appended up to 2500 in all.
+  m.listLevels = 2500;
   return m;
 }
 
@@ -67,6 +69,11 @@ TSmuModel B2900Model(std::string name, int smallestDecade) {
   m.minNplc = 4e-4;  // the shortest aperture, 8 us, at 50 Hz
   m.maxNplc = 10.0;
   m.minTimerSeconds = 2e-5;
+  // Its command reference: a list of at most 2500 levels.
+  m.listLevels = 2500;
+  // The source and the acquisition run on timers of their own: the reading
+  // waits a moment so that it follows its level, whichever timer fires first.
+  m.listReadingDelay = 2e-5;
   return m;
 }
 
@@ -92,6 +99,11 @@ TSmuModel ModelFor(SmuFamily family, std::string_view idn) {
   if (Contains(up, "2420")) return K2400Model("2420", 3.0, {0.2, 2.0, 20.0, 60.0}, 63.0, -5);
   if (Contains(up, "2440")) return K2400Model("2440", 5.0, {0.2, 2.0, 10.0, 40.0}, 42.0, -5);
   return K2400Model("2400", 1.0, {0.2, 2.0, 20.0, 200.0}, 210.0);
+}
+
+double SourceAmperes(const TSmuModel& model, std::size_t range, double dacVolts) {
+  if (range >= model.currentRanges.size()) return 0.0;
+  return std::clamp(dacVolts, -kDacLimit, kDacLimit) * model.currentRanges[range];
 }
 
 double ReadingSeconds(const TSmuModel& model, double nplc, bool autoZero) {

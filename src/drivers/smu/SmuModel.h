@@ -24,7 +24,23 @@ struct TSmuModel {
   double minNplc = 0.01;
   double maxNplc = 10.0;
   double minTimerSeconds = 1e-3;  // the shortest interval its timer takes
+  // The most source levels its list takes: a fast run that follows a
+  // programme sources one for each reading.
+  int listLevels = 2500;
+  // In such a run, the wait from each new level to its reading where the
+  // source and the measurement are triggered apart (the B2900's acquire
+  // delay); 0 where one cycle sets the level and then measures (the 2400).
+  double listReadingDelay = 0.0;
 };
+
+// The most a DAC setpoint may be: an SMU sources up to 105 % of a range's
+// full scale.
+inline constexpr double kDacLimit = 1.05;
+
+// The current a DAC setpoint sources on current range `range`: the volts,
+// within +-kDacLimit, times the range's full scale. What DacSetOutput sends,
+// and what a list of setpoints becomes.
+double SourceAmperes(const TSmuModel& model, std::size_t range, double dacVolts);
 
 // The family an *IDN? reply names, or nothing for an instrument neither
 // command set fits.

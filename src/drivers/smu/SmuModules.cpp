@@ -10,11 +10,6 @@
 #include "drivers/smu/SmuReadings.h"
 
 namespace galvo {
-namespace {
-
-constexpr double kDacLimit = 1.05;
-
-}  // namespace
 
 bool SmuInstrument::Command(const std::string& line) {
   if (!link_.Up() || !configured_) return false;
@@ -73,7 +68,7 @@ double SmuInstrument::AdcRawToVolts(double code) {
   return RoundDoubleToReal48((code / 32768.0 - 1.0) * model_.voltageRanges[adcRange_]);
 }
 
-void SmuInstrument::SendLevel() { Command(dialect_->SourceLevel(dacVolts_ * model_.currentRanges[vornRange_])); }
+void SmuInstrument::SendLevel() { Command(dialect_->SourceLevel(SourceAmperes(model_, vornRange_, dacVolts_))); }
 
 void SmuInstrument::DacSetOutput(double volts) {
   if (!std::isfinite(volts)) return;

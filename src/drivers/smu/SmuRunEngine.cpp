@@ -39,6 +39,33 @@ std::optional<double> LimitCompliance(const TRunPlan& plan) {
   return 1.05 * largest + 0.05;
 }
 
+// What a fast run that follows a programme cannot be: one the program
+// would have to watch, or one whose list the instrument cannot take.
+std::string RefuseList(const TSmuModel& model, const TRunPlan& plan) {
+  const std::string who = "The " + model.name;
+  if (plan.watchesPotential)
+    return who +
+           " paces the readings of a fast run itself and steps its current from a list made before the run, "
+           "so no step can end when the potential passes its \"until\": a programme with \"until\" runs at a "
+           "period of 10 ms or more.";
+  if (plan.currentChanges && plan.levels.empty())
+    return who +
+           " sources a fast run's programme from a list, and this run came without the current of each "
+           "reading: a current programme runs at a period of 10 ms or more.";
+  if (plan.Readings() > model.listLevels)
+    return who + " takes at most " + std::to_string(model.listLevels) +
+           " levels in its source list, one for each reading of a fast run that follows a programme: at " +
+           Num(plan.period * 1e3) + " ms a point, a programme or time axis of at most " +
+           Num(plan.period * (model.listLevels - 1)) + " s fits (or a programme at a longer period).";
+  return {};
+}
+
+double FastestBuffered(const TSmuModel& model, const TRunPlan& plan) {
+  const double reading =
+      ReadingSeconds(model, model.minNplc, false) + (plan.SourcesList() ? model.listReadingDelay : 0);
+  return std::max(reading, model.minTimerSeconds);
+}
+
 }  // namespace
 
 TSmuRunSettings SmuRunSettingsFor(const TSmuModel& model, const TRunPlan& plan, double complianceVolts) {
@@ -53,21 +80,19 @@ TSmuRunSettings SmuRunSettingsFor(const TSmuModel& model, const TRunPlan& plan, 
 std::string RefuseSmuPlan(const TSmuModel& model, const TRunPlan& plan, double secondsPerByte) {
   const std::string who = "The " + model.name;
   if (plan.lastPoint < 0 || !(plan.period > 0.0)) return who + " cannot make a run without points.";
-  const int readings = plan.lastPoint + 1;
+  if (plan.buffered && (plan.currentChanges || plan.watchesPotential || plan.SourcesList())) {
+    if (std::string refusal = RefuseList(model, plan); !refusal.empty()) return refusal;
+  }
+  const int readings = plan.Readings();
   if (plan.buffered && readings > model.bufferReadings)
     return who + " keeps at most " + std::to_string(model.bufferReadings) + " readings in its buffer: at " +
            Num(plan.period * 1e3) + " ms a point, a time axis of at most " +
            Num(plan.period * (model.bufferReadings - 1)) + " s fits.";
-  const double fastest = plan.buffered ? std::max(ReadingSeconds(model, model.minNplc, false), model.minTimerSeconds)
-                                       : PacedSeconds(model, plan, secondsPerByte);
+  const double fastest = plan.buffered ? FastestBuffered(model, plan) : PacedSeconds(model, plan, secondsPerByte);
   if (plan.period < fastest)
     return who + " takes " + Num(fastest * 1e3) + " ms a reading at its fastest" +
            (plan.buffered ? "" : ", with the query and its reply on the link") + ": a period of at least " +
            Num(fastest * 1e3) + " ms fits.";
-  if (plan.buffered && plan.currentChanges)
-    return who +
-           " paces the readings of a fast run from its own buffer, where the program cannot change the "
-           "current between them: a current programme runs at a period of 10 ms or more.";
   const double largest = model.currentRanges.back() * 1.05;
   if (std::max(std::fabs(plan.current), plan.largestCurrent) > largest)
     return who + " sources at most " + Num(largest) + " A: a current up to that fits.";
@@ -86,6 +111,21 @@ bool SmuRunEngine::SendAll(const std::vector<std::string>& commands) {
   return true;
 }
 
+std::optional<TSmuSweep> SmuRunEngine::SweepFor(const TRunPlan& plan) {
+  TSmuSweep sweep{plan.Readings(), plan.period, {}, 0.0};
+  if (!plan.SourcesList()) return sweep;
+  if (plan.setpoints.size() != plan.levels.size() || plan.currentRange >= model_.currentRanges.size()) {
+    Fail("The " + model_.name + " was given no setpoint of its range for each reading of the programme.");
+    return std::nullopt;
+  }
+  // Each setpoint sourced as DacSetOutput sources it on the run's range.
+  sweep.levels.reserve(plan.setpoints.size());
+  for (const double setpoint : plan.setpoints)
+    sweep.levels.push_back(SourceAmperes(model_, plan.currentRange, setpoint));
+  sweep.readingDelay = model_.listReadingDelay;
+  return sweep;
+}
+
 bool SmuRunEngine::Start(const TRunPlan& plan) {
   plan_ = plan;
   settings_ = SmuRunSettingsFor(model_, plan, complianceVolts_);
@@ -93,7 +133,10 @@ bool SmuRunEngine::Start(const TRunPlan& plan) {
   std::vector<std::string> commands = dialect_.RunSettings(settings_);
   std::string trigger;
   if (plan.buffered) {
-    const auto arm = dialect_.StartBuffered(plan.lastPoint + 1, plan.period);
+    const std::optional<TSmuSweep> sweep = SweepFor(plan);
+    if (!sweep) return false;
+    readingSeconds_ += sweep->readingDelay;
+    const auto arm = dialect_.StartBuffered(*sweep);
     commands.insert(commands.end(), arm.begin(), arm.end() - 1);
     trigger = arm.back();
   }
@@ -138,7 +181,14 @@ ReadingStep SmuRunEngine::Fail(const std::string& why) {
 
 ReadingStep SmuRunEngine::Next(double deadline, TInstrumentReading& reading) {
   if (failed_ || !started_) return ReadingStep::Failed;
-  if (next_ > plan_.lastPoint) {
+  if (next_ >= plan_.Readings()) {
+    // The list ends where the programme does: a run that goes on did not
+    // end with it, and would wait for readings that never come.
+    if (plan_.SourcesList()) {
+      link_.Report("the run asked for more readings than its programme's " + std::to_string(plan_.Readings()) +
+                   " levels.");
+      return Fail(link_.problem());
+    }
     SleepUntil(deadline);
     return ReadingStep::Waiting;
   }
@@ -183,13 +233,13 @@ ReadingStep SmuRunEngine::NextPaced(double deadline, TInstrumentReading& reading
 
 ReadingStep SmuRunEngine::NextBuffered(double deadline, TInstrumentReading& reading) {
   if (!fetched_) {
-    const double over = plan_.lastPoint * plan_.period + readingSeconds_ + kSweepSlack;
+    const double over = (plan_.Readings() - 1) * plan_.period + readingSeconds_ + kSweepSlack;
     if (pendingQuery_.empty()) {
       SleepUntil(std::min(deadline, over));
       if (Elapsed() < over) return ReadingStep::Waiting;
       pendingQuery_ = dialect_.FetchQuery();
       if (!link_.Send(pendingQuery_)) return Fail(link_.problem());
-      const auto bytes = static_cast<std::size_t>(plan_.lastPoint + 1) * kReadingBytes;
+      const auto bytes = static_cast<std::size_t>(plan_.Readings()) * kReadingBytes;
       replyTimeout_ = link_.ReplyTimeout(0.0, bytes);
       replyDeadline_ = Elapsed() + replyTimeout_;
     }
@@ -206,7 +256,7 @@ ReadingStep SmuRunEngine::NextBuffered(double deadline, TInstrumentReading& read
   }
   if (static_cast<std::size_t>(next_) >= buffer_.size()) {
     link_.Report("its buffer held " + std::to_string(buffer_.size()) + " of the run's " +
-                 std::to_string(plan_.lastPoint + 1) + " readings.");
+                 std::to_string(plan_.Readings()) + " readings.");
     return Fail(link_.problem());
   }
   return Hand(buffer_[static_cast<std::size_t>(next_)], reading);

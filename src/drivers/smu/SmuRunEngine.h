@@ -1,13 +1,14 @@
 #pragma once
 // One run on a source-measure unit, once its current flows: the readings
 // either paced by its own timer into its buffer and fetched when the run's
-// time is over (the fast regime), or asked for one by one when each point
-// is due. Never waits past the deadline it is given, and never spins: it
+// time is over (the fast regime, a programme's currents sourced from its own
+// list), or asked for one by one when each point is due. Never waits past the deadline it is given, and never spins: it
 // sleeps, or waits on the link, until the sooner of the deadline and what
 // it waits for.
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class SmuRunEngine {
  private:
   using Clock = std::chrono::steady_clock;
 
+  // The buffered run's sweep, its list of levels in amperes where the plan
+  // has setpoints; nothing (the run failed) when they do not fit the plan.
+  std::optional<TSmuSweep> SweepFor(const TRunPlan& plan);
   ReadingStep NextPaced(double deadline, TInstrumentReading& reading);
   ReadingStep NextBuffered(double deadline, TInstrumentReading& reading);
   // Waits for the pending query's reply until the deadline: Reading when
