@@ -39,7 +39,7 @@ struct TRunPlan {
   // decides it on each reading as it comes, which no list set up before the
   // run can follow.
   bool watchesPotential = false;
-  // A buffered run with currentChanges: the current each reading is taken
+  // A buffered run that follows a programme: the current each reading is taken
   // at, amperes as the programme gives it (point i at the current of the
   // period that ends at it, point 0 at the first), in order. There are fewer
   // than lastPoint + 1 when the programme ends first: the run ends with its
@@ -96,8 +96,10 @@ class InstrumentAcquisition {
   virtual std::string RefusePlan(const TRunPlan& plan) = 0;
 
   // Called once the current flows (the four modules have set it at the
-  // first level): sets up the readings, and the list of setpoints where the
-  // plan has one, and starts the run's clock, point 0 being due at once.
+  // first level; for a plan with a list of setpoints they leave it at zero
+  // and the list's first reading starts it): sets up the readings, and the
+  // list where the plan has one, and starts the run's clock, point 0 being
+  // due at once.
   // False when the instrument refused or did not answer (Problem()).
   virtual bool StartRun(const TRunPlan& plan) = 0;
 

@@ -58,10 +58,14 @@ TDacCurrent::TDacCurrent(const TRunContext& c)
       fullScale_(c.instrument.vorn->VornGetRangeFullScale()),
       dacRange_(c.instrument.dac->DacGetRange()) {}
 
+Real48 TDacCurrent::Setpoint(Extended amperes) const {
+  return CurrentSetpoint(calibration_, amperes / fullScale_, dacRange_);
+}
+
 double TDacCurrent::Source(Real48 amperes) {
-  const Real48 setpoint = CurrentSetpoint(calibration_, amperes.Value() / fullScale_, dacRange_);
+  const Real48 setpoint = Setpoint(amperes.Value());
   dac_.DacSetOutput(static_cast<double>(setpoint.Value()));
-  return static_cast<double>(setpoint.Value() * fullScale_);
+  return Sourced(setpoint);
 }
 
 }  // namespace galvo

@@ -28,9 +28,14 @@ class TDacCurrent final : public TCurrentControl {
  public:
   explicit TDacCurrent(const TRunContext& c);
   void SetLevel(Real48 amperes) override { Source(amperes); }
-  // The current the galvanostat is set to, amperes (the setpoint times the
-  // range's full scale).
+  // Sets the DAC to the setpoint for `amperes`; the current the galvanostat
+  // is then set to, amperes.
   double Source(Real48 amperes);
+  // The setpoint for `amperes`: the fraction of the range's full scale,
+  // corrected by the current calibration of the range the DAC reports.
+  Real48 Setpoint(Extended amperes) const;
+  // What the galvanostat sources at that setpoint, amperes.
+  double Sourced(Real48 setpoint) const { return static_cast<double>(setpoint.Value() * fullScale_); }
 
  private:
   DacLibrary& dac_;

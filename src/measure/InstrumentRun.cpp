@@ -68,27 +68,30 @@ TRunPlan PlanRun(const TRunContext& c, Real48 firstLevel) {
   plan.limitBelow = bounds.below;
   plan.buffered = RegimeFor(record.record.period) == Regime::Fast;
   plan.watchesPotential = WatchesPotential(c.programme);
-  // A fast run's instrument steps the current from a list set up before
-  // the run; one with "until" is refused, so no list is made for it.
-  if (plan.buffered && plan.currentChanges && !plan.watchesPotential && plan.lastPoint >= 0)
+  // A fast run on an instrument that paces its own readings takes them all
+  // before the program sees one: the instrument steps the programme's
+  // current from a list set up before the run, and its readings end where
+  // the programme does (a programme of one current too, so that no current
+  // flows after its end). One with "until" is refused, so no list is made.
+  if (plan.buffered && c.instrument.acquisition && !c.programme.empty() && !plan.watchesPotential &&
+      plan.lastPoint >= 0)
     plan.levels = ReadingLevels(c, plan.lastPoint);
   return plan;
 }
 
-void CompleteRunPlan(const TRunContext& c, double sourcedAmperes, TRunPlan& plan) {
-  plan.current = Arg(sourcedAmperes);
-  plan.currentRange = c.instrument.vorn->VornGetRange();
-  // Each level's setpoint as TDacCurrent makes it for DacSetOutput in a
-  // paced run: the fraction of this range's full scale, corrected by the
-  // current calibration of the range the DAC reports.
-  const Extended fullScale = c.instrument.vorn->VornGetRangeFullScale();
-  const std::uint8_t dacRange = c.instrument.dac->DacGetRange();
+void CompleteRunPlan(const TRunContext& c, TDacCurrent& source, Real48 firstLevel, TRunPlan& plan) {
+  // Each level's setpoint exactly as DacSetOutput is given it in a paced run.
   plan.setpoints.clear();
   plan.setpoints.reserve(plan.levels.size());
-  for (const double level : plan.levels) {
-    const Real48 setpoint = CurrentSetpoint(c.calibration, static_cast<Extended>(level) / fullScale, dacRange);
-    plan.setpoints.push_back(static_cast<double>(setpoint.Value()));
-  }
+  for (const double level : plan.levels)
+    plan.setpoints.push_back(static_cast<double>(source.Setpoint(static_cast<Extended>(level)).Value()));
+  // An instrument that sources the list starts it with its first reading:
+  // the current stays at the zero it was prepared at while the list goes
+  // over the link, however long a slow line takes.
+  const double sourced =
+      plan.SourcesList() ? source.Sourced(source.Setpoint(firstLevel.Value())) : source.Source(firstLevel);
+  plan.current = Arg(sourced);
+  plan.currentRange = c.instrument.vorn->VornGetRange();
 }
 
 std::string RunFailureText(const TAcquisitionResult& result, const TDataPointList& points) {

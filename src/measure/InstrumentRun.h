@@ -10,6 +10,7 @@
 
 namespace galvo {
 
+class TDacCurrent;
 struct TRunContext;
 
 // The run the current record and programme ask for, `firstLevel` the
@@ -18,7 +19,10 @@ struct TRunContext;
 // the level of every reading. CompleteRunPlan fills in the level, the range
 // and those levels' setpoints once the instrument is prepared.
 TRunPlan PlanRun(const TRunContext& c, Real48 firstLevel);
-void CompleteRunPlan(const TRunContext& c, double sourcedAmperes, TRunPlan& plan);
+// Sets the first current through `source` (for a plan the instrument
+// sources from its list, only works it out: the list starts it) and puts
+// it, the range and the list's setpoints in the plan.
+void CompleteRunPlan(const TRunContext& c, TDacCurrent& source, Real48 firstLevel, TRunPlan& plan);
 
 // "The measurement stopped at point 12 (0.12 s): <problem> The output is
 // off; the 12 points measured are kept, not yet saved." `points` holds what

@@ -140,7 +140,7 @@ void RunMeasurement(const TRunContext& c) {
                              &source};
     {
       TSamplingGuard guard(points.Storage());
-      CompleteRunPlan(c, source.Source(steps.FirstLevel()), acquisition.plan);
+      CompleteRunPlan(c, source, steps.FirstLevel(), acquisition.plan);
       result = Acquire(RegimeFor(current.record.period), acquisition);
     }
     ReleaseInstrument(c.instrument, c.run.timerNumber);

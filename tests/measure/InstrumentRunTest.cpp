@@ -164,6 +164,9 @@ TEST_F(InstrumentRunTest, AFastProgrammeIsTheInstrumentsListOfTheSetpointsAPaced
   }
   EXPECT_NE(between[0], 4e-6 / instrument.vornFullScale) << "the calibration is in them";
   EXPECT_TRUE(SetpointsDuringTheRun(instrument).empty()) << "the instrument steps the current itself";
+  // Nothing but zero before the list starts the current, however long the
+  // list takes to go over the link.
+  EXPECT_TRUE(std::all_of(instrument.dacOutputs.begin(), instrument.dacOutputs.end(), [](double v) { return v == 0; }));
   EXPECT_TRUE(Released());
   EXPECT_TRUE(host->MessageBoxes().empty());
 
@@ -176,6 +179,18 @@ TEST_F(InstrumentRunTest, AFastProgrammeIsTheInstrumentsListOfTheSetpointsAPaced
   EXPECT_TRUE(paced.refused.currentChanges);
   EXPECT_TRUE(paced.refused.levels.empty());
   EXPECT_EQ(PointsOf(window()).size(), 41u) << "the points of the run before are kept";
+
+  // A programme of one current is a list too, so that its readings, and the
+  // current, end where it does and not with the time axis.
+  StateOf(window()).programme = *ParseProgramme("step 4 uA for 40 ms").programme;
+  paced.refusal.clear();
+  paced.handedOut = 0;
+  Run();
+  EXPECT_FALSE(paced.refused.currentChanges);
+  ASSERT_EQ(paced.started.setpoints.size(), 21u);
+  EXPECT_EQ(paced.started.setpoints.front(), between[0]);
+  EXPECT_EQ(paced.started.setpoints.back(), between[0]);
+  EXPECT_EQ(PointsOf(window()).size(), 21u);
 }
 
 TEST_F(InstrumentRunTest, ARefusedRunSwitchesNothingAndKeepsTheOldPoints) {
