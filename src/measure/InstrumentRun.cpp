@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calib/CalibrationTable.h"
 #include "config/SettingsRecord.h"
 #include "core/Rounding.h"
 #include "data/CurrentProgramme.h"
 #include "data/RecordState.h"
 #include "data/RunSteps.h"
-#include "drivers/DacLibrary.h"
 #include "drivers/Instrument.h"
 #include "drivers/VornLibrary.h"
 #include "files/Experiment.h"
