@@ -69,8 +69,10 @@ TStepTransitions FindStepTransitions(std::span<const TDataPoint> points, const T
     t.quarterPotential = sign * PotentialAt(*curve, origin + search.found->tau / 4);
     if (drop) t.ohmicDrop = *drop;
     result.transitions.push_back(t);
-    origin += search.found->tau;
+    // The next stretch begins where this one's rise has ended, counted
+    // from this transition's origin.
     from = origin + search.found->next;
+    origin += search.found->tau;
   }
   return result;
 }

@@ -101,6 +101,23 @@ std::size_t StretchEnd(const std::vector<double>& slope, std::size_t k, std::siz
   return to;
 }
 
+// The steepest point about `peak` (found over windows of w points either
+// side) over windows as narrow as the points before it would make them: on a
+// curve that runs on long after its transition (a second process, a run left
+// going) the wide windows blur a sharp rise by a good share of tau.
+std::size_t Sharpest(const TCurve& c, std::size_t peak, std::size_t w) {
+  const std::size_t n = c.t.size();
+  const std::size_t narrow = std::max<std::size_t>(1, peak / kSlopeWindowShare);
+  if (narrow >= w) return peak;
+  const auto slope = [&](std::size_t k) {
+    return (c.y[k + narrow] - c.y[k - narrow]) / (c.t[k + narrow] - c.t[k - narrow]);
+  };
+  std::size_t best = peak;
+  for (std::size_t k = std::max(narrow, peak - w); k <= peak + w && k + narrow < n; ++k)
+    if (slope(k) > slope(best)) best = k;
+  return best;
+}
+
 // The first rise that follows a flatter wave: the charging at the start of
 // a stretch is steep too, but nothing flatter comes before it; a second
 // process's rise comes after the first's.
@@ -134,7 +151,7 @@ TRise FindRise(const TCurve& c) {
     const auto head = std::max_element(c.y.begin() + static_cast<std::ptrdiff_t>(peak),
                                        c.y.begin() + static_cast<std::ptrdiff_t>(until));
     if (flatterBefore && *head - c.y[flattest] >= kLeastRise) {
-      rise.steepest = peak;
+      rise.steepest = Sharpest(c, peak, w);
       rise.flattest = flattest;
       rise.head = static_cast<std::size_t>(head - c.y.begin());
       rise.ended = to <= last;
@@ -253,7 +270,11 @@ std::optional<TFitted> FitBeforeJump(const TCurve& c, const TRise& rise, std::op
     why = NoTransition::TooFewPoints;
     return std::nullopt;
   }
-  const double lo = c.t[lastOnWave], hi = c.t[firstAfter];
+  // A point partway up the jump was read while the transition passed:
+  // tau lies within its period, which ends halfway to the next point.
+  double hi = c.t[firstAfter];
+  if (firstAfter == lastOnWave + 2) hi = (c.t[lastOnWave + 1] + hi) / 2;
+  const double lo = c.t[lastOnWave];
   const std::size_t first = FirstAtOrAfter(c.t, std::max(kFitStart * hi, 1e-300));
   std::optional<TFitted> fitted = FitWave(c, first, lastOnWave + 1, lo, hi, reversalAfter);
   if (!fitted) why = NoTransition::WaveDoesNotFit;
