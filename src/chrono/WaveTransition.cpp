@@ -54,6 +54,11 @@ constexpr double kResolvedShare = 0.5;
 constexpr double kLastWaveShare = 0.98;
 constexpr double kPastWave = 0.01;  // V
 
+// t1 of a wave after a reversal, for its fit (WaveFit.h).
+std::optional<double> ReversalAfter(const TStretchInStep& where) {
+  return where.job.reverse ? std::optional<double>(where.job.origin) : std::nullopt;
+}
+
 std::size_t FirstAtOrAfter(const std::vector<double>& times, double t) {
   return static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), t) - times.begin());
 }
@@ -281,28 +286,31 @@ std::optional<TFitted> FitBeforeJump(const TCurve& c, const TRise& rise, std::op
   return fitted;
 }
 
-// A rise the double layer spreads, on a curve that starts with the step
-// (the potential before it at time 0): the wave and the rise fitted with the
-// double layer's charge taken out (ChargingFit.h), which the wave's fit alone
-// gives a start. Its tau is Sand's, where the wave's alone comes late by the
-// charge and moves with the noise of the few points before the rise. The
-// residual and the wave before tau stay the wave's fit, over its stretch.
-TFitted WithCharging(const TCurve& c, const TRise& rise, const TFitted& wave) {
-  if (c.t.front() != 0) return wave;
-  const std::optional<TChargedWave> charged = FitWithCharging(c, rise.steepest + 1, kFitStart * wave.tau, wave.tau);
+// A rise the double layer spreads: the wave and the rise fitted over the
+// step with the double layer's charge taken out (ChargingFit.h), which the
+// wave's fit alone gives a start. Its tau is Sand's, where the wave's alone
+// comes late by the charge and moves with the noise of the few points before
+// the rise. The residual and the wave before tau stay the wave's fit, over
+// its stretch.
+TFitted WithCharging(const TCurve& c, const TRise& rise, const TFitted& wave, const TStretchInStep& where) {
+  if (!where.step) return wave;
+  const double fitFrom = where.job.origin + std::max(c.t.front(), kFitStart * wave.tau);
+  const std::optional<TChargedWave> charged =
+      FitWithCharging(*where.step, where.firstPoint + rise.steepest + 1, fitFrom, wave.tau, where.job);
   // Tau lies after the wave's flattest point and before its steepest rise.
   if (!charged || !(charged->tau > c.t[rise.flattest] && charged->tau < c.t[rise.steepest])) return wave;
   const std::size_t first = FirstAtOrAfter(c.t, kFitStart * charged->tau);
   const std::size_t last = FirstAtOrAfter(c.t, kFitEnd * charged->tau);
-  const std::optional<TFitted> stretch = FitWave(c, first, last, charged->tau, charged->tau, std::nullopt);
+  const std::optional<TFitted> stretch = FitWave(c, first, last, charged->tau, charged->tau, ReversalAfter(where));
   if (!stretch) return wave;
   return *stretch;
 }
 
 }  // namespace
 
-TWaveSearch FindWaveTransition(const TCurve& c, std::optional<double> reversalAfter) {
+TWaveSearch FindWaveTransition(const TCurve& c, const TStretchInStep& where) {
   TWaveSearch search;
+  const std::optional<double> reversalAfter = ReversalAfter(where);
   if (c.t.size() < kFewestPoints) {
     search.reason = NoTransition::TooFewPoints;
     return search;
@@ -317,7 +325,7 @@ TWaveSearch FindWaveTransition(const TCurve& c, std::optional<double> reversalAf
   std::optional<TFitted> fitted = resolved ? FitBeforeRoundedRise(c, steepestTime, reversalAfter, search.reason)
                                            : FitBeforeJump(c, rise, reversalAfter, search.reason);
   if (!fitted) return search;
-  if (resolved && !reversalAfter) fitted = WithCharging(c, rise, *fitted);
+  if (resolved) fitted = WithCharging(c, rise, *fitted, where);
   // The transition lies within the curve, and a rise the end cut short has
   // climbed past anything the wave reaches before tau.
   if (!(fitted->tau < c.t.back()) || (!rise.ended && !(c.y.back() >= fitted->lastWave + kPastWave))) {
