@@ -6,9 +6,12 @@
 // double layer (ChargingFit.h). S is taken by product integration of a
 // potential straight between the bins, from the point before the step at
 // time 0: the bins are far narrower than the wave's curvature, and their
-// number bounds the cost, which grows with its square.
+// number bounds the cost, which grows with its square. Where the current
+// reverses, the potential turns at the reversal's point: that point is a bin
+// of its own, so that no straight piece cuts the corner.
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "chrono/StepCurve.h"
@@ -27,7 +30,7 @@ struct TChargingBin {
 };
 
 // The points [1, end) of a curve whose first point is the potential before
-// the step, at time 0.
-std::vector<TChargingBin> ChargingBins(const TCurve& c, std::size_t end);
+// the step, at time 0; `corner` the point of a reversal among them.
+std::vector<TChargingBin> ChargingBins(const TCurve& c, std::size_t end, std::optional<std::size_t> corner = {});
 
 }  // namespace galvo

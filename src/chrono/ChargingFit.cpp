@@ -33,12 +33,46 @@ constexpr std::size_t kFewestChargingBins = 8;
 constexpr double kSettled = 1e-9;
 // A share of the current the couple keeps at least, whatever the slope's noise.
 constexpr double kLeastShare = 1e-3;
+// The forward step's Sand root starts at most this many times t1^1/2 (a
+// reversal after a hundredth of the forward Sand time).
+constexpr double kMostForwardRoot = 10;
 
 const double kTwoOverRootPi = 2 / std::sqrt(std::numbers::pi);
 
-// tau^1/2, c, a, s.
-using TParams = std::array<double, 4>;
-using TMatrix = std::array<TParams, 4>;
+// r (tau^1/2 where the couple is used up), c, a, s, and after a reversal k.
+constexpr std::size_t kParams = 5;
+using TParams = std::array<double, kParams>;
+using TMatrix = std::array<TParams, kParams>;
+
+// What the job makes of the model: the wave's shape, where u starts, the
+// reversal, and which parameters the points can tell.
+struct TModel {
+  WaveShape shape = WaveShape::Reversible;
+  double floor = 0;  // u where the wave starts: the root of the taus before it
+  bool reverse = false;
+  double reversal = 0;  // s
+  double ratio = 1;     // the current c is counted in (the forward one) over the step's
+  std::array<bool, kParams> free{true, true, true, true, false};
+};
+
+// The drive, u with the layer's charge left in, with its slopes.
+struct TDrive {
+  double u = 0;
+  TParams slopes{};
+};
+
+TDrive Drive(const TChargingBin& bin, const TParams& x, const TModel& m) {
+  TDrive d;
+  if (!m.reverse) {
+    d.u = bin.rootT;
+    return d;
+  }
+  const double rootAfter = std::sqrt(std::max(0.0, bin.t - m.reversal));
+  d.u = x[0] - bin.rootT + x[4] * rootAfter;
+  d.slopes[0] = 1;
+  d.slopes[4] = rootAfter;
+  return d;
+}
 
 // U, the u at which the wave stands at potential e, with dU/dE and dU / d parameter.
 struct TWaveAt {
@@ -46,23 +80,24 @@ struct TWaveAt {
   TParams slopes{};
 };
 
-TWaveAt WaveAt(const TChargingBin& bin, double e, const TParams& x, WaveShape shape) {
-  const auto [r, c, a, s] = x;
+TWaveAt WaveAt(const TChargingBin& bin, double e, const TParams& x, const TModel& m) {
+  const double r = x[0], c = x[1], a = x[2], s = x[3];
+  const double span = r - m.floor;
   const double z = (e - a) / s;
   const double g = std::exp(std::clamp(-z, -700.0, 700.0));
   TWaveAt w;
-  if (shape == WaveShape::Reversible) {
+  if (m.shape == WaveShape::Reversible) {
     const double l = 1 / (1 + g);
-    w.u = r * l;
-    w.du = r * l * (1 - l) / s;
-    w.slopes = {l, 0, -w.du, -w.du * z};
+    w.u = m.floor + span * l;
+    w.du = span * l * (1 - l) / s;
+    w.slopes = {l, 0, -w.du, -w.du * z, 0};
     return w;
   }
   // The couple's share of the current, less what charges the double layer.
-  const double f = std::max(kLeastShare, 1 - c * kTwoOverRootPi * bin.slope);
-  w.u = r * (1 - f * g);
-  w.du = r * f * g / s;
-  w.slopes = {1 - f * g, r * g * kTwoOverRootPi * bin.slope, -w.du, -w.du * z};
+  const double f = std::max(kLeastShare, 1 - m.ratio * c * kTwoOverRootPi * bin.slope);
+  w.u = r - span * f * g;
+  w.du = span * f * g / s;
+  w.slopes = {1 - f * g, span * g * m.ratio * kTwoOverRootPi * bin.slope, -w.du, -w.du * z, 0};
   return w;
 }
 
@@ -72,15 +107,16 @@ struct TTerms {
 };
 
 // The potential the model gives a bin after the bins before it: where
-//   t^1/2 - c (S_before + kappa (E - E_previous)) = U(E),
+//   D - c (S_before + kappa (E - E_previous)) = U(E),
 // the left side falling with E and the right rising (Newton's steps, kept
 // within a bracket).
-TTerms Terms(const TChargingBin& bin, const TParams& x, WaveShape shape) {
+TTerms Terms(const TChargingBin& bin, const TParams& x, const TModel& m) {
   const double c = x[1];
+  const TDrive drive = Drive(bin, x, m);
   TWaveAt w;
   const auto gap = [&](double e) {
-    w = WaveAt(bin, e, x, shape);
-    return bin.rootT - c * (bin.before + bin.kappa * (e - bin.previous)) - w.u;
+    w = WaveAt(bin, e, x, m);
+    return drive.u - c * (bin.before + bin.kappa * (e - bin.previous)) - w.u;
   };
   double lo = bin.e - kReach, hi = bin.e + kReach, e = bin.e;
   double g = gap(e);
@@ -100,8 +136,10 @@ TTerms Terms(const TChargingBin& bin, const TParams& x, WaveShape shape) {
   // how fast the gap falls with the potential; the residual the other way.
   const double falls = std::max(c * bin.kappa + w.du, 1e-12);
   const double charged = bin.before + bin.kappa * (e - bin.previous);
-  const TParams gapSlopes = {-w.slopes[0], -charged - w.slopes[1], -w.slopes[2], -w.slopes[3]};
-  for (std::size_t i = 0; i < 4; ++i) t.slopes[i] = -gapSlopes[i] / falls;
+  for (std::size_t i = 0; i < kParams; ++i) {
+    const double gapSlope = drive.slopes[i] - (i == 1 ? charged : 0.0) - w.slopes[i];
+    t.slopes[i] = -gapSlope / falls;
+  }
   return t;
 }
 
@@ -111,15 +149,15 @@ struct TState {
   TParams gradient{};
 };
 
-TState Evaluate(const std::vector<TChargingBin>& bins, std::size_t first, const TParams& x, WaveShape shape) {
+TState Evaluate(const std::vector<TChargingBin>& bins, std::size_t first, const TParams& x, const TModel& m) {
   TState st;
   for (std::size_t b = first; b < bins.size(); ++b) {
-    const TTerms t = Terms(bins[b], x, shape);
+    const TTerms t = Terms(bins[b], x, m);
     const double w = bins[b].w;
     st.cost += w * t.residual * t.residual;
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < kParams; ++i) {
       st.gradient[i] += w * t.slopes[i] * t.residual;
-      for (std::size_t j = 0; j < 4; ++j) st.normal[i][j] += w * t.slopes[i] * t.slopes[j];
+      for (std::size_t j = 0; j < kParams; ++j) st.normal[i][j] += w * t.slopes[i] * t.slopes[j];
     }
   }
   return st;
@@ -127,31 +165,32 @@ TState Evaluate(const std::vector<TChargingBin>& bins, std::size_t first, const 
 
 // m d = v by elimination with pivoting; false when m is singular.
 bool Solve(TMatrix m, TParams v, TParams& d) {
-  for (std::size_t col = 0; col < 4; ++col) {
+  for (std::size_t col = 0; col < kParams; ++col) {
     std::size_t pivot = col;
-    for (std::size_t row = col + 1; row < 4; ++row)
+    for (std::size_t row = col + 1; row < kParams; ++row)
       if (std::fabs(m[row][col]) > std::fabs(m[pivot][col])) pivot = row;
     if (!(std::fabs(m[pivot][col]) > 0)) return false;
     std::swap(m[col], m[pivot]);
     std::swap(v[col], v[pivot]);
-    for (std::size_t row = col + 1; row < 4; ++row) {
+    for (std::size_t row = col + 1; row < kParams; ++row) {
       const double f = m[row][col] / m[col][col];
-      for (std::size_t k = col; k < 4; ++k) m[row][k] -= f * m[col][k];
+      for (std::size_t k = col; k < kParams; ++k) m[row][k] -= f * m[col][k];
       v[row] -= f * v[col];
     }
   }
-  for (std::size_t col = 4; col-- > 0;) {
+  for (std::size_t col = kParams; col-- > 0;) {
     double sum = v[col];
-    for (std::size_t k = col + 1; k < 4; ++k) sum -= m[col][k] * d[k];
+    for (std::size_t k = col + 1; k < kParams; ++k) sum -= m[col][k] * d[k];
     d[col] = sum / m[col][col];
   }
   return true;
 }
 
-TParams Bounded(TParams x) {
-  x[0] = std::max(x[0], 1e-9);
+TParams Bounded(TParams x, const TModel& m) {
+  x[0] = std::max(x[0], m.floor + 1e-9);
   x[1] = std::max(x[1], 0.0);
   x[3] = std::clamp(x[3], kLeastSlope, kMostSlope);
+  if (m.reverse) x[4] = std::max(x[4], 1 + 1e-9);
   return x;
 }
 
@@ -160,22 +199,27 @@ struct TShapeFit {
   double cost = 0;
 };
 
-// Levenberg-Marquardt's descent from x.
-std::optional<TShapeFit> Descend(const std::vector<TChargingBin>& bins, std::size_t first, TParams x, WaveShape shape) {
-  TState st = Evaluate(bins, first, x, shape);
+// Levenberg-Marquardt's descent from x, over the parameters the model frees.
+std::optional<TShapeFit> Descend(const std::vector<TChargingBin>& bins, std::size_t first, TParams x,
+                                 const TModel& model) {
+  TState st = Evaluate(bins, first, x, model);
   double damping = 1e-3;
   for (int step = 0; step < kMostSteps && damping < 1e9; ++step) {
     TMatrix m = st.normal;
     TParams down{}, d{};
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < kParams; ++i) {
       m[i][i] *= 1 + damping;
       down[i] = -st.gradient[i];
+      if (model.free[i]) continue;
+      for (std::size_t j = 0; j < kParams; ++j) m[i][j] = m[j][i] = 0;
+      m[i][i] = 1;
+      down[i] = 0;
     }
     if (!Solve(m, down, d)) return std::nullopt;
     TParams next = x;
-    for (std::size_t i = 0; i < 4; ++i) next[i] += d[i];
-    next = Bounded(next);
-    const TState trial = Evaluate(bins, first, next, shape);
+    for (std::size_t i = 0; i < kParams; ++i) next[i] += d[i];
+    next = Bounded(next, model);
+    const TState trial = Evaluate(bins, first, next, model);
     if (!(trial.cost < st.cost)) {
       damping *= 10;
       continue;
@@ -191,49 +235,99 @@ std::optional<TShapeFit> Descend(const std::vector<TChargingBin>& bins, std::siz
 }
 
 // c to start from: the rise past halfway up from E(tau/4), where u stays at
-// tau^1/2, gives it as the slope of t^1/2 against S.
-double StartingCharging(const std::vector<TChargingBin>& bins, std::size_t first, double quarterPotential, double r) {
+// r, gives it as the slope of the drive (less r) against S.
+double StartingCharging(const std::vector<TChargingBin>& bins, std::size_t first, double quarterPotential,
+                        const TParams& x, const TModel& m) {
   const double midway = (quarterPotential + bins.back().e) / 2;
-  double n = 0, ss = 0, st = 0, sss = 0, sst = 0;
+  TParams lessR = x;
+  lessR[0] = 0;
+  double n = 0, ss = 0, sd = 0, sss = 0, ssd = 0;
   for (std::size_t b = first; b < bins.size(); ++b) {
     if (bins[b].e < midway) continue;
+    const double d = Drive(bins[b], lessR, m).u;
     n += 1;
     ss += bins[b].s;
-    st += bins[b].rootT;
+    sd += d;
     sss += bins[b].s * bins[b].s;
-    sst += bins[b].s * bins[b].rootT;
+    ssd += bins[b].s * d;
   }
   const double det = n * sss - ss * ss;
-  const double c = det > 0 ? (n * sst - ss * st) / det : 0;
+  const double c = det > 0 ? (n * ssd - ss * sd) / det : 0;
   if (c > 0) return c;
-  return kLeastCharging * r / std::max(std::fabs(bins.back().s), 1e-9);
+  return kLeastCharging * x[0] / std::max(std::fabs(bins.back().s), 1e-9);
+}
+
+// The point of the reversal: the last at or before it.
+std::size_t ReversalPoint(const TCurve& c, double reversal) {
+  const auto after = std::upper_bound(c.t.begin(), c.t.end(), reversal);
+  return static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, after - c.t.begin() - 1));
+}
+
+// Where the descents start: r and k from the guess of tau. After a reversal
+// r is the forward step's Sand root, which the reversible wave gives from
+// the potential at the reversal, where the product stood at t1^1/2.
+TParams Start(const TCurve& c, double tauGuess, double quarterPotential, const TChargingJob& job) {
+  TParams x{std::sqrt(job.origin + tauGuess), 0, quarterPotential, kReversibleSlope, 0};
+  if (!job.reverse) return x;
+  const double atReversal = c.y[ReversalPoint(c, job.origin)];
+  const double above = std::min((atReversal - quarterPotential) / kReversibleSlope, std::log(kMostForwardRoot));
+  x[0] = std::sqrt(job.origin) * std::min(1 + std::exp(above), kMostForwardRoot);
+  x[4] = std::sqrt((job.origin + tauGuess) / tauGuess);
+  return x;
+}
+
+TModel ModelOf(const TChargingJob& job) {
+  TModel model;
+  model.reverse = job.reverse;
+  model.reversal = job.origin;
+  model.ratio = job.reverse ? job.currentRatio : 1;
+  model.floor = job.reverse ? 0 : std::sqrt(job.origin);
+  model.free[4] = job.reverse;
+  return model;
+}
+
+// The job's tau: after a reversal where (t1 + tau)^1/2 = k tau^1/2, else
+// Sand's for r less what the transitions before it took.
+double TauOf(const TParams& x, const TChargingJob& job) {
+  if (job.reverse) return job.origin / (x[4] * x[4] - 1);
+  return x[0] * x[0] - job.origin;
 }
 
 }  // namespace
 
-std::optional<TChargedWave> FitWithCharging(const TCurve& c, std::size_t end, double fitFrom, double tauGuess) {
-  if (!(tauGuess > 0)) return std::nullopt;
-  const std::vector<TChargingBin> bins = ChargingBins(c, end);
+std::optional<TChargedWave> FitWithCharging(const TCurve& c, std::size_t end, double fitFrom, double tauGuess,
+                                            const TChargingJob& job) {
+  if (!(tauGuess > 0) || !(job.origin >= 0) || c.t.size() < 2) return std::nullopt;
+  std::optional<std::size_t> corner;
+  if (job.reverse) corner = ReversalPoint(c, job.origin);
+  const std::vector<TChargingBin> bins = ChargingBins(c, end, corner);
   const auto first = static_cast<std::size_t>(
       std::find_if(bins.begin(), bins.end(), [&](const TChargingBin& b) { return b.t >= fitFrom; }) - bins.begin());
   if (bins.size() < first + kFewestChargingBins) return std::nullopt;
-  const double r = std::sqrt(tauGuess);
   // E(tau/4): half the couple used up at the surface.
   const auto quarter =
-      std::find_if(bins.begin(), bins.end(), [&](const TChargingBin& b) { return b.t >= tauGuess / 4; });
+      std::find_if(bins.begin(), bins.end(), [&](const TChargingBin& b) { return b.t >= job.origin + tauGuess / 4; });
   const double half = quarter == bins.end() ? bins.back().e : quarter->e;
-  const double c0 = StartingCharging(bins, first, half, r);
+  const TParams start = Start(c, tauGuess, half, job);
+  TModel model = ModelOf(job);
   std::optional<TShapeFit> best;
   for (const WaveShape shape : {WaveShape::Reversible, WaveShape::Irreversible}) {
-    const double s = shape == WaveShape::Reversible ? kReversibleSlope : kIrreversibleSlope;
-    const double a = shape == WaveShape::Reversible ? half : half - s * std::numbers::ln2;
-    const std::optional<TShapeFit> fit = Descend(bins, first, {r, c0, a, s}, shape);
+    model.shape = shape;
+    // After a reversal the wave of slow electron transfer is the product's
+    // alone: r only scales it, as a does.
+    model.free[0] = !(job.reverse && shape == WaveShape::Irreversible);
+    TParams x = start;
+    x[3] = shape == WaveShape::Reversible ? kReversibleSlope : kIrreversibleSlope;
+    if (shape == WaveShape::Irreversible) x[2] = half - x[3] * std::numbers::ln2;
+    x[1] = StartingCharging(bins, first, half, x, model);
+    const std::optional<TShapeFit> fit = Descend(bins, first, x, model);
     if (fit && (!best || fit->cost < best->cost)) best = fit;
   }
   if (!best) return std::nullopt;
   TChargedWave wave;
-  wave.tau = best->x[0] * best->x[0];
+  wave.tau = TauOf(best->x, job);
   wave.charging = best->x[1];
+  if (!(wave.tau > 0) || !std::isfinite(wave.tau)) return std::nullopt;
   return wave;
 }
 

@@ -21,6 +21,22 @@
 // noise of a point is not also taken as the model's: the wave's points count
 // as their misfit to the wave, the rise's as their misfit to the charging
 // that u at tau^1/2 leaves.
+//
+// The same holds for the transitions after a step's first, with S over all
+// the step before them:
+//  - a second process: the couple before it stays used up at the surface,
+//    its share of u at r0 = (tau before)^1/2, so the second couple's wave
+//    runs from u = r0 to u = r, and its tau from the transition before is
+//    r^2 - r0^2 (successive processes in Sand's sum);
+//  - the reverse transition after a reversal at t1: what is left of the
+//    product at the surface is (t1 + t)^1/2 - k t^1/2 - c S (t from the
+//    reversal, S over both steps). The layer the forward step charged gives
+//    its charge back to the reverse current, which is why the transition
+//    comes late where the charge is left in. In the potential turned as the
+//    reverse step's (S changes sign) and with u = r - what is left, the wave
+//    has the form above, the reversible's r the forward step's Sand root;
+//    the transition lies where (t1 + tau)^1/2 = k tau^1/2, t1/3 for a stable
+//    product (k = 2 at equal currents), the layer's charge taken out.
 
 #include <cstddef>
 #include <optional>
@@ -30,13 +46,26 @@
 namespace galvo {
 
 struct TChargedWave {
-  double tau = 0;       // s, Sand's: the double layer's charge taken out
-  double charging = 0;  // c, s^1/2 / V
+  double tau = 0;       // s from what the job counts it from: the double layer's charge taken out
+  double charging = 0;  // c, s^1/2 / V (in the units of the forward current, after a reversal)
+};
+
+// Which transition of its step the fit is after.
+struct TChargingJob {
+  // s in the curve's times: what tau counts from. 0 for a step's first
+  // transition; the sum of the taus before it for a later one; the reversal
+  // for the reverse transition.
+  double origin = 0;
+  bool reverse = false;     // the transition after a reversal of the current at `origin`
+  double currentRatio = 1;  // after a reversal: the forward current over the reverse one, in size
 };
 
 // The fit over the points [1, end) of a curve whose first point is the
-// potential before the step at time 0, from time `fitFrom` on; `tauGuess`
-// starts the search. None when it does not converge to a wave.
-std::optional<TChargedWave> FitWithCharging(const TCurve& c, std::size_t end, double fitFrom, double tauGuess);
+// potential before the step at time 0 (before the forward step, for a
+// reverse transition, and turned as the reverse step), from time `fitFrom`
+// on; `tauGuess` (counted as the result) starts the search. None when it
+// does not converge to a wave.
+std::optional<TChargedWave> FitWithCharging(const TCurve& c, std::size_t end, double fitFrom, double tauGuess,
+                                            const TChargingJob& job = {});
 
 }  // namespace galvo

@@ -1,5 +1,9 @@
 #include "chrono/ReverseTransition.h"
 
+#include <cmath>
+#include <cstddef>
+#include <optional>
+
 #include "chrono/StepCurve.h"
 #include "chrono/StepJump.h"
 #include "chrono/WaveTransition.h"
@@ -9,6 +13,24 @@ namespace {
 
 double StartOf(std::span<const TDataPoint> points, const TCurrentStep& step) {
   return static_cast<double>(points[step.firstPoint > 0 ? step.firstPoint - 1 : 0].time.Value());
+}
+
+// Both steps as one curve from the forward step's start, turned as the
+// reverse one (`reverseCurve`, from the reversal's point on): the charge the
+// forward step put on the double layer comes back in the reverse step. None
+// unless the reverse step starts where the forward one ends.
+std::optional<TCurve> BothSteps(std::span<const TDataPoint> points, const TCurrentStep& forward,
+                                const TCurrentStep& reverse, const TCurve& reverseCurve, double sign) {
+  if (forward.endPoint != reverse.firstPoint) return std::nullopt;
+  const std::optional<TCurve> before = CurveOfStep(points, forward, sign);
+  if (!before || before->t.empty()) return std::nullopt;
+  const double start = before->t.front();
+  TCurve both = CurveFrom(*before, start, start);
+  for (std::size_t k = 1; k < reverseCurve.t.size(); ++k) {
+    both.t.push_back(reverseCurve.t[k] - start);
+    both.y.push_back(reverseCurve.y[k]);
+  }
+  return both;
 }
 
 }  // namespace
@@ -28,7 +50,16 @@ TReversalSearch FindReverseTransition(std::span<const TDataPoint> points, const 
   }
   const double reversal = curve->t.front();
   const double forwardTime = reversal - StartOf(points, forward);
-  const TWaveSearch wave = FindWaveTransition(CurveFrom(*curve, reversal, reversal), forwardTime);
+  const std::optional<TCurve> both = BothSteps(points, forward, reverse, *curve, sign);
+  TStretchInStep where;
+  where.job.origin = forwardTime;
+  where.job.reverse = true;
+  where.job.currentRatio = static_cast<double>(std::fabs(forward.amperes / reverse.amperes));
+  if (both) {
+    where.step = &*both;
+    where.firstPoint = both->t.size() - curve->t.size();
+  }
+  const TWaveSearch wave = FindWaveTransition(CurveFrom(*curve, reversal, reversal), where);
   if (!wave.found) {
     search.reason = wave.reason;
     return search;

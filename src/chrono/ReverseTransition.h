@@ -3,7 +3,9 @@
 // the forward step is used up again, at a time after the reversal that
 // tells what became of it. Planar diffusion gives t1/3 for a product that
 // stays as it is (t1 the forward step's length); a product that reacts
-// away gives less.
+// away gives less. The double layer the forward step charged gives its
+// charge back to the reverse current and delays the transition; its charge
+// is taken out (ChargingFit.h), so the ratio tells the product alone.
 
 #include <optional>
 #include <span>

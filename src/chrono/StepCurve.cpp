@@ -110,10 +110,13 @@ std::optional<TCurve> CurveOfStep(std::span<const TDataPoint> points, const TCur
   return StepCurve(points, step.firstPoint > 0 ? step.firstPoint - 1 : 0, step.endPoint, sign);
 }
 
+std::size_t FirstPointAtOrAfter(const TCurve& curve, double from) {
+  return static_cast<std::size_t>(std::lower_bound(curve.t.begin(), curve.t.end(), from) - curve.t.begin());
+}
+
 TCurve CurveFrom(const TCurve& curve, double from, double origin) {
   TCurve c;
-  const auto first = std::lower_bound(curve.t.begin(), curve.t.end(), from) - curve.t.begin();
-  for (auto k = static_cast<std::size_t>(first); k < curve.t.size(); ++k) {
+  for (std::size_t k = FirstPointAtOrAfter(curve, from); k < curve.t.size(); ++k) {
     c.t.push_back(curve.t[k] - origin);
     c.y.push_back(curve.y[k]);
   }

@@ -36,6 +36,9 @@ std::optional<TCurve> CurveOfStep(std::span<const TDataPoint> points, const TCur
 // (at or before `from`).
 TCurve CurveFrom(const TCurve& curve, double from, double origin);
 
+// The index of the first point of CurveFrom(curve, from, ...) in `curve`.
+std::size_t FirstPointAtOrAfter(const TCurve& curve, double from);
+
 // The potential at time t, interpolated between the points (held at the ends).
 double PotentialAt(const TCurve& curve, double t);
 

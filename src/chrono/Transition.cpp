@@ -52,10 +52,17 @@ TStepTransitions FindStepTransitions(std::span<const TDataPoint> points, const T
   }
   const double start = curve->t.front();
   const std::optional<double> drop = OhmicDrop(*curve, step, sign);
+  // The step from its start, over which each transition's fit takes out
+  // the double layer's charge.
+  const TCurve whole = CurveFrom(*curve, start, start);
   double origin = start;  // what the next tau is counted from
   double from = start;    // where its stretch of the curve begins
   while (result.transitions.size() < kMostTransitions) {
-    const TWaveSearch search = FindWaveTransition(CurveFrom(*curve, from, origin), std::nullopt);
+    TStretchInStep where;
+    where.job.origin = origin - start;
+    where.step = &whole;
+    where.firstPoint = FirstPointAtOrAfter(*curve, from);
+    const TWaveSearch search = FindWaveTransition(CurveFrom(*curve, from, origin), where);
     if (!search.found) {
       if (result.transitions.empty()) result.reason = search.reason;
       break;
@@ -69,8 +76,10 @@ TStepTransitions FindStepTransitions(std::span<const TDataPoint> points, const T
     t.quarterPotential = sign * PotentialAt(*curve, origin + search.found->tau / 4);
     if (drop) t.ohmicDrop = *drop;
     result.transitions.push_back(t);
-    origin += search.found->tau;
+    // The next stretch begins where this one's rise has ended, counted
+    // from this transition's origin.
     from = origin + search.found->next;
+    origin += search.found->tau;
   }
   return result;
 }

@@ -54,6 +54,11 @@ constexpr double kResolvedShare = 0.5;
 constexpr double kLastWaveShare = 0.98;
 constexpr double kPastWave = 0.01;  // V
 
+// t1 of a wave after a reversal, for its fit (WaveFit.h).
+std::optional<double> ReversalAfter(const TStretchInStep& where) {
+  return where.job.reverse ? std::optional<double>(where.job.origin) : std::nullopt;
+}
+
 std::size_t FirstAtOrAfter(const std::vector<double>& times, double t) {
   return static_cast<std::size_t>(std::lower_bound(times.begin(), times.end(), t) - times.begin());
 }
@@ -101,6 +106,23 @@ std::size_t StretchEnd(const std::vector<double>& slope, std::size_t k, std::siz
   return to;
 }
 
+// The steepest point about `peak` (found over windows of w points either
+// side) over windows as narrow as the points before it would make them: on a
+// curve that runs on long after its transition (a second process, a run left
+// going) the wide windows blur a sharp rise by a good share of tau.
+std::size_t Sharpest(const TCurve& c, std::size_t peak, std::size_t w) {
+  const std::size_t n = c.t.size();
+  const std::size_t narrow = std::max<std::size_t>(1, peak / kSlopeWindowShare);
+  if (narrow >= w) return peak;
+  const auto slope = [&](std::size_t k) {
+    return (c.y[k + narrow] - c.y[k - narrow]) / (c.t[k + narrow] - c.t[k - narrow]);
+  };
+  std::size_t best = peak;
+  for (std::size_t k = std::max(narrow, peak - w); k <= peak + w && k + narrow < n; ++k)
+    if (slope(k) > slope(best)) best = k;
+  return best;
+}
+
 // The first rise that follows a flatter wave: the charging at the start of
 // a stretch is steep too, but nothing flatter comes before it; a second
 // process's rise comes after the first's.
@@ -134,7 +156,7 @@ TRise FindRise(const TCurve& c) {
     const auto head = std::max_element(c.y.begin() + static_cast<std::ptrdiff_t>(peak),
                                        c.y.begin() + static_cast<std::ptrdiff_t>(until));
     if (flatterBefore && *head - c.y[flattest] >= kLeastRise) {
-      rise.steepest = peak;
+      rise.steepest = Sharpest(c, peak, w);
       rise.flattest = flattest;
       rise.head = static_cast<std::size_t>(head - c.y.begin());
       rise.ended = to <= last;
@@ -253,35 +275,42 @@ std::optional<TFitted> FitBeforeJump(const TCurve& c, const TRise& rise, std::op
     why = NoTransition::TooFewPoints;
     return std::nullopt;
   }
-  const double lo = c.t[lastOnWave], hi = c.t[firstAfter];
+  // A point partway up the jump was read while the transition passed:
+  // tau lies within its period, which ends halfway to the next point.
+  double hi = c.t[firstAfter];
+  if (firstAfter == lastOnWave + 2) hi = (c.t[lastOnWave + 1] + hi) / 2;
+  const double lo = c.t[lastOnWave];
   const std::size_t first = FirstAtOrAfter(c.t, std::max(kFitStart * hi, 1e-300));
   std::optional<TFitted> fitted = FitWave(c, first, lastOnWave + 1, lo, hi, reversalAfter);
   if (!fitted) why = NoTransition::WaveDoesNotFit;
   return fitted;
 }
 
-// A rise the double layer spreads, on a curve that starts with the step
-// (the potential before it at time 0): the wave and the rise fitted with the
-// double layer's charge taken out (ChargingFit.h), which the wave's fit alone
-// gives a start. Its tau is Sand's, where the wave's alone comes late by the
-// charge and moves with the noise of the few points before the rise. The
-// residual and the wave before tau stay the wave's fit, over its stretch.
-TFitted WithCharging(const TCurve& c, const TRise& rise, const TFitted& wave) {
-  if (c.t.front() != 0) return wave;
-  const std::optional<TChargedWave> charged = FitWithCharging(c, rise.steepest + 1, kFitStart * wave.tau, wave.tau);
+// A rise the double layer spreads: the wave and the rise fitted over the
+// step with the double layer's charge taken out (ChargingFit.h), which the
+// wave's fit alone gives a start. Its tau is Sand's, where the wave's alone
+// comes late by the charge and moves with the noise of the few points before
+// the rise. The residual and the wave before tau stay the wave's fit, over
+// its stretch.
+TFitted WithCharging(const TCurve& c, const TRise& rise, const TFitted& wave, const TStretchInStep& where) {
+  if (!where.step) return wave;
+  const double fitFrom = where.job.origin + std::max(c.t.front(), kFitStart * wave.tau);
+  const std::optional<TChargedWave> charged =
+      FitWithCharging(*where.step, where.firstPoint + rise.steepest + 1, fitFrom, wave.tau, where.job);
   // Tau lies after the wave's flattest point and before its steepest rise.
   if (!charged || !(charged->tau > c.t[rise.flattest] && charged->tau < c.t[rise.steepest])) return wave;
   const std::size_t first = FirstAtOrAfter(c.t, kFitStart * charged->tau);
   const std::size_t last = FirstAtOrAfter(c.t, kFitEnd * charged->tau);
-  const std::optional<TFitted> stretch = FitWave(c, first, last, charged->tau, charged->tau, std::nullopt);
+  const std::optional<TFitted> stretch = FitWave(c, first, last, charged->tau, charged->tau, ReversalAfter(where));
   if (!stretch) return wave;
   return *stretch;
 }
 
 }  // namespace
 
-TWaveSearch FindWaveTransition(const TCurve& c, std::optional<double> reversalAfter) {
+TWaveSearch FindWaveTransition(const TCurve& c, const TStretchInStep& where) {
   TWaveSearch search;
+  const std::optional<double> reversalAfter = ReversalAfter(where);
   if (c.t.size() < kFewestPoints) {
     search.reason = NoTransition::TooFewPoints;
     return search;
@@ -296,7 +325,7 @@ TWaveSearch FindWaveTransition(const TCurve& c, std::optional<double> reversalAf
   std::optional<TFitted> fitted = resolved ? FitBeforeRoundedRise(c, steepestTime, reversalAfter, search.reason)
                                            : FitBeforeJump(c, rise, reversalAfter, search.reason);
   if (!fitted) return search;
-  if (resolved && !reversalAfter) fitted = WithCharging(c, rise, *fitted);
+  if (resolved) fitted = WithCharging(c, rise, *fitted, where);
   // The transition lies within the curve, and a rise the end cut short has
   // climbed past anything the wave reaches before tau.
   if (!(fitted->tau < c.t.back()) || (!rise.ended && !(c.y.back() >= fitted->lastWave + kPastWave))) {
