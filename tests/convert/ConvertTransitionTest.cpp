@@ -110,9 +110,7 @@ TEST(ConvertTransition, AProgrammeFileIsAnalysedStepByStep) {
     const double tau = JsonNumber(first, "tau_s");
     const std::string tail = first.substr(0, first.find('}'));
     if (c.reversalS > 0) {
-      // Above 1/3: the simulated cell's double layer and kinetics.
-      EXPECT_GT(JsonNumber(first, "reverse_ratio"), 0.3);
-      EXPECT_LT(JsonNumber(first, "reverse_ratio"), 0.5);
+      EXPECT_NEAR(JsonNumber(first, "reverse_ratio") * 3, 1, 0.05);
       EXPECT_NEAR(JsonNumber(first, "reverse_ratio"), tau / 40, 1e-9);
       EXPECT_NE(tail.find("\"i_sqrt_tau_a_s05\": null"), std::string::npos) << tail;
     } else {

@@ -190,8 +190,8 @@ TEST_F(ProgrammeAppTest, ASingleStepRunWithoutALimitIsSavedExactlyAsAlways) {
 
 // Transition time on a run that followed a programme: each step with a
 // current is looked at on its own points, and the step after a reversal
-// for the reverse transition: near a third of the forward step's time (the
-// simulated cell's double layer and kinetics put it above the textbook's).
+// for the reverse transition: a third of the forward step's time, the
+// simulated cell's double layer taken out.
 TEST_F(ProgrammeAppTest, TransitionTimeLooksAtEveryStepAndTheReverseTransition) {
   StartApp();
   SetAxisAndPeriod("20 s", 0.02L);
@@ -205,8 +205,7 @@ TEST_F(ProgrammeAppTest, TransitionTimeLooksAtEveryStepAndTheReverseTransition) 
   const std::size_t reverse = text.find("Reverse transition ");
   ASSERT_NE(reverse, std::string::npos) << text;
   const double ratio = std::stod(text.substr(text.find("after the reversal, ", reverse) + 20));
-  EXPECT_GT(ratio, 0.25) << text;
-  EXPECT_LT(ratio, 0.5) << text;
+  EXPECT_NEAR(ratio * 3, 1, 0.05) << text;
 }
 
 }  // namespace
