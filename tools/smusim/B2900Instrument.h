@@ -88,7 +88,6 @@ class B2900Instrument final : public InstrumentCore {
   void AddTraceCommands();
   void AddSystemCommands();
 
-  void AddListCommands();
   bool StartAcquisition(TCall& call, bool spot);
   bool StartTransient(TCall& call);
   // The list's next level, in LIST mode; the level stays in FIXed mode.

@@ -293,4 +293,41 @@ void InstrumentCore::ClearCounts() {
   readingVolts_.clear();
 }
 
+void InstrumentCore::AddListCommands(std::vector<double>& list, std::size_t& sweepRanging,
+                                     std::vector<std::string_view> ranging) {
+  const auto take = [this, &list](bool append) {
+    return [this, &list, append](TCall& call) {
+      std::vector<double> levels;
+      const auto perCommand = static_cast<std::size_t>(facts_.listPerCommand);
+      if (!NumberListParam(call, facts_.largestCurrent, perCommand, levels)) return;
+      const std::size_t kept = append ? list.size() : 0;
+      if (kept + levels.size() > static_cast<std::size_t>(facts_.largestList)) {
+        call.Fail(-223);
+        return;
+      }
+      if (!append) list.clear();
+      list.insert(list.end(), levels.begin(), levels.end());
+    };
+  };
+  tree_.Add("[:SOURce#]:LIST:CURRent", take(false), [&list](TCall& call) {
+    if (!NoParams(call)) return;
+    std::vector<std::string> levels;
+    for (const double level : list) levels.push_back(Nr3(level));
+    call.Reply(Join(levels, ','));
+  });
+  tree_.Add("[:SOURce#]:LIST:CURRent:APPend", take(true), nullptr);
+  tree_.Add("[:SOURce#]:LIST:CURRent:POINts", nullptr, [&list](TCall& call) {
+    if (NoParams(call)) call.Reply(Nr1(static_cast<long>(list.size())));
+  });
+  tree_.Add(
+      "[:SOURce#]:SWEep:RANGing",
+      [&sweepRanging, ranging](TCall& call) {
+        std::size_t choice = 0;
+        if (ChoiceParam(call, ranging, choice)) sweepRanging = choice;
+      },
+      [&sweepRanging, ranging](TCall& call) {
+        if (NoParams(call)) call.Reply(ShortForm(ranging[sweepRanging]));
+      });
+}
+
 }  // namespace galvo::smusim

@@ -85,6 +85,12 @@ class InstrumentCore : public SweepListener {
   // the measurement (the B2900's); none where there is no such action.
   virtual SweepListener* TransientListener() { return nullptr; }
 
+  // :SOURce:LIST:CURRent (set and query), its :APPend and :POINts? over
+  // `list`, the model's levels a command and total, a level beyond the
+  // largest range refused; :SOURce:SWEep:RANGing over `ranging` into
+  // `sweepRanging`.
+  void AddListCommands(std::vector<double>& list, std::size_t& sweepRanging, std::vector<std::string_view> ranging);
+
   // For the command sets' reading paths.
   void NoteReading(double sentVolts);
   // Appends to the readings of the sweep that runs; one without end keeps

@@ -77,7 +77,6 @@ class K2400Instrument final : public InstrumentCore {
   void AddReadingCommands();
   void AddTraceCommands();
   void AddNumber(std::string_view pattern, const TNumberRule& rule, double TK2400Settings::*field);
-  void AddListCommands();
   // The list's level the sweep's next cycle sources.
   double NextLevel();
   // Back to the fixed level, the bias, once a list sweep is over.

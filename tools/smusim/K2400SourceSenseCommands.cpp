@@ -102,7 +102,8 @@ void K2400Instrument::AddSourceCommands() {
       [](TCall& call) {
         if (NoParams(call)) call.Reply("FIX");
       });
-  AddListCommands();
+  // The sweep ranging choices in the order the manual gives them.
+  AddListCommands(settings_.list, settings_.sweepRanging, {"BEST", "AUTO", "FIXed"});
   const TNumberRule voltageRule{-facts_.largestCompliance, facts_.largestCompliance, 0.0};
   tree_.Add(
       "[:SOURce#]:VOLTage[:LEVel][:IMMediate][:AMPLitude]",
@@ -148,45 +149,6 @@ void K2400Instrument::AddSourceCommands() {
       },
       [this](TCall& call) {
         if (NoParams(call)) call.Reply(settings_.frontTerminals ? "FRON" : "REAR");
-      });
-}
-
-// The list of current levels: 100 a command at most, appended up to the
-// model's total; a level beyond the largest range's 105 % is refused.
-void K2400Instrument::AddListCommands() {
-  const auto take = [this](bool append) {
-    return [this, append](TCall& call) {
-      std::vector<double> levels;
-      const auto perCommand = static_cast<std::size_t>(facts_.listPerCommand);
-      if (!NumberListParam(call, facts_.largestCurrent, perCommand, levels)) return;
-      const std::size_t kept = append ? settings_.list.size() : 0;
-      if (kept + levels.size() > static_cast<std::size_t>(facts_.largestList)) {
-        call.Fail(-223);
-        return;
-      }
-      if (!append) settings_.list.clear();
-      settings_.list.insert(settings_.list.end(), levels.begin(), levels.end());
-    };
-  };
-  tree_.Add("[:SOURce#]:LIST:CURRent", take(false), [this](TCall& call) {
-    if (!NoParams(call)) return;
-    std::vector<std::string> levels;
-    for (const double level : settings_.list) levels.push_back(Nr3(level));
-    call.Reply(Join(levels, ','));
-  });
-  tree_.Add("[:SOURce#]:LIST:CURRent:APPend", take(true), nullptr);
-  tree_.Add("[:SOURce#]:LIST:CURRent:POINts", nullptr, [this](TCall& call) {
-    if (NoParams(call)) call.Reply(Nr1(static_cast<long>(settings_.list.size())));
-  });
-  const std::vector<std::string_view> ranging = {"BEST", "AUTO", "FIXed"};
-  tree_.Add(
-      "[:SOURce#]:SWEep:RANGing",
-      [this, ranging](TCall& call) {
-        std::size_t choice = 0;
-        if (ChoiceParam(call, ranging, choice)) settings_.sweepRanging = choice;
-      },
-      [this, ranging](TCall& call) {
-        if (NoParams(call)) call.Reply(ShortForm(ranging[settings_.sweepRanging]));
       });
 }
 
