@@ -17,15 +17,8 @@ namespace {
 
 using test::Ask;
 using test::NextError;
+using test::Numbers;
 using test::OptionsFor;
-
-std::vector<double> Numbers(const std::string& text) {
-  std::vector<double> numbers;
-  std::stringstream stream(text);
-  std::string item;
-  while (std::getline(stream, item, ',')) numbers.push_back(std::stod(item));
-  return numbers;
-}
 
 // `count` levels of 1 uA, comma-separated.
 std::string Levels(int count) {

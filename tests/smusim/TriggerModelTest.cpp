@@ -16,15 +16,8 @@ namespace {
 
 using test::Ask;
 using test::NextError;
+using test::Numbers;
 using test::OptionsFor;
-
-std::vector<double> Numbers(const std::string& text) {
-  std::vector<double> numbers;
-  std::stringstream stream(text);
-  std::string item;
-  while (std::getline(stream, item, ',')) numbers.push_back(std::stod(item));
-  return numbers;
-}
 
 // Every `stride`-th value from `first` on.
 std::vector<double> Column(const std::vector<double>& values, std::size_t first, std::size_t stride) {
