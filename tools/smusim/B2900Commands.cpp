@@ -14,7 +14,6 @@ namespace {
 
 std::string Bool(bool value) { return value ? "1" : "0"; }
 
-constexpr std::string_view kElementNames[] = {"VOLT", "CURR", "RES", "TIME", "STAT", "SOUR"};
 const std::vector<std::string_view> kSources = {"AINT", "BUS",   "TIMer", "INT1",  "INT2",  "LAN",  "EXT1",
                                                 "EXT2", "EXT3",  "EXT4",  "EXT5",  "EXT6",  "EXT7", "EXT8",
                                                 "EXT9", "EXT10", "EXT11", "EXT12", "EXT13", "EXT14"};
@@ -151,41 +150,8 @@ void B2900Instrument::AddReadingCommands() {
     tree_.Add(":MEASure" + tail + (direct ? "[:DC]" : ""), nullptr,
               [this, element = element](TCall& call) { AcquireAndAnswer(call, true, element, false); });
   }
-  tree_.Add(
-      ":FORMat:ELEMents:SENSe",
-      [this](TCall& call) {
-        if (call.params.empty()) {
-          call.Fail(-109);
-          return;
-        }
-        int chosen = 0;
-        for (const std::string& param : call.params) {
-          const auto element = MatchKeyword(param, {"VOLTage", "CURRent", "RESistance", "TIME", "STATus", "SOURce"});
-          if (!element) {
-            call.Fail(-141);
-            return;
-          }
-          chosen |= 1 << *element;
-        }
-        settings_.elements = chosen;
-      },
-      [this](TCall& call) {
-        if (!NoParams(call)) return;
-        std::vector<std::string> names;
-        for (int i = 0; i < 6; ++i) {
-          if (settings_.elements & (1 << i)) names.emplace_back(kElementNames[i]);
-        }
-        call.Reply(Join(names, ','));
-      });
-  tree_.Add(
-      ":FORMat[:DATA]",
-      [](TCall& call) {
-        std::size_t choice = 0;
-        ChoiceParam(call, {"ASCii"}, choice);
-      },
-      [](TCall& call) {
-        if (NoParams(call)) call.Reply("ASC");
-      });
+  AddFormatCommands(":FORMat:ELEMents:SENSe", {"VOLTage", "CURRent", "RESistance", "TIME", "STATus", "SOURce"},
+                    settings_.elements);
 }
 
 void B2900Instrument::AddTraceCommands() {

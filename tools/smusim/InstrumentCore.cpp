@@ -330,4 +330,42 @@ void InstrumentCore::AddListCommands(std::vector<double>& list, std::size_t& swe
       });
 }
 
+void InstrumentCore::AddFormatCommands(std::string elementsPath, std::vector<std::string_view> names, int& elements) {
+  tree_.Add(
+      std::move(elementsPath),
+      [names, &elements](TCall& call) {
+        if (call.params.empty()) {
+          call.Fail(-109);
+          return;
+        }
+        int chosen = 0;
+        for (const std::string& param : call.params) {
+          const auto element = MatchKeyword(param, names);
+          if (!element) {
+            call.Fail(-141);
+            return;
+          }
+          chosen |= 1 << *element;
+        }
+        elements = chosen;
+      },
+      [names, &elements](TCall& call) {
+        if (!NoParams(call)) return;
+        std::vector<std::string> given;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+          if (elements & (1 << i)) given.push_back(ShortForm(names[i]));
+        }
+        call.Reply(Join(given, ','));
+      });
+  tree_.Add(
+      ":FORMat[:DATA]",
+      [](TCall& call) {
+        std::size_t choice = 0;
+        ChoiceParam(call, {"ASCii"}, choice);
+      },
+      [](TCall& call) {
+        if (NoParams(call)) call.Reply("ASC");
+      });
+}
+
 }  // namespace galvo::smusim

@@ -91,6 +91,12 @@ class InstrumentCore : public SweepListener {
   // `sweepRanging`.
   void AddListCommands(std::vector<double>& list, std::size_t& sweepRanging, std::vector<std::string_view> ranging);
 
+  // The reading's elements at `elementsPath` over `names` (their bits in
+  // `elements`; the query answers their short forms), and :FORMat[:DATA]:
+  // ASCii, the only form simulated (the binary forms are refused rather
+  // than answered in the wrong form).
+  void AddFormatCommands(std::string elementsPath, std::vector<std::string_view> names, int& elements);
+
   // For the command sets' reading paths.
   void NoteReading(double sentVolts);
   // Appends to the readings of the sweep that runs; one without end keeps

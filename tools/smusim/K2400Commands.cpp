@@ -13,8 +13,6 @@ namespace {
 
 std::string Bool(bool value) { return value ? "1" : "0"; }
 
-constexpr std::string_view kElementNames[] = {"VOLT", "CURR", "RES", "TIME", "STAT"};
-
 }  // namespace
 
 void K2400Instrument::AddSystemCommands() {
@@ -220,43 +218,8 @@ void K2400Instrument::AddReadingCommands() {
       ReadAndAnswer(call);
     });
   }
-  tree_.Add(
-      ":FORMat:ELEMents[:SENSe#]",
-      [this](TCall& call) {
-        if (call.params.empty()) {
-          call.Fail(-109);
-          return;
-        }
-        int elements = 0;
-        for (const std::string& param : call.params) {
-          const auto element = MatchKeyword(param, {"VOLTage", "CURRent", "RESistance", "TIME", "STATus"});
-          if (!element) {
-            call.Fail(-141);
-            return;
-          }
-          elements |= 1 << *element;
-        }
-        settings_.elements = elements;
-      },
-      [this](TCall& call) {
-        if (!NoParams(call)) return;
-        std::vector<std::string> names;
-        for (int i = 0; i < 5; ++i) {
-          if (settings_.elements & (1 << i)) names.emplace_back(kElementNames[i]);
-        }
-        call.Reply(Join(names, ','));
-      });
-  tree_.Add(
-      ":FORMat[:DATA]",
-      [](TCall& call) {
-        // Only ASCII is simulated; the binary forms are refused rather than
-        // answered in the wrong form.
-        std::size_t choice = 0;
-        ChoiceParam(call, {"ASCii"}, choice);
-      },
-      [](TCall& call) {
-        if (NoParams(call)) call.Reply("ASC");
-      });
+  AddFormatCommands(":FORMat:ELEMents[:SENSe#]", {"VOLTage", "CURRent", "RESistance", "TIME", "STATus"},
+                    settings_.elements);
 }
 
 void K2400Instrument::AddTraceCommands() {
